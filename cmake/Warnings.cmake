@@ -1,0 +1,11 @@
+# Project-wide warning and sanitizer flags, applied through one interface target.
+add_library(wobble_flags INTERFACE)
+target_compile_options(wobble_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(WOBBLE_WERROR)
+  target_compile_options(wobble_flags INTERFACE -Werror)
+endif()
+if(WOBBLE_SANITIZE)
+  target_compile_options(wobble_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(wobble_flags INTERFACE -fsanitize=address,undefined)
+endif()

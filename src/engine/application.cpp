@@ -1,0 +1,80 @@
+#include "engine/application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace Engine {
+namespace {
+struct AppState {
+    std::string version = WOBBLE_VERSION;
+    std::string product = "Wobble Drop";
+    std::string identifier = "com.tavo.wobbledrop";
+    std::string dataPath;
+    std::string platform = "Linux";
+    bool editor = false;
+    int targetFps = -1;
+    bool quitRequested = false;
+    bool paused = false;
+    std::string lastUrl;
+};
+AppState& S() {
+    static AppState s;
+    return s;
+}
+}  // namespace
+
+const std::string& Application::version() { return S().version; }
+const std::string& Application::productName() { return S().product; }
+const std::string& Application::identifier() { return S().identifier; }
+
+std::string Application::DefaultDataPath() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "wobbledrop").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "wobbledrop").string();
+    return (fs::temp_directory_path() / "wobbledrop").string();
+}
+
+const std::string& Application::persistentDataPath() {
+    AppState& s = S();
+    if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(s.dataPath, ec);
+    if (ec) Debug::LogError("Cannot create data folder " + s.dataPath + ": " + ec.message());
+    return s.dataPath;
+}
+void Application::SetPersistentDataPath(const std::string& path) { S().dataPath = path; }
+const std::string& Application::platform() { return S().platform; }
+void Application::SetPlatform(const std::string& name) { S().platform = name; }
+bool Application::isEditor() { return S().editor; }
+void Application::SetIsEditor(bool editor) { S().editor = editor; }
+bool Application::isMobilePlatform() {
+    return S().platform == "Android" || S().platform == "IPhonePlayer";
+}
+int Application::targetFrameRate() { return S().targetFps; }
+void Application::SetTargetFrameRate(int fps) { S().targetFps = fps; }
+void Application::Quit() { S().quitRequested = true; }
+bool Application::isQuitRequested() { return S().quitRequested; }
+bool Application::isPaused() { return S().paused; }
+void Application::OpenURL(const std::string& url) {
+    S().lastUrl = url;
+    Debug::Log("Open URL: " + url);
+}
+const std::string& Application::lastOpenedURL() { return S().lastUrl; }
+
+void Application::Internal::SetPaused(bool paused) { S().paused = paused; }
+void Application::Internal::ClearQuitRequest() { S().quitRequested = false; }
+void Application::Internal::Reset() {
+    AppState& s = S();
+    s.quitRequested = false;
+    s.paused = false;
+    s.targetFps = -1;
+    s.editor = false;
+    s.lastUrl.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+// Facts about the running application and its quit and pause signals.
+
+#include <string>
+
+namespace Engine {
+
+class Application {
+public:
+    static const std::string& version();
+    static const std::string& productName();
+    static const std::string& identifier();
+    // Folder for the player's files (created on first use).
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    static const std::string& platform();  // "Linux", "Android", "IPhonePlayer", ...
+    static void SetPlatform(const std::string& name);
+    static bool isEditor();
+    static void SetIsEditor(bool editor);
+    static bool isMobilePlatform();
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Ask the frame loop to stop after this frame; OnApplicationQuit is delivered first.
+    static void Quit();
+    static bool isQuitRequested();
+    static bool isPaused();
+    static void OpenURL(const std::string& url);
+    static const std::string& lastOpenedURL();
+
+    // The default data folder: $XDG_DATA_HOME/wobbledrop or ~/.local/share/wobbledrop.
+    static std::string DefaultDataPath();
+
+    struct Internal;
+};
+
+struct Application::Internal {
+    static void SetPaused(bool paused);
+    static void ClearQuitRequest();
+    static void Reset();
+};
+
+}  // namespace Engine

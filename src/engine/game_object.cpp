@@ -1,0 +1,145 @@
+#include "engine/game_object.h"
+
+#include <algorithm>
+
+#include "engine/runtime.h"
+#include "engine/scene.h"
+
+namespace Engine {
+
+GameObject::GameObject(std::string name) {
+    SetName(std::move(name));
+    auto t = std::make_unique<Transform>();
+    m_transform = t.get();
+    t->m_gameObject = this;
+    m_components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Children first, then components (the transform last), mirroring creation.
+    m_children.clear();
+    while (!m_components.empty()) m_components.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* raw = owned.get();
+    GameObject* parentObject = parent ? parent->gameObject() : nullptr;
+    raw->AttachUnder(parentObject, std::move(owned), -1);
+    raw->m_activeInHierarchy = parentObject ? parentObject->m_activeInHierarchy : true;
+    if (ActivationBatch::IsOpen()) ActivationBatch::Note(raw);
+    return raw;
+}
+
+Scene* GameObject::scene() const { return m_scene; }
+
+void GameObject::AttachUnder(GameObject* parent, std::unique_ptr<GameObject> self, int index) {
+    std::vector<std::unique_ptr<GameObject>>* list;
+    if (parent) {
+        m_parent = parent;
+        m_scene = parent->m_scene;
+        list = &parent->m_children;
+    } else {
+        m_parent = nullptr;
+        Scene* scene = m_scene ? m_scene : SceneManager::GetActiveScene();
+        m_scene = scene;
+        list = &scene->m_roots;
+    }
+    if (index < 0 || index > static_cast<int>(list->size()))
+        list->push_back(std::move(self));
+    else
+        list->insert(list->begin() + index, std::move(self));
+    // Descendants follow the scene of their root.
+    ForEachInHierarchy([this](GameObject* g) { g->m_scene = m_scene; });
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+    auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    return self;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->m_gameObject = this;
+    Component* raw = component.get();
+    m_components.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (ActivationBatch::IsOpen())
+            ActivationBatch::Note(this);
+        else
+            b->SyncActivation(m_activeInHierarchy);
+    }
+}
+
+void GameObject::RemoveComponent(Component* component) {
+    auto it = std::find_if(m_components.begin(), m_components.end(),
+                           [component](auto& c) { return c.get() == component; });
+    if (it == m_components.end()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (b->m_enableDelivered) {
+            b->m_enableDelivered = false;
+            Runtime::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
+        }
+        if (b->m_awakeCalled) Runtime::Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+    // Find again: the hooks may have added components.
+    it = std::find_if(m_components.begin(), m_components.end(),
+                      [component](auto& c) { return c.get() == component; });
+    if (it != m_components.end()) m_components.erase(it);
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActive(m_parent ? m_parent->m_activeInHierarchy : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && m_activeSelf;
+    bool changed = now != m_activeInHierarchy;
+    m_activeInHierarchy = now;
+    if (ActivationBatch::IsOpen()) {
+        if (changed) ActivationBatch::Note(this);
+    } else {
+        // Hooks may add components or children; walk by index and re-check.
+        for (size_t i = 0; i < m_components.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
+                b->SyncActivation(m_activeInHierarchy);
+    }
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshActive(m_activeInHierarchy);
+}
+
+void GameObject::DeliverPendingHooks() {
+    for (size_t i = 0; i < m_components.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
+            b->SyncActivation(m_activeInHierarchy);
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->DeliverPendingHooks();
+}
+
+void GameObject::NotifyDestroy() {
+    m_destroying = true;
+    MarkDestroyPending();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(m_components[i].get());
+        if (!b) continue;
+        RoutineScheduler::StopAll(b);
+        if (b->m_enableDelivered) {
+            b->m_enableDelivered = false;
+            Runtime::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
+        }
+        if (b->m_awakeCalled) Runtime::Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->NotifyDestroy();
+}
+
+void GameObject::DestroyNow() {
+    if (m_destroying) return;
+    NotifyDestroy();
+    std::unique_ptr<GameObject> self = Detach();
+    // `self` goes out of scope here and frees the whole subtree.
+}
+
+}  // namespace Engine

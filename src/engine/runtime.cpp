@@ -1,0 +1,259 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace Engine {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct PendingDestroy {
+    int id;
+    double dueTime;
+};
+
+struct RuntimeState {
+    RuntimeSettings settings;
+    std::vector<Behaviour*> behaviours;  // registration order; nullptr once gone
+    size_t deadBehaviours = 0;
+    std::vector<WeakRef<Behaviour>> startQueue;
+    std::vector<PendingDestroy> destroyQueue;
+    std::map<int, std::pair<FramePhase, std::function<void()>>> systems;
+    int nextSystemId = 1;
+    std::vector<std::function<void()>> resetHooks;
+    double fixedAccumulator = 0.0;
+    double virtualReal = 0.0;
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastFrame = Clock::now();
+    bool firstFrame = true;
+};
+RuntimeState& S() {
+    static RuntimeState s;
+    return s;
+}
+
+void RunSystems(FramePhase phase) {
+    // Copy: a system may add or remove systems.
+    std::vector<std::function<void()>> calls;
+    for (auto& [id, entry] : S().systems)
+        if (entry.first == phase) calls.push_back(entry.second);
+    for (auto& c : calls) c();
+}
+
+template <class F>
+void ForEachLiveBehaviour(F&& f) {
+    auto& list = S().behaviours;
+    size_t n = list.size();  // behaviours made during this walk wait for the next one
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]) f(b);
+}
+
+}  // namespace
+
+void Runtime::RunStartQueue() {
+    auto& q = S().startQueue;
+    for (size_t i = 0; i < q.size(); ++i) {
+        Behaviour* b = q[i].Get();
+        if (!b || b->m_startCalled || !b->isActiveAndEnabled()) continue;
+        // Marked before the call so a Start that re-enables does not queue again.
+        b->m_startCalled = true;
+        Runtime::Invoke(b, "Start", [b] { b->Start(); });
+    }
+    q.clear();
+}
+
+void Runtime::CompactBehaviours() {
+    RuntimeState& s = S();
+    if (s.deadBehaviours < 64 && s.deadBehaviours * 4 < s.behaviours.size()) return;
+    std::erase(s.behaviours, nullptr);
+    s.deadBehaviours = 0;
+    for (size_t i = 0; i < s.behaviours.size(); ++i) s.behaviours[i]->m_registryIndex = static_cast<int>(i);
+}
+
+namespace {
+void ProcessDestroyQueue() {
+    RuntimeState& s = S();
+    if (s.destroyQueue.empty()) return;
+    double now = Time::timeAsDouble();
+    std::vector<int> due;
+    std::erase_if(s.destroyQueue, [&](const PendingDestroy& p) {
+        if (p.dueTime > now) return false;
+        due.push_back(p.id);
+        return true;
+    });
+    for (int id : due)
+        if (Object* o = Object::FindByInstanceID(id)) o->DestroyNow();
+}
+}  // namespace
+
+void Runtime::Configure(const RuntimeSettings& settings) { S().settings = settings; }
+const RuntimeSettings& Runtime::settings() { return S().settings; }
+
+void Runtime::LogHookException(Behaviour* b, const char* hook, const char* what) {
+    Debug::LogError(std::string("Exception in ") + hook + " of '" +
+                    (b && b->gameObject() ? b->gameObject()->name() : std::string()) + "': " + what);
+}
+
+void Runtime::Step() {
+    RuntimeState& s = S();
+    double dt;
+    double real;
+    if (s.settings.headless) {
+        dt = s.settings.frameTime;
+        s.virtualReal += dt;
+        real = s.virtualReal;
+    } else {
+        Clock::time_point now = Clock::now();
+        dt = s.firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - s.lastFrame).count();
+        s.lastFrame = now;
+        real = std::chrono::duration<double>(now - s.start).count();
+    }
+    s.firstFrame = false;
+    Time::Internal::BeginFrame(dt, real);
+
+    RunSystems(FramePhase::Input);
+    RunStartQueue();
+
+    s.fixedAccumulator += Time::deltaTime();
+    double step = Time::fixedDeltaTime();
+    while (s.fixedAccumulator >= step) {
+        s.fixedAccumulator -= step;
+        Time::Internal::SetInFixedStep(true);
+        ForEachLiveBehaviour([](Behaviour* b) {
+            if (b->m_startCalled && b->isActiveAndEnabled())
+                Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+        });
+        Time::Internal::SetInFixedStep(false);
+    }
+
+    ForEachLiveBehaviour([](Behaviour* b) {
+        if (b->m_startCalled && b->isActiveAndEnabled()) Invoke(b, "Update", [b] { b->Update(); });
+    });
+    RoutineScheduler::ResumeFramePass();
+    RunSystems(FramePhase::AfterUpdate);
+    ForEachLiveBehaviour([](Behaviour* b) {
+        if (b->m_startCalled && b->isActiveAndEnabled())
+            Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
+    });
+    RunSystems(FramePhase::Render);
+    RoutineScheduler::ResumeEndOfFramePass();
+    RunSystems(FramePhase::EndOfFrame);
+    ProcessDestroyQueue();
+    CompactBehaviours();
+    SceneManager::ProcessPendingLoad();
+
+    if (!s.settings.headless && Application::targetFrameRate() > 0) {
+        auto budget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
+        auto spent = Clock::now() - s.lastFrame;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+}
+
+void Runtime::RunFrames(int frames) {
+    for (int i = 0; i < frames && !Application::isQuitRequested(); ++i) Step();
+}
+
+int Runtime::Run(int maxFrames) {
+    int frames = 0;
+    while (!Application::isQuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+        Step();
+        ++frames;
+    }
+    return frames;
+}
+
+bool Runtime::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+int Runtime::AddSystem(FramePhase phase, std::function<void()> system) {
+    int id = S().nextSystemId++;
+    S().systems.emplace(id, std::make_pair(phase, std::move(system)));
+    return id;
+}
+void Runtime::RemoveSystem(int id) { S().systems.erase(id); }
+void Runtime::AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
+
+void Runtime::SetApplicationPaused(bool paused) {
+    Application::Internal::SetPaused(paused);
+    ForEachLiveBehaviour([paused](Behaviour* b) {
+        if (b->isActiveAndEnabled())
+            Invoke(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    });
+}
+
+void Runtime::Shutdown() {
+    ForEachLiveBehaviour([](Behaviour* b) {
+        if (b->isActiveAndEnabled()) Invoke(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    });
+    SceneManager::Reset();
+}
+
+void Runtime::ResetForTests() {
+    SceneManager::Reset();
+    RoutineScheduler::Reset();
+    for (auto& hook : S().resetHooks) hook();
+    RuntimeState& s = S();
+    s.startQueue.clear();
+    s.destroyQueue.clear();
+    s.fixedAccumulator = 0.0;
+    s.virtualReal = 0.0;
+    s.firstFrame = true;
+    s.settings = RuntimeSettings{};
+    Time::Internal::Reset();
+    Application::Internal::Reset();
+}
+
+int Runtime::BehaviourCount() { return static_cast<int>(S().behaviours.size() - S().deadBehaviours); }
+
+void Runtime::QueueDestroy(Object* obj, float delaySeconds) {
+    if (obj->m_destroyPending && delaySeconds <= 0.0f) return;
+    if (delaySeconds <= 0.0f) obj->m_destroyPending = true;
+    S().destroyQueue.push_back({obj->GetInstanceID(), Time::timeAsDouble() + delaySeconds});
+}
+
+void Runtime::MakePersistent(Object* obj) {
+    GameObject* g = dynamic_cast<GameObject*>(obj);
+    if (!g)
+        if (auto* c = dynamic_cast<Component*>(obj)) g = c->gameObject();
+    if (!g) return;
+    while (g->parent()) g = g->parent();
+    Scene* target = SceneManager::PersistentScene();
+    if (g->m_scene == target) return;
+    std::unique_ptr<GameObject> owned = g->Detach();
+    if (!owned) return;
+    g->m_scene = target;
+    g->AttachUnder(nullptr, std::move(owned), -1);
+}
+
+void Runtime::RegisterBehaviour(Behaviour* b) {
+    b->m_registryIndex = static_cast<int>(S().behaviours.size());
+    S().behaviours.push_back(b);
+}
+
+void Runtime::UnregisterBehaviour(Behaviour* b) {
+    auto& list = S().behaviours;
+    int i = b->m_registryIndex;
+    if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == b) {
+        list[i] = nullptr;
+        S().deadBehaviours++;
+    }
+}
+
+void Runtime::QueueStart(Behaviour* b) { S().startQueue.emplace_back(b); }
+
+}  // namespace Engine

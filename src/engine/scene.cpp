@@ -1,0 +1,118 @@
+#include "engine/scene.h"
+
+#include <map>
+
+#include "engine/log.h"
+#include "engine/object.h"
+
+namespace Engine {
+namespace {
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::string pendingLoad;
+    int batchDepth = 0;
+    std::vector<WeakRef<GameObject>> batchNoted;
+};
+SceneState& S() {
+    static SceneState s;
+    return s;
+}
+
+void DestroyRoots(Scene& scene) {
+    // Destroying may create or destroy other roots; take them one at a time.
+    while (!scene.roots().empty()) scene.roots().back()->DestroyNow();
+}
+}  // namespace
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& r : m_roots) out.push_back(r.get());
+    return out;
+}
+
+ActivationBatch::ActivationBatch() { S().batchDepth++; }
+
+ActivationBatch::~ActivationBatch() {
+    SceneState& s = S();
+    if (--s.batchDepth > 0) return;
+    // Deliver in the order objects were noted; entries noted meanwhile are handled too.
+    for (size_t i = 0; i < s.batchNoted.size(); ++i)
+        if (GameObject* g = s.batchNoted[i].Get()) g->DeliverPendingHooks();
+    s.batchNoted.clear();
+}
+
+bool ActivationBatch::IsOpen() { return S().batchDepth > 0; }
+
+void ActivationBatch::Note(GameObject* object) {
+    auto& noted = S().batchNoted;
+    if (noted.empty() || noted.back().Get() != object) noted.emplace_back(object);
+}
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
+
+bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) != 0; }
+
+void SceneManager::LoadScene(const std::string& name) { S().pendingLoad = name; }
+
+void SceneManager::LoadSceneImmediate(const std::string& name) {
+    SceneState& s = S();
+    auto it = s.builders.find(name);
+    if (it == s.builders.end()) {
+        Debug::LogError("Scene '" + name + "' is not registered");
+        return;
+    }
+    if (s.active) DestroyRoots(*s.active);
+    s.active = std::make_unique<Scene>(name);
+    Builder builder = it->second;  // the builder may register scenes
+    ActivationBatch batch;
+    builder();
+}
+
+void SceneManager::ReloadActiveScene() {
+    if (S().active) LoadScene(S().active->name());
+}
+
+Scene* SceneManager::GetActiveScene() {
+    SceneState& s = S();
+    if (!s.active) s.active = std::make_unique<Scene>("Default");
+    return s.active.get();
+}
+
+Scene* SceneManager::PersistentScene() {
+    SceneState& s = S();
+    if (!s.persistent) s.persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    return s.persistent.get();
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    SceneState& s = S();
+    std::vector<Scene*> out;
+    if (s.active) out.push_back(s.active.get());
+    if (s.persistent) out.push_back(s.persistent.get());
+    return out;
+}
+
+void SceneManager::ProcessPendingLoad() {
+    SceneState& s = S();
+    if (s.pendingLoad.empty()) return;
+    std::string name = std::move(s.pendingLoad);
+    s.pendingLoad.clear();
+    LoadSceneImmediate(name);
+}
+
+void SceneManager::Reset() {
+    SceneState& s = S();
+    if (s.active) DestroyRoots(*s.active);
+    if (s.persistent) DestroyRoots(*s.persistent);
+    s.active.reset();
+    s.persistent.reset();
+    s.pendingLoad.clear();
+    s.batchNoted.clear();
+    s.batchDepth = 0;
+}
+
+}  // namespace Engine

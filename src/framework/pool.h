@@ -1,0 +1,127 @@
+#pragma once
+// Pool: process-wide registry of shared objects by type (groups, screens,
+// configuration, plain data records). Get of a plain record nobody set creates a
+// default one and keeps returning it; scene objects are never created here, and a
+// scene object that has been destroyed answers null.
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+
+namespace Tavo {
+
+class Pool {
+public:
+    // Stores a scene object (or any object owned elsewhere) under T.
+    template <class T>
+    static void Set(T* t) {
+        if (!t) {
+            Engine::Debug::LogError("Cannot set null object to Pool");
+            return;
+        }
+        Store(typeid(T), Entry::Borrowed(t));
+    }
+    // Stores an object the Pool keeps alive (plain data records).
+    template <class T>
+    static void Set(std::shared_ptr<T> t) {
+        if (!t) {
+            Engine::Debug::LogError("Cannot set null object to Pool");
+            return;
+        }
+        Store(typeid(T), Entry::Owned(std::move(t)));
+    }
+
+    template <class T>
+    static T* Get() {
+        auto& dict = Dict();
+        auto it = dict.find(typeid(T));
+        if (it != dict.end()) return it->second.template As<T>();
+        if constexpr (std::is_base_of_v<Engine::Object, T> || !std::is_default_constructible_v<T>) {
+            return nullptr;
+        } else {
+            auto created = std::make_shared<T>();
+            T* raw = created.get();
+            Store(typeid(T), Entry::Owned(std::move(created)));
+            return raw;
+        }
+    }
+
+    template <class T>
+    static bool Has() {
+        return Dict().count(typeid(T)) != 0;
+    }
+
+    template <class T>
+    static void SetCreate(std::function<std::shared_ptr<T>()> factory) {
+        Factories()[typeid(T)] = [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); };
+    }
+    // A fresh object from the stored factory, or a default one; never stored.
+    template <class T>
+    static std::shared_ptr<T> GetCreate() {
+        auto it = Factories().find(typeid(T));
+        if (it != Factories().end()) return std::static_pointer_cast<T>(it->second());
+        return std::make_shared<T>();
+    }
+
+    static void ClearAll() {
+        ClearAllSingle();
+        ClearAllCreate();
+    }
+    static void ClearAllSingle() { Dict().clear(); }
+    static void ClearAllCreate() { Factories().clear(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<void> owned;
+        void* ptr = nullptr;
+        int objectId = 0;  // for scene objects: answers null once destroyed
+
+        template <class T>
+        static Entry Borrowed(T* t) {
+            Entry e;
+            e.ptr = t;
+            if constexpr (std::is_base_of_v<Engine::Object, T>)
+                e.objectId = static_cast<Engine::Object*>(t)->GetInstanceID();
+            return e;
+        }
+        template <class T>
+        static Entry Owned(std::shared_ptr<T> t) {
+            Entry e = Borrowed(t.get());
+            e.owned = std::move(t);
+            return e;
+        }
+        template <class T>
+        T* As() const {
+            if (objectId != 0 && !Engine::Object::IsAlive(objectId)) return nullptr;
+            return static_cast<T*>(ptr);
+        }
+    };
+
+    static void Store(std::type_index type, Entry entry) {
+        auto& dict = Dict();
+        auto it = dict.find(type);
+        if (it != dict.end() && it->second.owned) Retired().push_back(std::move(it->second.owned));
+        dict[type] = std::move(entry);
+    }
+    static std::unordered_map<std::type_index, Entry>& Dict() {
+        static std::unordered_map<std::type_index, Entry> d;
+        return d;
+    }
+    static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>>& Factories() {
+        static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>> f;
+        return f;
+    }
+    // Replaced records stay alive: callers may still hold a pointer from this frame.
+    static std::vector<std::shared_ptr<void>>& Retired() {
+        static std::vector<std::shared_ptr<void>> r;
+        return r;
+    }
+};
+
+}  // namespace Tavo
