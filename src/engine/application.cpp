@@ -26,9 +26,15 @@ AppState& S() {
 }
 }  // namespace
 
-const std::string& Application::version() { return S().version; }
-const std::string& Application::productName() { return S().product; }
-const std::string& Application::identifier() { return S().identifier; }
+const std::string& Application::version() {
+    return S().version;
+}
+const std::string& Application::productName() {
+    return S().product;
+}
+const std::string& Application::identifier() {
+    return S().identifier;
+}
 
 std::string Application::DefaultDataPath() {
     namespace fs = std::filesystem;
@@ -47,27 +53,53 @@ const std::string& Application::persistentDataPath() {
     if (ec) Debug::LogError("Cannot create data folder " + s.dataPath + ": " + ec.message());
     return s.dataPath;
 }
-void Application::SetPersistentDataPath(const std::string& path) { S().dataPath = path; }
-const std::string& Application::platform() { return S().platform; }
-void Application::SetPlatform(const std::string& name) { S().platform = name; }
-bool Application::isEditor() { return S().editor; }
-void Application::SetIsEditor(bool editor) { S().editor = editor; }
+void Application::SetPersistentDataPath(const std::string& path) {
+    S().dataPath = path;
+}
+const std::string& Application::platform() {
+    return S().platform;
+}
+void Application::SetPlatform(const std::string& name) {
+    S().platform = name;
+}
+bool Application::isEditor() {
+    return S().editor;
+}
+void Application::SetIsEditor(bool editor) {
+    S().editor = editor;
+}
 bool Application::isMobilePlatform() {
     return S().platform == "Android" || S().platform == "IPhonePlayer";
 }
-int Application::targetFrameRate() { return S().targetFps; }
-void Application::SetTargetFrameRate(int fps) { S().targetFps = fps; }
-void Application::Quit() { S().quitRequested = true; }
-bool Application::isQuitRequested() { return S().quitRequested; }
-bool Application::isPaused() { return S().paused; }
+int Application::targetFrameRate() {
+    return S().targetFps;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFps = fps;
+}
+void Application::Quit() {
+    S().quitRequested = true;
+}
+bool Application::isQuitRequested() {
+    return S().quitRequested;
+}
+bool Application::isPaused() {
+    return S().paused;
+}
 void Application::OpenURL(const std::string& url) {
     S().lastUrl = url;
     Debug::Log("Open URL: " + url);
 }
-const std::string& Application::lastOpenedURL() { return S().lastUrl; }
+const std::string& Application::lastOpenedURL() {
+    return S().lastUrl;
+}
 
-void Application::Internal::SetPaused(bool paused) { S().paused = paused; }
-void Application::Internal::ClearQuitRequest() { S().quitRequested = false; }
+void Application::Internal::SetPaused(bool paused) {
+    S().paused = paused;
+}
+void Application::Internal::ClearQuitRequest() {
+    S().quitRequested = false;
+}
 void Application::Internal::Reset() {
     AppState& s = S();
     s.quitRequested = false;

@@ -7,13 +7,17 @@
 
 namespace Engine {
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 void Component::DestroyNow() {
     if (m_gameObject && m_gameObject->transform() != this) m_gameObject->RemoveComponent(this);
 }
 
-Behaviour::Behaviour() { Runtime::RegisterBehaviour(this); }
+Behaviour::Behaviour() {
+    Runtime::RegisterBehaviour(this);
+}
 
 Behaviour::~Behaviour() {
     RoutineScheduler::StopAll(this);
@@ -66,7 +70,11 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(Coroutine routine) { RoutineScheduler::Stop(routine); }
-void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(this); }
+void Behaviour::StopCoroutine(Coroutine routine) {
+    RoutineScheduler::Stop(routine);
+}
+void Behaviour::StopAllCoroutines() {
+    RoutineScheduler::StopAll(this);
+}
 
 }  // namespace Engine

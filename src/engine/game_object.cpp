@@ -18,7 +18,8 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() {
     // Children first, then components (the transform last), mirroring creation.
     m_children.clear();
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -31,7 +32,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return raw;
 }
 
-Scene* GameObject::scene() const { return m_scene; }
+Scene* GameObject::scene() const {
+    return m_scene;
+}
 
 void GameObject::AttachUnder(GameObject* parent, std::unique_ptr<GameObject> self, int index) {
     std::vector<std::unique_ptr<GameObject>>* list;
@@ -109,14 +112,16 @@ void GameObject::RefreshActive(bool parentActive) {
             if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
                 b->SyncActivation(m_activeInHierarchy);
     }
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshActive(m_activeInHierarchy);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->RefreshActive(m_activeInHierarchy);
 }
 
 void GameObject::DeliverPendingHooks() {
     for (size_t i = 0; i < m_components.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
             b->SyncActivation(m_activeInHierarchy);
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->DeliverPendingHooks();
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->DeliverPendingHooks();
 }
 
 void GameObject::NotifyDestroy() {
@@ -132,7 +137,8 @@ void GameObject::NotifyDestroy() {
         }
         if (b->m_awakeCalled) Runtime::Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->NotifyDestroy();
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->NotifyDestroy();
 }
 
 void GameObject::DestroyNow() {

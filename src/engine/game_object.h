@@ -104,7 +104,8 @@ private:
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& child : m_children) child->CollectInChildren(out, includeInactive);
+        for (auto& child : m_children)
+            child->CollectInChildren(out, includeInactive);
     }
 
     void AttachComponent(std::unique_ptr<Component> component);

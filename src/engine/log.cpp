@@ -19,16 +19,25 @@ LogState& State() {
 }
 const char* Prefix(LogType t) {
     switch (t) {
-        case LogType::Warning: return "[warning] ";
-        case LogType::Error: return "[error] ";
-        default: return "";
+        case LogType::Warning:
+            return "[warning] ";
+        case LogType::Error:
+            return "[error] ";
+        default:
+            return "";
     }
 }
 }  // namespace
 
-void Debug::Log(std::string_view m) { Write(LogType::Log, m); }
-void Debug::LogWarning(std::string_view m) { Write(LogType::Warning, m); }
-void Debug::LogError(std::string_view m) { Write(LogType::Error, m); }
+void Debug::Log(std::string_view m) {
+    Write(LogType::Log, m);
+}
+void Debug::LogWarning(std::string_view m) {
+    Write(LogType::Warning, m);
+}
+void Debug::LogError(std::string_view m) {
+    Write(LogType::Error, m);
+}
 
 void Debug::Write(LogType type, std::string_view message) {
     LogState& s = State();
@@ -38,8 +47,10 @@ void Debug::Write(LogType type, std::string_view message) {
     // Copy so that a listener may add or remove listeners while we deliver.
     std::vector<Listener> targets;
     targets.reserve(s.listeners.size());
-    for (auto& [id, l] : s.listeners) targets.push_back(l);
-    for (auto& l : targets) l(type, text);
+    for (auto& [id, l] : s.listeners)
+        targets.push_back(l);
+    for (auto& l : targets)
+        l(type, text);
 }
 
 int Debug::AddListener(Listener listener) {
@@ -48,12 +59,24 @@ int Debug::AddListener(Listener listener) {
     s.listeners.emplace(id, std::move(listener));
     return id;
 }
-void Debug::RemoveListener(int id) { State().listeners.erase(id); }
-void Debug::SetFilterLevel(LogType minimum) { State().filter = minimum; }
-LogType Debug::FilterLevel() { return State().filter; }
-void Debug::SetLogEnabled(bool enabled) { State().enabled = enabled; }
-bool Debug::IsLogEnabled() { return State().enabled; }
-void Debug::SetStderrEnabled(bool enabled) { State().toStderr = enabled; }
+void Debug::RemoveListener(int id) {
+    State().listeners.erase(id);
+}
+void Debug::SetFilterLevel(LogType minimum) {
+    State().filter = minimum;
+}
+LogType Debug::FilterLevel() {
+    return State().filter;
+}
+void Debug::SetLogEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Debug::IsLogEnabled() {
+    return State().enabled;
+}
+void Debug::SetStderrEnabled(bool enabled) {
+    State().toStderr = enabled;
+}
 
 void Debug::ResetForTests() {
     LogState& s = State();

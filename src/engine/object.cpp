@@ -16,10 +16,16 @@ LiveTable& Live() {
 }
 }  // namespace
 
-Object::Object() : m_instanceId(Live().nextId++) { Live().objects.emplace(m_instanceId, this); }
-Object::~Object() { Live().objects.erase(m_instanceId); }
+Object::Object() : m_instanceId(Live().nextId++) {
+    Live().objects.emplace(m_instanceId, this);
+}
+Object::~Object() {
+    Live().objects.erase(m_instanceId);
+}
 
-bool Object::IsAlive(int instanceId) { return Live().objects.count(instanceId) != 0; }
+bool Object::IsAlive(int instanceId) {
+    return Live().objects.count(instanceId) != 0;
+}
 
 Object* Object::FindByInstanceID(int instanceId) {
     auto it = Live().objects.find(instanceId);
@@ -36,6 +42,8 @@ void Object::DestroyImmediate(Object* obj) {
     obj->DestroyNow();
 }
 
-void Object::DontDestroyOnLoad(Object* obj) { Runtime::MakePersistent(obj); }
+void Object::DontDestroyOnLoad(Object* obj) {
+    Runtime::MakePersistent(obj);
+}
 
 }  // namespace Engine

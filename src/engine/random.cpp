@@ -18,8 +18,12 @@ void Random::InitState(uint32_t seed) {
     State().seed = seed;
     State().gen.seed(seed);
 }
-uint32_t Random::Seed() { return State().seed; }
-uint32_t Random::NextUInt() { return static_cast<uint32_t>(State().gen()); }
+uint32_t Random::Seed() {
+    return State().seed;
+}
+uint32_t Random::NextUInt() {
+    return static_cast<uint32_t>(State().gen());
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -29,8 +33,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(r));
 }
 
-float Random::value() { return static_cast<float>(NextUInt()) / 4294967295.0f; }
+float Random::value() {
+    return static_cast<float>(NextUInt()) / 4294967295.0f;
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace Engine

@@ -51,9 +51,8 @@ void Release(RoutineTask* t) {
 void Compact() {
     SchedulerState& s = S();
     if (s.depth > 0) return;
-    std::erase_if(s.tasks, [](const std::unique_ptr<RoutineTask>& t) {
-        return t->finished && !t->running;
-    });
+    std::erase_if(s.tasks,
+                  [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->running; });
 }
 
 void Resume(RoutineTask* t) {
@@ -67,12 +66,16 @@ void Resume(RoutineTask* t) {
 bool IsDue(const RoutineTask& t, int frame, int pass) {
     if (t.finished || t.running || t.suspendPass >= pass) return false;
     switch (t.kind) {
-        case WaitKind::NextFrame: return frame > t.suspendFrame;
-        case WaitKind::Seconds: return frame > t.suspendFrame && Time::timeAsDouble() >= t.wakeAt;
+        case WaitKind::NextFrame:
+            return frame > t.suspendFrame;
+        case WaitKind::Seconds:
+            return frame > t.suspendFrame && Time::timeAsDouble() >= t.wakeAt;
         case WaitKind::Realtime:
             return frame > t.suspendFrame && Time::realtimeSinceStartupAsDouble() >= t.wakeAt;
-        case WaitKind::Until: return frame > t.suspendFrame && t.until && t.until();
-        default: return false;
+        case WaitKind::Until:
+            return frame > t.suspendFrame && t.until && t.until();
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -153,7 +156,8 @@ bool RoutineScheduler::IsRunning(Coroutine routine) {
 
 int RoutineScheduler::RunningCount() {
     int n = 0;
-    for (auto& t : S().tasks) n += t->finished ? 0 : 1;
+    for (auto& t : S().tasks)
+        n += t->finished ? 0 : 1;
     return n;
 }
 
@@ -176,8 +180,7 @@ void RoutineScheduler::ResumeEndOfFramePass() {
     s.depth++;
     for (size_t i = 0; i < s.tasks.size(); ++i) {
         RoutineTask* t = s.tasks[i].get();
-        if (t->kind == WaitKind::EndOfFrame && !t->finished && !t->running &&
-            t->suspendPass < pass)
+        if (t->kind == WaitKind::EndOfFrame && !t->finished && !t->running && t->suspendPass < pass)
             Resume(t);
     }
     s.depth--;

@@ -96,7 +96,9 @@ struct WaitAwaiter {
     double amount;
     std::function<bool()> until;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { RecordWait(task, h, kind, amount, std::move(until)); }
+    void await_suspend(std::coroutine_handle<> h) {
+        RecordWait(task, h, kind, amount, std::move(until));
+    }
     void await_resume() const noexcept {}
 };
 
@@ -127,7 +129,9 @@ struct RoutinePromise {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
-    WaitAwaiter await_transform(WaitForSeconds w) { return {task, WaitKind::Seconds, w.seconds, {}}; }
+    WaitAwaiter await_transform(WaitForSeconds w) {
+        return {task, WaitKind::Seconds, w.seconds, {}};
+    }
     WaitAwaiter await_transform(WaitForSecondsRealtime w) {
         return {task, WaitKind::Realtime, w.seconds, {}};
     }

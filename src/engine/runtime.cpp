@@ -47,7 +47,8 @@ void RunSystems(FramePhase phase) {
     std::vector<std::function<void()>> calls;
     for (auto& [id, entry] : S().systems)
         if (entry.first == phase) calls.push_back(entry.second);
-    for (auto& c : calls) c();
+    for (auto& c : calls)
+        c();
 }
 
 template <class F>
@@ -77,7 +78,8 @@ void Runtime::CompactBehaviours() {
     if (s.deadBehaviours < 64 && s.deadBehaviours * 4 < s.behaviours.size()) return;
     std::erase(s.behaviours, nullptr);
     s.deadBehaviours = 0;
-    for (size_t i = 0; i < s.behaviours.size(); ++i) s.behaviours[i]->m_registryIndex = static_cast<int>(i);
+    for (size_t i = 0; i < s.behaviours.size(); ++i)
+        s.behaviours[i]->m_registryIndex = static_cast<int>(i);
 }
 
 namespace {
@@ -96,12 +98,17 @@ void ProcessDestroyQueue() {
 }
 }  // namespace
 
-void Runtime::Configure(const RuntimeSettings& settings) { S().settings = settings; }
-const RuntimeSettings& Runtime::settings() { return S().settings; }
+void Runtime::Configure(const RuntimeSettings& settings) {
+    S().settings = settings;
+}
+const RuntimeSettings& Runtime::settings() {
+    return S().settings;
+}
 
 void Runtime::LogHookException(Behaviour* b, const char* hook, const char* what) {
     Debug::LogError(std::string("Exception in ") + hook + " of '" +
-                    (b && b->gameObject() ? b->gameObject()->name() : std::string()) + "': " + what);
+                    (b && b->gameObject() ? b->gameObject()->name() : std::string()) +
+                    "': " + what);
 }
 
 void Runtime::Step() {
@@ -160,7 +167,8 @@ void Runtime::Step() {
 }
 
 void Runtime::RunFrames(int frames) {
-    for (int i = 0; i < frames && !Application::isQuitRequested(); ++i) Step();
+    for (int i = 0; i < frames && !Application::isQuitRequested(); ++i)
+        Step();
 }
 
 int Runtime::Run(int maxFrames) {
@@ -185,8 +193,12 @@ int Runtime::AddSystem(FramePhase phase, std::function<void()> system) {
     S().systems.emplace(id, std::make_pair(phase, std::move(system)));
     return id;
 }
-void Runtime::RemoveSystem(int id) { S().systems.erase(id); }
-void Runtime::AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
+void Runtime::RemoveSystem(int id) {
+    S().systems.erase(id);
+}
+void Runtime::AddResetHook(std::function<void()> hook) {
+    S().resetHooks.push_back(std::move(hook));
+}
 
 void Runtime::SetApplicationPaused(bool paused) {
     Application::Internal::SetPaused(paused);
@@ -198,7 +210,8 @@ void Runtime::SetApplicationPaused(bool paused) {
 
 void Runtime::Shutdown() {
     ForEachLiveBehaviour([](Behaviour* b) {
-        if (b->isActiveAndEnabled()) Invoke(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+        if (b->isActiveAndEnabled())
+            Invoke(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     });
     SceneManager::Reset();
 }
@@ -206,7 +219,8 @@ void Runtime::Shutdown() {
 void Runtime::ResetForTests() {
     SceneManager::Reset();
     RoutineScheduler::Reset();
-    for (auto& hook : S().resetHooks) hook();
+    for (auto& hook : S().resetHooks)
+        hook();
     RuntimeState& s = S();
     s.startQueue.clear();
     s.destroyQueue.clear();
@@ -218,7 +232,9 @@ void Runtime::ResetForTests() {
     Application::Internal::Reset();
 }
 
-int Runtime::BehaviourCount() { return static_cast<int>(S().behaviours.size() - S().deadBehaviours); }
+int Runtime::BehaviourCount() {
+    return static_cast<int>(S().behaviours.size() - S().deadBehaviours);
+}
 
 void Runtime::QueueDestroy(Object* obj, float delaySeconds) {
     if (obj->m_destroyPending && delaySeconds <= 0.0f) return;
@@ -231,7 +247,8 @@ void Runtime::MakePersistent(Object* obj) {
     if (!g)
         if (auto* c = dynamic_cast<Component*>(obj)) g = c->gameObject();
     if (!g) return;
-    while (g->parent()) g = g->parent();
+    while (g->parent())
+        g = g->parent();
     Scene* target = SceneManager::PersistentScene();
     if (g->m_scene == target) return;
     std::unique_ptr<GameObject> owned = g->Detach();
@@ -254,6 +271,8 @@ void Runtime::UnregisterBehaviour(Behaviour* b) {
     }
 }
 
-void Runtime::QueueStart(Behaviour* b) { S().startQueue.emplace_back(b); }
+void Runtime::QueueStart(Behaviour* b) {
+    S().startQueue.emplace_back(b);
+}
 
 }  // namespace Engine

@@ -22,17 +22,21 @@ SceneState& S() {
 
 void DestroyRoots(Scene& scene) {
     // Destroying may create or destroy other roots; take them one at a time.
-    while (!scene.roots().empty()) scene.roots().back()->DestroyNow();
+    while (!scene.roots().empty())
+        scene.roots().back()->DestroyNow();
 }
 }  // namespace
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (auto& r : m_roots) out.push_back(r.get());
+    for (auto& r : m_roots)
+        out.push_back(r.get());
     return out;
 }
 
-ActivationBatch::ActivationBatch() { S().batchDepth++; }
+ActivationBatch::ActivationBatch() {
+    S().batchDepth++;
+}
 
 ActivationBatch::~ActivationBatch() {
     SceneState& s = S();
@@ -43,7 +47,9 @@ ActivationBatch::~ActivationBatch() {
     s.batchNoted.clear();
 }
 
-bool ActivationBatch::IsOpen() { return S().batchDepth > 0; }
+bool ActivationBatch::IsOpen() {
+    return S().batchDepth > 0;
+}
 
 void ActivationBatch::Note(GameObject* object) {
     auto& noted = S().batchNoted;
@@ -54,9 +60,13 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     S().builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) != 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return S().builders.count(name) != 0;
+}
 
-void SceneManager::LoadScene(const std::string& name) { S().pendingLoad = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    S().pendingLoad = name;
+}
 
 void SceneManager::LoadSceneImmediate(const std::string& name) {
     SceneState& s = S();

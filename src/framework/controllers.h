@@ -17,7 +17,8 @@ public:
         if (!controller) Engine::Debug::LogError("add null controller");
         Entry e;
         e.ptr = controller;
-        e.objectId = controller ? static_cast<const Engine::Object*>(controller)->GetInstanceID() : 0;
+        e.objectId =
+            controller ? static_cast<const Engine::Object*>(controller)->GetInstanceID() : 0;
         Dict()[typeid(T)] = e;
     }
 

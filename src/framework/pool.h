@@ -59,7 +59,9 @@ public:
 
     template <class T>
     static void SetCreate(std::function<std::shared_ptr<T>()> factory) {
-        Factories()[typeid(T)] = [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); };
+        Factories()[typeid(T)] = [f = std::move(factory)]() -> std::shared_ptr<void> {
+            return f();
+        };
     }
     // A fresh object from the stored factory, or a default one; never stored.
     template <class T>
@@ -113,7 +115,8 @@ private:
         static std::unordered_map<std::type_index, Entry> d;
         return d;
     }
-    static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>>& Factories() {
+    static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>>&
+    Factories() {
         static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>> f;
         return f;
     }

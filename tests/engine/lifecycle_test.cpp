@@ -57,7 +57,8 @@ TEST_F(LifecycleTest, HooksFollowActiveInHierarchy) {
     parent->SetActive(true);
     Object::Destroy(parent);
     Runtime::Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnEnable", "c.Update", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"c.OnEnable", "c.Update", "c.OnDisable", "c.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, SceneBuildAwakesOnlyAfterTheTreeExists) {

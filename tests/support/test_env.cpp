@@ -8,7 +8,9 @@ std::string FixturePath(const std::string& relative) {
     return std::string(WOBBLE_TEST_FIXTURES) + "/" + relative;
 }
 
-std::string AssetsPath() { return WOBBLE_SOURCE_ASSETS; }
+std::string AssetsPath() {
+    return WOBBLE_SOURCE_ASSETS;
+}
 
 std::string BinaryPath(const std::string& tool) {
     const char* dir = std::getenv("WOBBLE_BIN_DIR");
