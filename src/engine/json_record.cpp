@@ -1,0 +1,150 @@
+#include "engine/json_record.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace Engine::Json {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+const Tree* FindMember(const Tree& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    for (const auto& [name, value] : object.items())
+        if (name == key) return &value;
+    for (const auto& [name, value] : object.items())
+        if (EqualsIgnoreCase(name, key)) return &value;
+    return nullptr;
+}
+
+std::string KindName(const Tree& value) {
+    switch (value.type()) {
+        case Tree::value_t::null:
+            return "null";
+        case Tree::value_t::boolean:
+            return "boolean";
+        case Tree::value_t::number_integer:
+        case Tree::value_t::number_unsigned:
+            return "integer";
+        case Tree::value_t::number_float:
+            return "number";
+        case Tree::value_t::string:
+            return "string";
+        case Tree::value_t::array:
+            return "array";
+        case Tree::value_t::object:
+            return "object";
+        default:
+            return "value";
+    }
+}
+
+namespace {
+bool IsPlainIdentifier(std::string_view key) {
+    if (key.empty() || std::isdigit(static_cast<unsigned char>(key[0]))) return false;
+    for (char c : key)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+}  // namespace
+
+std::string PathWithKey(const std::string& path, std::string_view key) {
+    if (IsPlainIdentifier(key)) return path + "." + std::string(key);
+    return path + "[" + Tree(std::string(key)).dump() + "]";
+}
+
+std::string PathWithIndex(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+void ReadContext::Expected(std::string_view what, const Tree& found) {
+    if (!m_report) return;
+    m_report->Add(m_path, "expected " + std::string(what) + ", found " + KindName(found));
+}
+
+void ReadContext::Fail(std::string message) {
+    if (m_report) m_report->Add(m_path, std::move(message));
+}
+
+Tree FloatToTree(float value) {
+    // The shortest text that reads back to this float, so 1.2f is written as 1.2
+    // rather than as the double 1.2000000476837158.
+    char buffer[64];
+    auto [end, err] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    if (err != std::errc()) return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+namespace {
+template <class F>
+void ReadNamedMember(const Tree& t, const char* name, F& field, ReadContext& ctx) {
+    if (const Tree* m = FindMember(t, name); m && !m->is_null())
+        ctx.AtKey(name, [&] { Value<F>::Read(*m, field, ctx); });
+}
+}  // namespace
+
+void Value<Vector2Int>::Read(const Tree& t, Vector2Int& v, ReadContext& ctx) {
+    if (!t.is_object()) return ctx.Expected("object", t);
+    ReadNamedMember(t, "x", v.x, ctx);
+    ReadNamedMember(t, "y", v.y, ctx);
+}
+
+Tree Value<Vector2>::Write(const Vector2& v) {
+    return Tree{{"x", FloatToTree(v.x)}, {"y", FloatToTree(v.y)}};
+}
+void Value<Vector2>::Read(const Tree& t, Vector2& v, ReadContext& ctx) {
+    if (!t.is_object()) return ctx.Expected("object", t);
+    ReadNamedMember(t, "x", v.x, ctx);
+    ReadNamedMember(t, "y", v.y, ctx);
+}
+
+Tree Value<Vector3>::Write(const Vector3& v) {
+    return Tree{{"x", FloatToTree(v.x)}, {"y", FloatToTree(v.y)}, {"z", FloatToTree(v.z)}};
+}
+void Value<Vector3>::Read(const Tree& t, Vector3& v, ReadContext& ctx) {
+    if (!t.is_object()) return ctx.Expected("object", t);
+    ReadNamedMember(t, "x", v.x, ctx);
+    ReadNamedMember(t, "y", v.y, ctx);
+    ReadNamedMember(t, "z", v.z, ctx);
+}
+
+Tree Value<Color>::Write(const Color& v) {
+    return Tree{{"r", FloatToTree(v.r)},
+                {"g", FloatToTree(v.g)},
+                {"b", FloatToTree(v.b)},
+                {"a", FloatToTree(v.a)}};
+}
+void Value<Color>::Read(const Tree& t, Color& v, ReadContext& ctx) {
+    if (!t.is_object()) return ctx.Expected("object", t);
+    ReadNamedMember(t, "r", v.r, ctx);
+    ReadNamedMember(t, "g", v.g, ctx);
+    ReadNamedMember(t, "b", v.b, ctx);
+    ReadNamedMember(t, "a", v.a, ctx);
+}
+
+std::optional<Tree> Parse(std::string_view text, ReadReport* report) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tree();
+    try {
+        return Tree::parse(text.begin(), text.end());
+    } catch (const Tree::exception& e) {
+        if (report) {
+            // nlohmann's messages open with an internal id in brackets; keep the rest,
+            // which says the line and column where the text went wrong.
+            std::string what = e.what();
+            if (auto close = what.find("] "); close != std::string::npos)
+                what = what.substr(close + 2);
+            report->Add("$", "malformed JSON: " + what);
+        }
+        return std::nullopt;
+    }
+}
+
+}  // namespace Engine::Json
