@@ -1,0 +1,130 @@
+#include "engine/object_pool.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+
+namespace Engine {
+namespace {
+struct PoolState {
+    WeakRef<GameObject> root;
+    std::unordered_map<std::string, std::vector<WeakRef<GameObject>>> parked;
+    std::unordered_map<int, std::string> templateOf;  // instance id -> template name
+    size_t pruneAt = 256;
+    bool resetHookAdded = false;
+};
+PoolState& P() {
+    static PoolState p;
+    return p;
+}
+
+void Forget() {
+    PoolState& p = P();
+    p.root = {};
+    p.parked.clear();
+    p.templateOf.clear();
+    p.pruneAt = 256;
+}
+
+void EnsureResetHook() {
+    PoolState& p = P();
+    if (p.resetHookAdded) return;
+    p.resetHookAdded = true;
+    Runtime::AddResetHook(Forget);
+}
+
+// Objects destroyed while out of the pool leave their ids behind; drop them now and then.
+void PruneTemplateMap() {
+    PoolState& p = P();
+    if (p.templateOf.size() < p.pruneAt) return;
+    std::erase_if(p.templateOf, [](const auto& e) { return !Object::IsAlive(e.first); });
+    p.pruneAt = std::max<size_t>(256, p.templateOf.size() * 2);
+}
+
+bool Usable(GameObject* g) { return g && !g->isDestroyPending() && !g->isBeingDestroyed(); }
+
+Transform* PoolRoot() {
+    PoolState& p = P();
+    GameObject* root = p.root.Get();
+    if (!Usable(root)) {
+        root = GameObject::Create("[ObjectPool]");
+        p.root = root;
+    }
+    return root->transform();
+}
+
+template <class F>
+void ForEachPoolable(GameObject* g, F&& f) {
+    for (IPoolable* poolable : g->GetComponentsInChildren<IPoolable>(true)) f(poolable);
+}
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    ActivationBatch batch;
+    GameObject* root = GameObject::Create(prefab.name, parent);
+    if (prefab.build) prefab.build(*root);
+    return root;
+}
+
+GameObject* ObjectPool::Spawn(const Prefab& prefab, Transform* parent) {
+    EnsureResetHook();
+    PoolState& p = P();
+    GameObject* object = nullptr;
+    auto& list = p.parked[prefab.name];
+    while (!list.empty() && !object) {
+        GameObject* candidate = list.back().Get();
+        list.pop_back();
+        if (Usable(candidate)) object = candidate;
+    }
+    if (object) {
+        object->transform()->SetParent(parent, false);
+        object->SetActive(true);
+    } else {
+        PruneTemplateMap();
+        object = Instantiate(prefab, parent);
+        object->SetActive(true);
+        p.templateOf[object->GetInstanceID()] = prefab.name;
+    }
+    ForEachPoolable(object, [](IPoolable* poolable) { poolable->OnSpawned(); });
+    return object;
+}
+
+void ObjectPool::Recycle(GameObject* object) {
+    if (!Usable(object)) return;
+    EnsureResetHook();
+    PoolState& p = P();
+    auto key = p.templateOf.find(object->GetInstanceID());
+    if (key == p.templateOf.end()) {
+        Debug::LogWarning("'" + object->name() + "' was not made by the pool; destroying it");
+        Object::Destroy(object);
+        return;
+    }
+    auto& list = p.parked[key->second];
+    for (auto& parked : list)
+        if (parked.Get() == object) return;
+    object->SetActive(false);
+    object->transform()->SetParent(PoolRoot(), false);
+    list.emplace_back(object);
+    ForEachPoolable(object, [](IPoolable* poolable) { poolable->OnRecycled(); });
+}
+
+int ObjectPool::CountInactive(const Prefab& prefab) {
+    auto it = P().parked.find(prefab.name);
+    if (it == P().parked.end()) return 0;
+    std::erase_if(it->second, [](const WeakRef<GameObject>& g) { return !Usable(g.Get()); });
+    return static_cast<int>(it->second.size());
+}
+
+void ObjectPool::Clear() {
+    PoolState& p = P();
+    for (auto& [name, list] : p.parked)
+        for (auto& g : list)
+            if (Usable(g.Get())) Object::Destroy(g.Get());
+    Forget();
+}
+
+}  // namespace Engine

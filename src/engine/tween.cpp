@@ -1,0 +1,545 @@
+// The tween manager.
+//   State        - tween records by handle, the list of tweens that play on their own
+//   Lifecycle    - start, render, advance, finish, kill (every callback may kill,
+//                  start or complete any tween: records are freed only when no
+//                  manager call is on the stack)
+//   Frame system - registered on first use, dropped on reset
+//   Handles      - Tween and Sequence methods, DOTween, DOVirtual
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+
+namespace Engine {
+
+struct TweenFactory {
+    static Tween MakeTween(int handle) { return Tween(handle); }
+    static Sequence MakeSequence(int handle) { return Sequence(handle); }
+};
+
+namespace {
+
+// Frame times are floats; twelve frames of 1/60 s must end a 0.2 s tween.
+constexpr double kEpsilon = 1e-5;
+
+enum class Kind { Value, Sequence, Callback };
+
+struct Child {
+    int handle;
+    double start;
+};
+
+struct Record {
+    int handle = 0;
+    Kind kind = Kind::Value;
+    std::string id;
+    Ease ease = Ease::Unset;
+    double delay = 0.0;
+    bool ignoreTimeScale = false;
+    int loops = 1;
+    int targetId = 0;
+    const Object* target = nullptr;
+    std::function<void()> onUpdate, onComplete, onKill;
+    std::function<void()> start;        // value: reads the start value
+    std::function<void(float)> apply;   // value: eased progress
+    std::function<void()> callback;     // callback entry of a sequence
+    double duration = 0.0;
+    // Progress.
+    double delayElapsed = 0.0;
+    bool delayDone = false;
+    bool started = false;
+    double position = 0.0;  // inside the current loop
+    int completedLoops = 0;
+    bool paused = false;
+    bool finished = false;  // reached its end; a sequence's entries wait there for it
+    bool dead = false;
+    // Sequences.
+    int parent = 0;
+    double consumed = 0.0;  // sequence time already given to this entry
+    std::vector<Child> children;
+    double lastAddedAt = 0.0;
+};
+
+struct Manager {
+    std::unordered_map<int, std::unique_ptr<Record>> records;
+    std::vector<int> roots;  // creation order
+    int nextHandle = 1;
+    int depth = 0;
+    int systemId = 0;
+    bool resetHookAdded = false;
+};
+Manager& M() {
+    static Manager m;
+    return m;
+}
+
+void Collect() {
+    Manager& m = M();
+    if (m.depth > 0) return;
+    std::erase_if(m.records, [](const auto& entry) { return entry.second->dead; });
+    std::erase_if(m.roots, [&m](int h) {
+        auto it = m.records.find(h);
+        return it == m.records.end() || it->second->parent != 0;
+    });
+}
+
+// Keeps records alive while manager code (and the callbacks it runs) is on the stack.
+struct Busy {
+    Busy() { M().depth++; }
+    ~Busy() {
+        if (--M().depth == 0) Collect();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+Record* Find(int handle) {
+    if (handle == 0) return nullptr;
+    auto& records = M().records;
+    auto it = records.find(handle);
+    return it == records.end() || it->second->dead ? nullptr : it->second.get();
+}
+
+void Call(const std::function<void()>& f, const char* what) {
+    if (!f) return;
+    std::function<void()> copy = f;  // the callback may replace itself
+    try {
+        copy();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in tween ") + what + ": " + e.what());
+    }
+}
+
+double SafeSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0; }
+
+bool TargetGone(const Record& r) { return r.targetId != 0 && !Object::IsAlive(r.targetId); }
+
+double TotalLength(const Record& r) { return r.delay + r.duration * std::max(1, r.loops); }
+
+void UpdateAll();
+void EnsureSystem();
+
+// ---- Lifecycle ----
+
+void Bury(Record& r, bool notify) {
+    if (r.dead) return;
+    r.dead = true;
+    for (const Child& c : r.children)
+        if (Record* k = Find(c.handle)) Bury(*k, notify);
+    if (notify) Call(r.onKill, "OnKill");
+}
+
+void Advance(Record& r, double dt);
+
+void Render(Record& r, double pos) {
+    switch (r.kind) {
+        case Kind::Value:
+            if (r.apply) {
+                float t = r.duration > 0.0 ? static_cast<float>(pos / r.duration) : 1.0f;
+                std::function<void(float)> apply = r.apply;
+                try {
+                    apply(EaseEvaluate(r.ease, t));
+                } catch (const std::exception& e) {
+                    Debug::LogError(std::string("Exception in tween update: ") + e.what());
+                }
+            }
+            break;
+        case Kind::Callback: Call(r.callback, "callback"); break;
+        case Kind::Sequence:
+            for (size_t i = 0; i < r.children.size(); ++i) {
+                Child c = r.children[i];
+                Record* k = Find(c.handle);
+                if (!k || k->finished) continue;
+                double local = pos - c.start;
+                if (local < -kEpsilon) continue;
+                local = std::max(local, 0.0);
+                double step = std::max(0.0, local - k->consumed);
+                k->consumed = local;
+                Advance(*k, step);
+                if (r.dead) return;
+            }
+            break;
+    }
+}
+
+void Restart(Record& r) {
+    for (const Child& c : r.children)
+        if (Record* k = Find(c.handle)) {
+            k->finished = false;
+            k->delayDone = false;
+            k->delayElapsed = 0.0;
+            k->position = 0.0;
+            k->completedLoops = 0;
+            k->consumed = 0.0;
+            Restart(*k);
+        }
+}
+
+void Startup(Record& r) {
+    if (r.started) return;
+    r.started = true;
+    Call(r.start, "start");
+}
+
+void Finish(Record& r) {
+    r.finished = true;
+    Call(r.onComplete, "OnComplete");
+    if (r.parent == 0) Bury(r, true);
+}
+
+void Advance(Record& r, double dt) {
+    if (r.dead || r.finished) return;
+    if (TargetGone(r)) return Bury(r, false);
+    if (!r.delayDone) {
+        r.delayElapsed += dt;
+        if (r.delayElapsed + kEpsilon < r.delay) return;
+        dt = std::max(0.0, r.delayElapsed - r.delay);
+        r.delayDone = true;
+    }
+    Startup(r);
+    if (r.dead) return;
+    r.position += dt;
+    for (;;) {
+        bool loopEnds = r.position + kEpsilon >= r.duration;
+        Render(r, loopEnds ? r.duration : r.position);
+        if (r.dead) return;
+        if (!loopEnds) break;
+        r.completedLoops++;
+        if (r.loops >= 0 && r.completedLoops >= r.loops) {
+            r.position = r.duration;
+            Call(r.onUpdate, "OnUpdate");
+            if (!r.dead) Finish(r);
+            return;
+        }
+        r.position = r.duration > kEpsilon ? std::max(0.0, r.position - r.duration) : 0.0;
+        Restart(r);
+        if (r.duration <= kEpsilon) break;  // an empty loop ends at most once per frame
+    }
+    Call(r.onUpdate, "OnUpdate");
+}
+
+void CompleteRecord(Record& r) {
+    if (r.dead || r.finished) return;
+    if (TargetGone(r)) return Bury(r, false);
+    r.delayDone = true;
+    Startup(r);
+    if (r.dead) return;
+    r.position = r.duration;
+    Render(r, r.duration);
+    if (r.dead) return;
+    r.completedLoops = r.loops >= 0 ? r.loops : r.completedLoops + 1;
+    Call(r.onUpdate, "OnUpdate");
+    if (!r.dead) Finish(r);
+}
+
+void KillRecord(Record& r, bool complete) {
+    if (complete) CompleteRecord(r);
+    Bury(r, !TargetGone(r));
+}
+
+Record& Create(Kind kind) {
+    EnsureSystem();
+    Manager& m = M();
+    auto owned = std::make_unique<Record>();
+    Record& r = *owned;
+    r.handle = m.nextHandle++;
+    r.kind = kind;
+    m.records.emplace(r.handle, std::move(owned));
+    m.roots.push_back(r.handle);
+    return r;
+}
+
+template <class Match>
+int KillMatching(Match&& match, bool complete) {
+    Busy busy;
+    std::vector<int> handles;
+    for (auto& [h, r] : M().records)
+        if (!r->dead && match(*r)) handles.push_back(h);
+    std::sort(handles.begin(), handles.end());
+    for (int h : handles)
+        if (Record* r = Find(h)) KillRecord(*r, complete);
+    return static_cast<int>(handles.size());
+}
+
+// ---- Frame system ----
+
+void UpdateAll() {
+    Busy busy;
+    std::vector<int> snapshot = M().roots;  // tweens made meanwhile start next frame
+    double scaled = Time::deltaTime();
+    double unscaled = Time::unscaledDeltaTime();
+    for (int h : snapshot) {
+        Record* r = Find(h);
+        if (!r || r->parent != 0) continue;
+        if (TargetGone(*r)) {
+            Bury(*r, false);
+            continue;
+        }
+        if (r->paused) continue;
+        Advance(*r, r->ignoreTimeScale ? unscaled : scaled);
+    }
+}
+
+void DropEverything() {
+    Manager& m = M();
+    for (auto& [h, r] : m.records) r->dead = true;
+    m.roots.clear();
+    Collect();
+    if (m.systemId != 0) Runtime::RemoveSystem(m.systemId);
+    m.systemId = 0;
+}
+
+void EnsureSystem() {
+    Manager& m = M();
+    if (!m.resetHookAdded) {
+        m.resetHookAdded = true;
+        Runtime::AddResetHook(DropEverything);
+    }
+    if (m.systemId == 0) m.systemId = Runtime::AddSystem(FramePhase::AfterUpdate, UpdateAll);
+}
+
+}  // namespace
+
+// ---- Handles ----
+
+Tween& Tween::SetId(std::string id) {
+    if (Record* r = Find(m_handle)) r->id = std::move(id);
+    return *this;
+}
+Tween& Tween::SetEase(Ease ease) {
+    if (Record* r = Find(m_handle)) r->ease = ease;
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    if (Record* r = Find(m_handle)) r->delay = SafeSeconds(seconds);
+    return *this;
+}
+Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+    if (Record* r = Find(m_handle)) r->ignoreTimeScale = ignoreTimeScale;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops) {
+    if (Record* r = Find(m_handle)) r->loops = loops < 0 ? -1 : std::max(1, loops);
+    return *this;
+}
+Tween& Tween::SetTarget(Object* target) {
+    if (Record* r = Find(m_handle)) {
+        r->target = target;
+        r->targetId = target ? target->GetInstanceID() : 0;
+    }
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    if (Record* r = Find(m_handle)) r->onUpdate = std::move(callback);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (Record* r = Find(m_handle)) r->onComplete = std::move(callback);
+    return *this;
+}
+Tween& Tween::OnKill(std::function<void()> callback) {
+    if (Record* r = Find(m_handle)) r->onKill = std::move(callback);
+    return *this;
+}
+
+bool Tween::IsActive() const { return Find(m_handle) != nullptr; }
+
+bool Tween::IsPlaying() const {
+    const Record* r = Find(m_handle);
+    return r && !r->paused && !r->finished;
+}
+
+float Tween::Duration(bool includeLoops) const {
+    const Record* r = Find(m_handle);
+    if (!r) return 0.0f;
+    if (!includeLoops) return static_cast<float>(r->duration);
+    if (r->loops < 0) return std::numeric_limits<float>::infinity();
+    return static_cast<float>(r->duration * r->loops);
+}
+
+float Tween::Elapsed(bool includeLoops) const {
+    const Record* r = Find(m_handle);
+    if (!r) return 0.0f;
+    double loopsDone = includeLoops ? r->completedLoops : 0;
+    if (r->finished) return static_cast<float>(includeLoops ? r->duration * loopsDone : r->duration);
+    return static_cast<float>(r->position + r->duration * loopsDone);
+}
+
+const std::string& Tween::Id() const {
+    static const std::string none;
+    const Record* r = Find(m_handle);
+    return r ? r->id : none;
+}
+
+void Tween::Kill(bool complete) {
+    Busy busy;
+    if (Record* r = Find(m_handle)) KillRecord(*r, complete);
+}
+
+void Tween::Complete() {
+    Busy busy;
+    if (Record* r = Find(m_handle)) CompleteRecord(*r);
+}
+
+void Tween::Pause() {
+    if (Record* r = Find(m_handle)) r->paused = true;
+}
+void Tween::Play() {
+    if (Record* r = Find(m_handle)) r->paused = false;
+}
+
+Sequence& Sequence::Add(double position, Tween tween, bool join) {
+    Record* s = Find(m_handle);
+    Record* k = Find(tween.handle());
+    if (!s || !k) return *this;
+    if (s->started) {
+        Debug::LogWarning("A sequence cannot be changed once it has started");
+        return *this;
+    }
+    if (k->parent != 0 || k == s) {
+        Debug::LogWarning("A tween can be added to one sequence only, once");
+        return *this;
+    }
+    for (Record* up = s; up; up = Find(up->parent))
+        if (up == k) {
+            Debug::LogWarning("A sequence cannot contain itself");
+            return *this;
+        }
+    if (join) position = s->lastAddedAt;
+    if (k->loops < 0) k->loops = 1;
+    k->parent = s->handle;
+    auto at = std::upper_bound(s->children.begin(), s->children.end(), position,
+                               [](double p, const Child& c) { return p < c.start; });
+    s->children.insert(at, Child{k->handle, position});
+    s->lastAddedAt = position;
+    s->duration = std::max(s->duration, position + TotalLength(*k));
+    return *this;
+}
+
+Sequence& Sequence::Append(Tween tween) {
+    Record* s = Find(m_handle);
+    return s ? Add(s->duration, tween, false) : *this;
+}
+Sequence& Sequence::Join(Tween tween) { return Add(0.0, tween, true); }
+Sequence& Sequence::Insert(float atPosition, Tween tween) {
+    return Add(SafeSeconds(atPosition), tween, false);
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    Record* s = Find(m_handle);
+    if (!s || s->started) return *this;
+    s->lastAddedAt = s->duration;
+    s->duration += SafeSeconds(seconds);
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    Record* s = Find(m_handle);
+    if (!s || s->started) return *this;
+    double d = SafeSeconds(seconds);
+    for (Child& c : s->children) c.start += d;
+    s->lastAddedAt += d;
+    s->duration += d;
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+    Record* s = Find(m_handle);
+    return s ? InsertCallback(static_cast<float>(s->duration), std::move(callback)) : *this;
+}
+
+Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
+    Record* s = Find(m_handle);
+    if (!s || s->started) return *this;
+    Record& c = Create(Kind::Callback);
+    c.callback = std::move(callback);
+    double position = atPosition == static_cast<float>(s->duration) ? s->duration
+                                                                     : SafeSeconds(atPosition);
+    return Add(position, TweenFactory::MakeTween(c.handle), false);
+}
+
+namespace detail {
+Tween MakeValueTween(float duration, std::function<void()> start, std::function<void(float)> apply) {
+    Record& r = Create(Kind::Value);
+    r.duration = SafeSeconds(duration);
+    r.start = std::move(start);
+    r.apply = std::move(apply);
+    return TweenFactory::MakeTween(r.handle);
+}
+}  // namespace detail
+
+namespace DOTween {
+
+::Engine::Sequence Sequence() {
+    Record& r = Create(Kind::Sequence);
+    return TweenFactory::MakeSequence(r.handle);
+}
+
+int Kill(const std::string& id, bool complete) {
+    return KillMatching([&id](const Record& r) { return r.id == id; }, complete);
+}
+
+int Kill(const Object* target, bool complete) {
+    if (!target) return 0;
+    int targetId = target->GetInstanceID();
+    return KillMatching(
+        [&](const Record& r) {
+            if (r.targetId == 0) return false;
+            if (r.targetId == targetId) return true;
+            if (!Object::IsAlive(r.targetId)) return false;
+            auto* component = dynamic_cast<const Component*>(r.target);
+            return component && component->gameObject() == target;
+        },
+        complete);
+}
+
+bool IsTweening(const std::string& id) {
+    for (auto& [h, r] : M().records)
+        if (!r->dead && !r->finished && r->id == id) return true;
+    return false;
+}
+
+void KillAll() {
+    KillMatching([](const Record&) { return true; }, false);
+}
+
+int TotalPlayingTweens() {
+    int n = 0;
+    for (auto& [h, r] : M().records)
+        if (!r->dead && !r->finished && !r->paused && r->parent == 0) ++n;
+    return n;
+}
+
+}  // namespace DOTween
+
+namespace DOVirtual {
+
+Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+    Record& r = Create(Kind::Value);
+    r.delay = SafeSeconds(delay);
+    r.ignoreTimeScale = ignoreTimeScale;
+    r.onComplete = std::move(callback);
+    return TweenFactory::MakeTween(r.handle);
+}
+
+Tween Float(float from, float to, float duration, std::function<void(float)> onUpdate) {
+    return detail::MakeValueTween(duration, nullptr,
+                                  [from, to, onUpdate = std::move(onUpdate)](float e) {
+                                      if (onUpdate) onUpdate(detail::LerpValue(from, to, e));
+                                  });
+}
+
+}  // namespace DOVirtual
+
+}  // namespace Engine
