@@ -45,7 +45,9 @@ void PruneTemplateMap() {
     p.pruneAt = std::max<size_t>(256, p.templateOf.size() * 2);
 }
 
-bool Usable(GameObject* g) { return g && !g->isDestroyPending() && !g->isBeingDestroyed(); }
+bool Usable(GameObject* g) {
+    return g && !g->isDestroyPending() && !g->isBeingDestroyed();
+}
 
 Transform* PoolRoot() {
     PoolState& p = P();
@@ -59,7 +61,8 @@ Transform* PoolRoot() {
 
 template <class F>
 void ForEachPoolable(GameObject* g, F&& f) {
-    for (IPoolable* poolable : g->GetComponentsInChildren<IPoolable>(true)) f(poolable);
+    for (IPoolable* poolable : g->GetComponentsInChildren<IPoolable>(true))
+        f(poolable);
 }
 }  // namespace
 

@@ -51,9 +51,9 @@ struct Record {
     int targetId = 0;
     const Object* target = nullptr;
     std::function<void()> onUpdate, onComplete, onKill;
-    std::function<void()> start;        // value: reads the start value
-    std::function<void(float)> apply;   // value: eased progress
-    std::function<void()> callback;     // callback entry of a sequence
+    std::function<void()> start;       // value: reads the start value
+    std::function<void(float)> apply;  // value: eased progress
+    std::function<void()> callback;    // callback entry of a sequence
     double duration = 0.0;
     // Progress.
     double delayElapsed = 0.0;
@@ -121,11 +121,17 @@ void Call(const std::function<void()>& f, const char* what) {
     }
 }
 
-double SafeSeconds(float s) { return std::isfinite(s) && s > 0.0f ? s : 0.0; }
+double SafeSeconds(float s) {
+    return std::isfinite(s) && s > 0.0f ? s : 0.0;
+}
 
-bool TargetGone(const Record& r) { return r.targetId != 0 && !Object::IsAlive(r.targetId); }
+bool TargetGone(const Record& r) {
+    return r.targetId != 0 && !Object::IsAlive(r.targetId);
+}
 
-double TotalLength(const Record& r) { return r.delay + r.duration * std::max(1, r.loops); }
+double TotalLength(const Record& r) {
+    return r.delay + r.duration * std::max(1, r.loops);
+}
 
 void UpdateAll();
 void EnsureSystem();
@@ -155,7 +161,9 @@ void Render(Record& r, double pos) {
                 }
             }
             break;
-        case Kind::Callback: Call(r.callback, "callback"); break;
+        case Kind::Callback:
+            Call(r.callback, "callback");
+            break;
         case Kind::Sequence:
             for (size_t i = 0; i < r.children.size(); ++i) {
                 Child c = r.children[i];
@@ -293,7 +301,8 @@ void UpdateAll() {
 
 void DropEverything() {
     Manager& m = M();
-    for (auto& [h, r] : m.records) r->dead = true;
+    for (auto& [h, r] : m.records)
+        r->dead = true;
     m.roots.clear();
     Collect();
     if (m.systemId != 0) Runtime::RemoveSystem(m.systemId);
@@ -353,7 +362,9 @@ Tween& Tween::OnKill(std::function<void()> callback) {
     return *this;
 }
 
-bool Tween::IsActive() const { return Find(m_handle) != nullptr; }
+bool Tween::IsActive() const {
+    return Find(m_handle) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const Record* r = Find(m_handle);
@@ -372,7 +383,8 @@ float Tween::Elapsed(bool includeLoops) const {
     const Record* r = Find(m_handle);
     if (!r) return 0.0f;
     double loopsDone = includeLoops ? r->completedLoops : 0;
-    if (r->finished) return static_cast<float>(includeLoops ? r->duration * loopsDone : r->duration);
+    if (r->finished)
+        return static_cast<float>(includeLoops ? r->duration * loopsDone : r->duration);
     return static_cast<float>(r->position + r->duration * loopsDone);
 }
 
@@ -431,7 +443,9 @@ Sequence& Sequence::Append(Tween tween) {
     Record* s = Find(m_handle);
     return s ? Add(s->duration, tween, false) : *this;
 }
-Sequence& Sequence::Join(Tween tween) { return Add(0.0, tween, true); }
+Sequence& Sequence::Join(Tween tween) {
+    return Add(0.0, tween, true);
+}
 Sequence& Sequence::Insert(float atPosition, Tween tween) {
     return Add(SafeSeconds(atPosition), tween, false);
 }
@@ -448,7 +462,8 @@ Sequence& Sequence::PrependInterval(float seconds) {
     Record* s = Find(m_handle);
     if (!s || s->started) return *this;
     double d = SafeSeconds(seconds);
-    for (Child& c : s->children) c.start += d;
+    for (Child& c : s->children)
+        c.start += d;
     s->lastAddedAt += d;
     s->duration += d;
     return *this;
@@ -464,13 +479,14 @@ Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callb
     if (!s || s->started) return *this;
     Record& c = Create(Kind::Callback);
     c.callback = std::move(callback);
-    double position = atPosition == static_cast<float>(s->duration) ? s->duration
-                                                                     : SafeSeconds(atPosition);
+    double position =
+        atPosition == static_cast<float>(s->duration) ? s->duration : SafeSeconds(atPosition);
     return Add(position, TweenFactory::MakeTween(c.handle), false);
 }
 
 namespace detail {
-Tween MakeValueTween(float duration, std::function<void()> start, std::function<void(float)> apply) {
+Tween MakeValueTween(float duration, std::function<void()> start,
+                     std::function<void(float)> apply) {
     Record& r = Create(Kind::Value);
     r.duration = SafeSeconds(duration);
     r.start = std::move(start);

@@ -56,28 +56,58 @@ Tween RotateTween(Transform* t, Read read, Write write, Vector3 euler, float dur
             state->to = {ShortestTurn(state->from.x, euler.x), ShortestTurn(state->from.y, euler.y),
                          ShortestTurn(state->from.z, euler.z)};
         },
-        [t, write, state](float e) { write(t, Vector3::LerpUnclamped(state->from, state->to, e)); });
+        [t, write, state](float e) {
+            write(t, Vector3::LerpUnclamped(state->from, state->to, e));
+        });
     tween.SetTarget(t);
     return tween;
 }
 
-Vector3 WorldPos(Transform* t) { return t->position(); }
-void SetWorldPos(Transform* t, Vector3 v) { t->SetPosition(v); }
-Vector3 LocalPos(Transform* t) { return t->localPosition(); }
-void SetLocalPos(Transform* t, Vector3 v) { t->SetLocalPosition(v); }
-Vector3 Scale(Transform* t) { return t->localScale(); }
-void SetScale(Transform* t, Vector3 v) { t->SetLocalScale(v); }
-Vector3 WorldEuler(Transform* t) { return t->eulerAngles(); }
-void SetWorldEuler(Transform* t, Vector3 v) { t->SetEulerAngles(v); }
-Vector3 LocalEuler(Transform* t) { return t->localEulerAngles(); }
-void SetLocalEuler(Transform* t, Vector3 v) { t->SetLocalEulerAngles(v); }
+Vector3 WorldPos(Transform* t) {
+    return t->position();
+}
+void SetWorldPos(Transform* t, Vector3 v) {
+    t->SetPosition(v);
+}
+Vector3 LocalPos(Transform* t) {
+    return t->localPosition();
+}
+void SetLocalPos(Transform* t, Vector3 v) {
+    t->SetLocalPosition(v);
+}
+Vector3 Scale(Transform* t) {
+    return t->localScale();
+}
+void SetScale(Transform* t, Vector3 v) {
+    t->SetLocalScale(v);
+}
+Vector3 WorldEuler(Transform* t) {
+    return t->eulerAngles();
+}
+void SetWorldEuler(Transform* t, Vector3 v) {
+    t->SetEulerAngles(v);
+}
+Vector3 LocalEuler(Transform* t) {
+    return t->localEulerAngles();
+}
+void SetLocalEuler(Transform* t, Vector3 v) {
+    t->SetLocalEulerAngles(v);
+}
 
 }  // namespace
 
-Tween DOMove(Transform* t, Vector3 to, float d) { return TransformTween(t, WorldPos, SetWorldPos, to, d); }
-Tween DOMoveX(Transform* t, float to, float d) { return AxisTween(t, WorldPos, SetWorldPos, 0, to, d); }
-Tween DOMoveY(Transform* t, float to, float d) { return AxisTween(t, WorldPos, SetWorldPos, 1, to, d); }
-Tween DOMoveZ(Transform* t, float to, float d) { return AxisTween(t, WorldPos, SetWorldPos, 2, to, d); }
+Tween DOMove(Transform* t, Vector3 to, float d) {
+    return TransformTween(t, WorldPos, SetWorldPos, to, d);
+}
+Tween DOMoveX(Transform* t, float to, float d) {
+    return AxisTween(t, WorldPos, SetWorldPos, 0, to, d);
+}
+Tween DOMoveY(Transform* t, float to, float d) {
+    return AxisTween(t, WorldPos, SetWorldPos, 1, to, d);
+}
+Tween DOMoveZ(Transform* t, float to, float d) {
+    return AxisTween(t, WorldPos, SetWorldPos, 2, to, d);
+}
 Tween DOLocalMove(Transform* t, Vector3 to, float d) {
     return TransformTween(t, LocalPos, SetLocalPos, to, d);
 }
@@ -90,7 +120,9 @@ Tween DOLocalMoveY(Transform* t, float to, float d) {
 Tween DOLocalMoveZ(Transform* t, float to, float d) {
     return AxisTween(t, LocalPos, SetLocalPos, 2, to, d);
 }
-Tween DOScale(Transform* t, Vector3 to, float d) { return TransformTween(t, Scale, SetScale, to, d); }
+Tween DOScale(Transform* t, Vector3 to, float d) {
+    return TransformTween(t, Scale, SetScale, to, d);
+}
 Tween DOScale(Transform* t, float to, float d) {
     return TransformTween(t, Scale, SetScale, Vector3{to, to, to}, d);
 }
@@ -100,6 +132,8 @@ Tween DORotate(Transform* t, Vector3 euler, float d) {
 Tween DOLocalRotate(Transform* t, Vector3 euler, float d) {
     return RotateTween(t, LocalEuler, SetLocalEuler, euler, d);
 }
-int DOKill(Transform* t, bool complete) { return t ? DOTween::Kill(t, complete) : 0; }
+int DOKill(Transform* t, bool complete) {
+    return t ? DOTween::Kill(t, complete) : 0;
+}
 
 }  // namespace Engine

@@ -39,10 +39,10 @@ protected:
 }  // namespace
 
 TEST(EasingTest, EndpointsAreExactAndMidpointsMatchTheStandardCurves) {
-    const Ease all[] = {Ease::Unset,     Ease::Linear,    Ease::InSine,    Ease::OutSine,
-                        Ease::InOutSine, Ease::InQuad,    Ease::OutQuad,   Ease::InOutQuad,
-                        Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic, Ease::InQuart,
-                        Ease::OutQuart,  Ease::InOutQuart, Ease::InBack,   Ease::OutBack,
+    const Ease all[] = {Ease::Unset,     Ease::Linear,     Ease::InSine,     Ease::OutSine,
+                        Ease::InOutSine, Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,
+                        Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic, Ease::InQuart,
+                        Ease::OutQuart,  Ease::InOutQuart, Ease::InBack,     Ease::OutBack,
                         Ease::InOutBack};
     for (Ease e : all) {
         EXPECT_EQ(EaseEvaluate(e, 0.0f), 0.0f) << static_cast<int>(e);
@@ -148,7 +148,8 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStopped) {
     FloatTo(unscaled, 1.0f, 0.1f).SetUpdate(true);
     bool delayedScaled = false, delayedUnscaled = false;
     DOVirtual::DelayedCall(0.1f, [&] { delayedScaled = true; });
-    DOVirtual::DelayedCall(0.1f, [&] { delayedUnscaled = true; }, true);
+    DOVirtual::DelayedCall(
+        0.1f, [&] { delayedUnscaled = true; }, true);
     Time::SetTimeScale(0.0f);
     Runtime::RunFrames(10);
     EXPECT_EQ(scaled.value, 0.0f);
@@ -221,8 +222,8 @@ TEST_F(TweenTest, SequenceOrdersAppendJoinInsertIntervalAndCallbacks) {
     Runtime::RunFrames(30);
     // Frame n ends at n/60 s; with the 0.1 s prepended everything moves 6 frames later.
     // Entries that end on the same frame run in timeline order.
-    std::vector<std::string> expected = {"begin@6", "x@12", "z@12", "at-0.15@15",
-                                         "y@18",    "after-interval@24", "done@24"};
+    std::vector<std::string> expected = {
+        "begin@6", "x@12", "z@12", "at-0.15@15", "y@18", "after-interval@24", "done@24"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(x, 1.0f);
     EXPECT_EQ(y, 1.0f);
