@@ -1,0 +1,77 @@
+#include "engine/crypto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Engine::Crypto;
+
+namespace {
+
+Bytes FromHex(const std::string& hex) {
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+}  // namespace
+
+TEST(CryptoTest, Md5MatchesPublishedDigests) {
+    EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Md5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
+}
+
+TEST(CryptoTest, Base64RoundTripsThePublishedTable) {
+    const std::vector<std::pair<std::string, std::string>> table = {{"", ""},
+                                                                    {"f", "Zg=="},
+                                                                    {"fo", "Zm8="},
+                                                                    {"foo", "Zm9v"},
+                                                                    {"foob", "Zm9vYg=="},
+                                                                    {"fooba", "Zm9vYmE="},
+                                                                    {"foobar", "Zm9vYmFy"},
+                                                                    {"\xff\xfe", "//4="}};
+    for (const auto& [plain, encoded] : table) {
+        EXPECT_EQ(Base64Encode(AsBytes(plain)), encoded) << plain;
+        auto decoded = Base64Decode(encoded);
+        ASSERT_TRUE(decoded) << encoded;
+        EXPECT_EQ(AsText(*decoded), plain);
+    }
+}
+
+TEST(CryptoTest, Base64RejectsMalformedText) {
+    for (const char* bad : {"Zm9", "Zm=v", "Zm9v!A==", "====", "Z===", "Zm9v\n"})
+        EXPECT_FALSE(Base64Decode(bad)) << bad;
+}
+
+TEST(CryptoTest, Pbkdf2MatchesRfc6070Vectors) {
+    Bytes salt = {'s', 'a', 'l', 't'};
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", salt, 1, 20)),
+              "0c60c80f961f0e71f3a9b524af6012062fe037a6");
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", salt, 2, 20)),
+              "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", salt, 4096, 20)),
+              "4b007901b765489abead49d926f721d065a429c1");
+    // A longer output continues the same derivation: its head is the shorter output.
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", salt, 2, 48)).substr(0, 40),
+              "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+}
+
+TEST(CryptoTest, AesCbcMatchesNistVectorAndPadsWholeBlocks) {
+    Bytes key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    Bytes iv = FromHex("000102030405060708090a0b0c0d0e0f");
+    Bytes plain = FromHex("6bc1bee22e409f96e93d7e117393172a");
+    Bytes cipher = Aes256CbcEncrypt(key, iv, plain);
+    ASSERT_EQ(cipher.size(), 32u);  // a full block of padding follows a whole block
+    EXPECT_EQ(Hex(std::span(cipher).first(16)), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+    auto back = Aes256CbcDecrypt(key, iv, cipher);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, plain);
+
+    EXPECT_EQ(Aes256CbcEncrypt(key, iv, {}).size(), 16u);
+    EXPECT_FALSE(Aes256CbcDecrypt(key, iv, Bytes(15, 0)));
+    EXPECT_FALSE(Aes256CbcDecrypt(key, iv, {}));
+    EXPECT_THROW(Aes256CbcEncrypt(Bytes(16, 0), iv, plain), std::invalid_argument);
+}
