@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -63,15 +64,21 @@ void Resume(RoutineTask* t) {
     if (t->finished) t->root.Reset();
 }
 
+// Frame times are summed in double while waits are given in float seconds: 0.2f is
+// a little more than twelve frames of 1/60 s. Without this slack such a wait would
+// end a frame late, or not, depending on rounding.
+constexpr double kWaitSlack = 1e-5;
+
 bool IsDue(const RoutineTask& t, int frame, int pass) {
     if (t.finished || t.running || t.suspendPass >= pass) return false;
     switch (t.kind) {
         case WaitKind::NextFrame:
             return frame > t.suspendFrame;
         case WaitKind::Seconds:
-            return frame > t.suspendFrame && Time::timeAsDouble() >= t.wakeAt;
+            return frame > t.suspendFrame && Time::timeAsDouble() + kWaitSlack >= t.wakeAt;
         case WaitKind::Realtime:
-            return frame > t.suspendFrame && Time::realtimeSinceStartupAsDouble() >= t.wakeAt;
+            return frame > t.suspendFrame &&
+                   Time::realtimeSinceStartupAsDouble() + kWaitSlack >= t.wakeAt;
         case WaitKind::Until:
             return frame > t.suspendFrame && t.until && t.until();
         default:
@@ -119,7 +126,7 @@ Coroutine RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     RoutineTask* t = task.get();
     t->id = s.nextId++;
     t->owner = owner;
-    if (owner && owner->gameObject()) t->ownerName = owner->name();
+    if (owner && owner->gameObject()) t->ownerName = owner->gameObject()->name();
     t->root = std::move(routine);
     t->root.handle().promise().task = t;
     t->leaf = t->root.handle();

@@ -85,16 +85,20 @@ void Runtime::CompactBehaviours() {
 namespace {
 void ProcessDestroyQueue() {
     RuntimeState& s = S();
-    if (s.destroyQueue.empty()) return;
     double now = Time::timeAsDouble();
-    std::vector<int> due;
-    std::erase_if(s.destroyQueue, [&](const PendingDestroy& p) {
-        if (p.dueTime > now) return false;
-        due.push_back(p.id);
-        return true;
-    });
-    for (int id : due)
-        if (Object* o = Object::FindByInstanceID(id)) o->DestroyNow();
+    // OnDestroy may destroy more objects: those go in this frame too. The round
+    // limit only guards against a hook that keeps making and destroying objects.
+    for (int round = 0; round < 64 && !s.destroyQueue.empty(); ++round) {
+        std::vector<int> due;
+        std::erase_if(s.destroyQueue, [&](const PendingDestroy& p) {
+            if (p.dueTime > now + 1e-5) return false;  // float delays, double clock
+            due.push_back(p.id);
+            return true;
+        });
+        if (due.empty()) return;
+        for (int id : due)
+            if (Object* o = Object::FindByInstanceID(id)) o->DestroyNow();
+    }
 }
 }  // namespace
 

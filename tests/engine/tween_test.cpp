@@ -369,3 +369,20 @@ TEST_F(TweenTest, ResetForTestsDropsEveryTweenAndTheFrameSystemComesBack) {
     EXPECT_EQ(q.value, 1.0f);
     EXPECT_EQ(p.value, 0.0f);
 }
+
+TEST_F(TweenTest, ARoutineWaitingATweensLengthResumesAfterTheTweenEnded) {
+    // The cascade starts animations, waits for the longest, then reads the board.
+    struct Host : Behaviour {};
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    GameObject* block = GameObject::Create("block");
+    float seenY = -1.0f;
+    Runtime::Step();
+    host->StartCoroutine([](Transform* t, float* seen) -> Routine {
+        co_await NextFrame();
+        DOMoveY(t, 5.0f, 0.2f).SetEase(Ease::InQuad);
+        co_await WaitForSeconds(0.2f);
+        *seen = t->position().y;
+    }(block->transform(), &seenY));
+    Runtime::RunFrames(20);
+    EXPECT_EQ(seenY, 5.0f);
+}
