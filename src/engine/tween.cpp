@@ -111,14 +111,18 @@ Record* Find(int handle) {
     return it == records.end() || it->second->dead ? nullptr : it->second.get();
 }
 
-void Call(const std::function<void()>& f, const char* what) {
-    if (!f) return;
-    std::function<void()> copy = f;  // the callback may replace itself
+// Runs a callback held in a record. It is moved out while it runs, so a callback
+// that replaces itself is safe, and copying (allocating) is avoided every frame.
+void Call(std::function<void()>& slot, const char* what) {
+    if (!slot) return;
+    std::function<void()> f = std::move(slot);
+    slot = nullptr;
     try {
-        copy();
+        f();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Exception in tween ") + what + ": " + e.what());
     }
+    if (!slot) slot = std::move(f);
 }
 
 double SafeSeconds(float s) {
@@ -153,9 +157,8 @@ void Render(Record& r, double pos) {
         case Kind::Value:
             if (r.apply) {
                 float t = r.duration > 0.0 ? static_cast<float>(pos / r.duration) : 1.0f;
-                std::function<void(float)> apply = r.apply;
                 try {
-                    apply(EaseEvaluate(r.ease, t));
+                    r.apply(EaseEvaluate(r.ease, t));
                 } catch (const std::exception& e) {
                     Debug::LogError(std::string("Exception in tween update: ") + e.what());
                 }
