@@ -2,11 +2,13 @@
 // Controllers: process-wide registry of controllers by type. Get never creates
 // anything and answers null for an unregistered type or a destroyed controller.
 
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/runtime.h"
 
 namespace Tavo {
 
@@ -17,8 +19,9 @@ public:
         if (!controller) Engine::Debug::LogError("add null controller");
         Entry e;
         e.ptr = controller;
-        e.objectId =
-            controller ? static_cast<const Engine::Object*>(controller)->GetInstanceID() : 0;
+        if constexpr (std::is_base_of_v<Engine::Object, T>)
+            e.objectId =
+                controller ? static_cast<const Engine::Object*>(controller)->GetInstanceID() : 0;
         Dict()[typeid(T)] = e;
     }
 
@@ -26,7 +29,8 @@ public:
     static T* Get() {
         auto it = Dict().find(typeid(T));
         if (it == Dict().end() || !it->second.ptr) return nullptr;
-        if (!Engine::Object::IsAlive(it->second.objectId)) return nullptr;
+        if (it->second.objectId != 0 && !Engine::Object::IsAlive(it->second.objectId))
+            return nullptr;
         return static_cast<T*>(it->second.ptr);
     }
 
@@ -39,6 +43,12 @@ private:
     };
     static std::unordered_map<std::type_index, Entry>& Dict() {
         static std::unordered_map<std::type_index, Entry> d;
+        // Tests start every case from an empty registry.
+        static const bool resetHook = [] {
+            Engine::Runtime::AddResetHook([] { Controllers::Clear(); });
+            return true;
+        }();
+        (void)resetHook;
         return d;
     }
 };

@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/runtime.h"
 
 namespace Tavo {
 
@@ -113,6 +114,15 @@ private:
     }
     static std::unordered_map<std::type_index, Entry>& Dict() {
         static std::unordered_map<std::type_index, Entry> d;
+        // Tests start every case from an empty registry.
+        static const bool resetHook = [] {
+            Engine::Runtime::AddResetHook([] {
+                ClearAll();
+                Retired().clear();
+            });
+            return true;
+        }();
+        (void)resetHook;
         return d;
     }
     static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>>&

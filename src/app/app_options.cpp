@@ -1,0 +1,33 @@
+#include "app/app_options.h"
+
+#include <CLI/CLI.hpp>
+#include <random>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+
+namespace Tavo::App {
+
+void AddAppOptions(CLI::App& cli, AppOptions& options) {
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window (fixed frame time, no sleeping)");
+    cli.add_option("--frames", options.frames, "Stop after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the shared random generator (replays a run)");
+    cli.add_option("--data-dir", options.dataDir, "Folder for the player's saved progress");
+}
+
+void ApplyAppOptions(const AppOptions& options) {
+    if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+    uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+    Engine::Random::InitState(seed);
+    Engine::Debug::Log("Random seed: " + std::to_string(seed));
+
+    Engine::RuntimeSettings settings;
+    settings.headless = true;  // the only frame loop until a window back end is wired in
+    Engine::Runtime::Configure(settings);
+}
+
+}  // namespace Tavo::App

@@ -1,0 +1,29 @@
+#pragma once
+// The game's command-line options, shared by the game executable and by tools that
+// run the real scene. AddAppOptions declares them on a CLI11 app; ApplyAppOptions
+// sets up the engine from them before the scene is loaded.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace Tavo::App {
+
+struct AppOptions {
+    bool headless = false;         // no window: fixed frame time, never sleeps
+    int frames = -1;               // stop after this many frames (-1: until quit)
+    std::optional<uint32_t> seed;  // shared random generator seed (none: fresh)
+    std::string dataDir;           // player's data folder (empty: the default one)
+};
+
+void AddAppOptions(CLI::App& cli, AppOptions& options);
+
+// Data folder, random seed and frame-loop settings. Logs the seed used so that any
+// run can be replayed with --seed.
+void ApplyAppOptions(const AppOptions& options);
+
+}  // namespace Tavo::App

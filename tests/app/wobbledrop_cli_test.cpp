@@ -1,0 +1,58 @@
+// The game executable: a headless run comes up through the EventController and ends
+// cleanly; bad options are refused.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/test_env.h"
+
+namespace {
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+    std::string command = TestSupport::BinaryPath("wobbledrop") + " " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        r.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(WobbledropCli, HeadlessRunBuildsTheSceneThroughTheEventController) {
+    RunResult r = RunGame("--headless --frames 120 --seed 7");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    auto awake = r.output.find("EventController Awake");
+    auto start = r.output.find("EventController Start");
+    ASSERT_NE(awake, std::string::npos) << r.output;
+    ASSERT_NE(start, std::string::npos) << r.output;
+    EXPECT_LT(awake, start);
+    EXPECT_NE(r.output.find("Random seed: 7"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Ran 120 frames"), std::string::npos) << r.output;
+}
+
+TEST(WobbledropCli, WithoutAWindowBackEndSaysItRunsHeadless) {
+    RunResult r = RunGame("--frames 2");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+}
+
+TEST(WobbledropCli, RefusesBadOptions) {
+    for (const char* args : {"--frames -3", "--frames many", "--no-such-option"}) {
+        RunResult r = RunGame(args);
+        EXPECT_NE(r.exitCode, 0) << args << "\n" << r.output;
+    }
+    EXPECT_EQ(RunGame("--help").exitCode, 0);
+}
