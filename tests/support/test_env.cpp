@@ -18,3 +18,20 @@ std::string BinaryPath(const std::string& tool) {
 }
 
 }  // namespace TestSupport
+
+#include <stdexcept>
+
+#include "flow/storage/security_player_prefs.h"
+
+namespace TestSupport {
+
+std::string ShippedSecuritySettingsPath() {
+    return AssetsPath() + "/config/security.json";
+}
+
+void UseShippedSecuritySettings() {
+    if (!Tavo::SecurityPlayerPrefs::UseSettingsFile(ShippedSecuritySettingsPath()))
+        throw std::runtime_error("the shipped security settings are unusable");
+}
+
+}  // namespace TestSupport

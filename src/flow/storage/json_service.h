@@ -1,0 +1,52 @@
+#pragma once
+// JSON text services. A record becomes a JSON object of its declared fields, then
+// its declared properties (engine/json_record.h); reading fills a fresh record.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/json_record.h"
+
+namespace Tavo {
+
+// Raised for text that is not JSON at all (as opposed to empty text or "null").
+class JsonParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IJsonService {
+public:
+    virtual ~IJsonService() = default;
+    // The text of a tree, written with the service's settings.
+    virtual std::string WriteTree(const Engine::Json::Tree& tree) const = 0;
+    // The tree of a text; nullopt for empty text; JsonParseError for malformed text.
+    virtual std::optional<Engine::Json::Tree> ReadTree(std::string_view json) const = 0;
+
+    template <class T>
+    std::string ToJson(const T& obj) const {
+        return WriteTree(Engine::Json::ToTree(obj));
+    }
+    // A fresh T read from the text; nothing for empty text or "null".
+    template <class T>
+    std::optional<T> FromJson(std::string_view json) const {
+        auto tree = ReadTree(json);
+        if (!tree || tree->is_null()) return std::nullopt;
+        T value{};
+        Engine::Json::FromTree(*tree, value);
+        return value;
+    }
+};
+
+// The serializer with default settings: one line, declared order, declared names.
+class JsonDotNetModule : public IJsonService {
+public:
+    std::string WriteTree(const Engine::Json::Tree& tree) const override;
+    std::optional<Engine::Json::Tree> ReadTree(std::string_view json) const override;
+    // The parsed tree of a text (JsonParseError for malformed text).
+    Engine::Json::Tree ToJObject(std::string_view json) const;
+};
+
+}  // namespace Tavo
