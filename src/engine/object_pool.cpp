@@ -126,8 +126,14 @@ void ObjectPool::Clear() {
     PoolState& p = P();
     for (auto& [name, list] : p.parked)
         for (auto& g : list)
-            if (Usable(g.Get())) Object::Destroy(g.Get());
-    Forget();
+            if (GameObject* parked = g.Get(); Usable(parked)) {
+                p.templateOf.erase(parked->GetInstanceID());
+                Object::Destroy(parked);
+            }
+    p.parked.clear();
+    if (GameObject* root = p.root.Get()) Object::Destroy(root);
+    p.root = {};
+    // Objects out in the scene stay known, so they can still be recycled.
 }
 
 }  // namespace Engine

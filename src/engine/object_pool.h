@@ -41,7 +41,7 @@ public:
     static void Recycle(GameObject* object);
     // Parked objects of this template.
     static int CountInactive(const Prefab& prefab);
-    // Destroys every parked object and forgets everything.
+    // Destroys every parked object (objects out in the scene can still be recycled).
     static void Clear();
 };
 

@@ -278,9 +278,13 @@ int KillMatching(Match&& match, bool complete) {
     for (auto& [h, r] : M().records)
         if (!r->dead && match(*r)) handles.push_back(h);
     std::sort(handles.begin(), handles.end());
+    int killed = 0;
     for (int h : handles)
-        if (Record* r = Find(h)) KillRecord(*r, complete);
-    return static_cast<int>(handles.size());
+        if (Record* r = Find(h)) {  // an earlier kill may have taken it (a sequence's entry)
+            KillRecord(*r, complete);
+            ++killed;
+        }
+    return killed;
 }
 
 // ---- Frame system ----

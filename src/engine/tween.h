@@ -34,6 +34,7 @@ public:
     Tween() = default;
 
     Tween& SetId(std::string id);
+    // Sequences play their timeline linearly; their entries keep their own eases.
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
     // true: advance by unscaled time (keeps running while the time scale is 0).

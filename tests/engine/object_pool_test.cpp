@@ -133,3 +133,18 @@ TEST_F(ObjectPoolTest, ObjectsThePoolDidNotMakeAreDestroyedOnRecycle) {
     EXPECT_FALSE(Object::IsAlive(id));
     EXPECT_EQ(ObjectPool::CountInactive(Prefab{"stray", {}}), 0);
 }
+
+TEST_F(ObjectPoolTest, ClearDestroysParkedObjectsButKeepsSpawnedOnesRecyclable) {
+    GameObject* parked = ObjectPool::Spawn(kCoin);
+    GameObject* out = ObjectPool::Spawn(kCoin);
+    ObjectPool::Recycle(parked);
+    int parkedId = parked->GetInstanceID();
+    ObjectPool::Clear();
+    Runtime::Step();
+    EXPECT_FALSE(Object::IsAlive(parkedId));
+    EXPECT_EQ(ObjectPool::CountInactive(kCoin), 0);
+    ObjectPool::Recycle(out);
+    EXPECT_TRUE(Object::IsAlive(out->GetInstanceID()));
+    EXPECT_EQ(ObjectPool::CountInactive(kCoin), 1);
+    EXPECT_EQ(ObjectPool::Spawn(kCoin), out);
+}

@@ -386,3 +386,113 @@ TEST_F(TweenTest, ARoutineWaitingATweensLengthResumesAfterTheTweenEnded) {
     Runtime::RunFrames(20);
     EXPECT_EQ(seenY, 5.0f);
 }
+
+TEST_F(TweenTest, TransformShortcutsMoveTheRightSpaceAndAxis) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform()->SetPosition({10.0f, 0.0f, 0.0f});
+    struct Case {
+        const char* name;
+        std::function<Tween(Transform*)> start;
+        std::function<Vector3(Transform*)> read;
+        Vector3 expected;
+    };
+    auto world = [](Transform* t) { return t->position(); };
+    auto local = [](Transform* t) { return t->localPosition(); };
+    auto scale = [](Transform* t) { return t->localScale(); };
+    auto euler = [](Transform* t) { return t->localEulerAngles(); };
+    const Case cases[] = {
+        {"DOMove is world space",
+         [](Transform* t) {
+             return DOMove(t, {12, 1, 0}, 0.1f);
+         },
+         world,
+         {12, 1, 0}},
+        {"DOLocalMove is parent space",
+         [](Transform* t) {
+             return DOLocalMove(t, {2, 1, 0}, 0.1f);
+         },
+         world,
+         {12, 1, 0}},
+        {"DOMoveX leaves y and z",
+         [](Transform* t) { return DOMoveX(t, 15, 0.1f); },
+         world,
+         {15, 3, 4}},
+        {"DOLocalMoveY leaves x and z",
+         [](Transform* t) { return DOLocalMoveY(t, -1, 0.1f); },
+         local,
+         {1, -1, 4}},
+        {"DOLocalMoveZ", [](Transform* t) { return DOLocalMoveZ(t, -2, 0.1f); }, local, {1, 3, -2}},
+        {"DOScale uniform",
+         [](Transform* t) { return DOScale(t, 0.5f, 0.1f); },
+         scale,
+         {0.5f, 0.5f, 0.5f}},
+        {"DOLocalRotate",
+         [](Transform* t) {
+             return DOLocalRotate(t, {0, 0, 90}, 0.1f);
+         },
+         euler,
+         {0, 0, 90}},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create("moving", parent->transform());
+        go->transform()->SetLocalPosition({1, 3, 4});
+        Tween t = c.start(go->transform());
+        Runtime::RunFrames(6);
+        Vector3 got = c.read(go->transform());
+        EXPECT_NEAR(got.x, c.expected.x, 1e-4f) << c.name;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4f) << c.name;
+        EXPECT_NEAR(got.z, c.expected.z, 1e-4f) << c.name;
+        EXPECT_FALSE(t.IsActive()) << c.name;
+    }
+
+    // Two single-axis moves of one object at once.
+    Transform* both = GameObject::Create("both")->transform();
+    DOMoveX(both, 1.0f, 0.1f);
+    DOMoveY(both, 2.0f, 0.2f);
+    Runtime::RunFrames(12);
+    EXPECT_FLOAT_EQ(both->position().x, 1.0f);
+    EXPECT_FLOAT_EQ(both->position().y, 2.0f);
+
+    // Rotations take the short way: 350 -> 10 passes 0, never 180.
+    Transform* wheel = GameObject::Create("wheel")->transform();
+    wheel->SetLocalEulerAngles({0, 0, 350});
+    DOLocalRotate(wheel, {0, 0, 10}, 0.1f).SetEase(Ease::Linear);
+    Runtime::RunFrames(3);
+    float mid = wheel->localEulerAngles().z;
+    EXPECT_TRUE(mid > 355.0f || mid < 5.0f) << mid;
+}
+
+TEST_F(TweenTest, KillByTargetMatchesTheObjectAndItsComponents) {
+    GameObject* go = GameObject::Create("block");
+    GameObject* other = GameObject::Create("other");
+    Probe onObject, onTransform, elsewhere;
+    FloatTo(onObject, 1.0f, 1.0f).SetTarget(go);
+    FloatTo(onTransform, 1.0f, 1.0f).SetTarget(go->transform());
+    FloatTo(elsewhere, 1.0f, 1.0f).SetTarget(other);
+    EXPECT_EQ(DOTween::Kill(go), 2);
+    EXPECT_EQ(onObject.kills + onTransform.kills, 2);
+    EXPECT_EQ(elsewhere.kills, 0);
+    EXPECT_EQ(DOKill(other->transform()), 0) << "a tween on the object is not one on its transform";
+    EXPECT_EQ(DOTween::Kill(other, true), 1);
+    EXPECT_EQ(elsewhere.value, 1.0f);
+}
+
+TEST_F(TweenTest, NestedSequencesAndLoopingChildrenKeepTheirPlaceOnTheTimeline) {
+    std::vector<std::string> log;
+    auto mark = [&log](std::string what) {
+        return [&log, what] { log.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    };
+    Probe p;
+    Sequence inner = DOTween::Sequence();
+    inner.AppendInterval(0.05f).AppendCallback(mark("inner"));
+    inner.SetLoops(2);  // 0.1 in all
+    Sequence outer = DOTween::Sequence();
+    outer.Append(inner)
+        .AppendCallback(mark("after-inner"))
+        .Append(FloatTo(p, 1.0f, 0.05f).SetLoops(-1))  // played once inside a sequence
+        .AppendCallback(mark("end"));
+    EXPECT_FLOAT_EQ(outer.Duration(), 0.15f);
+    Runtime::RunFrames(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner@3", "inner@6", "after-inner@6", "end@9"}));
+    EXPECT_EQ(p.value, 1.0f);
+}
