@@ -1,4 +1,5 @@
 #include "framework/event_controller.h"
+#include "framework/event_tap.h"
 
 #include "engine/application.h"
 #include "engine/log.h"
@@ -254,6 +255,7 @@ void EventController::RaiseEvent(std::string_view gameEvent, EventParam param) {
 }
 
 void EventController::RaiseEventLocal(std::string_view gameEvent, const EventParam& param) {
+    if (EventTap::IsActive()) EventTap::Report({EventBus::Controller, gameEvent, &param});
     Forward(m_Listeners, [&](IEventListener* l) { l->OnEventRaise(gameEvent, param); });
 }
 

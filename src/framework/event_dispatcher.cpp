@@ -1,4 +1,5 @@
 #include "framework/event_dispatcher.h"
+#include "framework/event_tap.h"
 
 #include "engine/runtime.h"
 #include "framework/callback_list.h"
@@ -45,6 +46,8 @@ void EventDispatcher::UnregisterListener(std::string_view eventName,
 }
 
 void EventDispatcher::RaiseEvent(std::string_view eventName, const std::any& eventData) {
+    if (EventTap::IsActive())
+        EventTap::Report({EventBus::Dispatcher, eventName, nullptr, &eventData});
     auto& table = EventDictionary();
     auto it = table.find(eventName);
     if (it == table.end()) return;

@@ -1,4 +1,5 @@
 #include "framework/observer.h"
+#include "framework/event_tap.h"
 
 #include "engine/runtime.h"
 #include "framework/callback_list.h"
@@ -67,6 +68,8 @@ void Observer::RemoveAllObserver() {
 }
 
 void Observer::Notify(std::string_view eventName, const std::vector<std::any>& data) {
+    if (EventTap::IsActive())
+        EventTap::Report({EventBus::Observer, eventName, nullptr, nullptr, &data});
     Deliver(T().CallbackPara, eventName, data);
     Deliver(T().CallbackVoid, eventName);
 }

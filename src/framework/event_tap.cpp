@@ -1,0 +1,31 @@
+#include "framework/event_tap.h"
+
+#include <map>
+
+namespace Tavo {
+namespace {
+std::map<int, EventTap::Listener>& Listeners() {
+    static std::map<int, EventTap::Listener> listeners;
+    return listeners;
+}
+int g_NextId = 1;
+}  // namespace
+
+int EventTap::Add(Listener listener) {
+    int id = g_NextId++;
+    Listeners().emplace(id, std::move(listener));
+    s_Count = static_cast<int>(Listeners().size());
+    return id;
+}
+
+void EventTap::Remove(int id) {
+    Listeners().erase(id);
+    s_Count = static_cast<int>(Listeners().size());
+}
+
+void EventTap::Report(const TappedEvent& event) {
+    for (auto& [id, listener] : Listeners())
+        listener(event);
+}
+
+}  // namespace Tavo
