@@ -1,0 +1,75 @@
+#include "level_data/game_config.h"
+
+#include "engine/log.h"
+#include "level_data/asset_locator.h"
+
+namespace Tavo {
+
+template <class T>
+std::optional<T> LoadConfigFile(const std::filesystem::path& path,
+                                std::vector<std::string>& errors) {
+    auto text = AssetLocator::ReadText(path);
+    if (!text) {
+        errors.push_back("Configuration file missing: " + path.string());
+        return std::nullopt;
+    }
+    Engine::Json::ReadReport report;
+    auto tree = Engine::Json::Parse(*text, &report);
+    T value{};
+    if (tree && !tree->is_object())
+        report.Add("$", "expected an object, found " + Engine::Json::KindName(*tree));
+    else if (tree)
+        Engine::Json::FromTree(*tree, value, &report);
+    for (const auto& issue : report.Issues())
+        errors.push_back("Configuration error in " + path.string() + ": " + issue.path + ": " +
+                         issue.message);
+    if (!report.Empty()) return std::nullopt;
+    return value;
+}
+
+template std::optional<Features::GamePlay::GameplayConfig> LoadConfigFile(
+    const std::filesystem::path&, std::vector<std::string>&);
+template std::optional<Features::GamePlay::OriginalLevelConfig> LoadConfigFile(
+    const std::filesystem::path&, std::vector<std::string>&);
+template std::optional<Features::LevelV2::CustomLevelConfig> LoadConfigFile(
+    const std::filesystem::path&, std::vector<std::string>&);
+
+namespace {
+// Loads one sub-configuration into `slot`, or leaves the defaults there.
+template <class T>
+void LoadInto(std::shared_ptr<T>& slot, const std::filesystem::path& configDir,
+              const std::string& file, std::vector<std::string>& errors) {
+    slot = std::make_shared<T>();
+    if (file.empty()) return;
+    if (auto loaded = LoadConfigFile<T>(configDir / file, errors)) *slot = std::move(*loaded);
+}
+}  // namespace
+
+std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path> root) {
+    auto config = std::make_shared<GameConfig>();
+    config->assetsRoot = root ? *root : AssetLocator::AssetsRoot();
+    const auto configDir = config->assetsRoot / "config";
+    auto& errors = config->loadErrors;
+
+    if (auto files = LoadConfigFile<GameConfigFiles>(configDir / "game_config.json", errors))
+        config->files = std::move(*files);
+
+    config->gridConfig = std::make_shared<Features::GamePlay::GridConfig>();
+    LoadInto(config->gameplayConfig, configDir, config->files.gameplayConfig, errors);
+    LoadInto(config->originalLevelConfig, configDir, config->files.originalLevelConfig, errors);
+    LoadInto(config->customLevelConfig, configDir, config->files.customLevelConfig, errors);
+    config->tieSquareConfig = std::make_shared<Features::SquareTie::TieSquareConfig>();
+
+    auto& catalogue = *config->originalLevelConfig;
+    // A catalogue that lists files but no entries is numbered in file order.
+    if (catalogue.levelData.empty() && !catalogue.listLevelDataFiles.empty())
+        catalogue.ConvertToLevelConfigModel();
+    if (!catalogue.LoadTexts(config->assetsRoot))
+        errors.push_back("Some level documents could not be read");
+
+    for (const auto& error : errors)
+        Engine::Debug::LogError(error);
+    return config;
+}
+
+}  // namespace Tavo

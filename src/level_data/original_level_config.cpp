@@ -1,0 +1,106 @@
+#include "level_data/original_level_config.h"
+
+#include "engine/log.h"
+#include "level_data/asset_locator.h"
+
+namespace Tavo::Features::GamePlay {
+
+std::string OriginalLevelConfig::GetLevelDataInString(int levelNumber) const {
+    const auto* model = GetLevelConfigModel(GetLevelID(levelNumber));
+    return model ? model->GetText() : std::string();
+}
+
+std::int32_t OriginalLevelConfig::GetLevelID(int levelNumber) const {
+    const int count = static_cast<int>(levelData.size());
+    if (levelNumber <= count || count == 0) return levelNumber;
+    if (count > kFirstLoopedLevelID - 1)
+        return GetCurrentLevel(levelNumber, count, kFirstLoopedLevelID);
+    return GetCurrentLevel(levelNumber, count, 1);
+}
+
+const LevelConfigModel* OriginalLevelConfig::GetLevelConfigModel(std::int32_t id) const {
+    for (const auto& model : levelData)
+        if (model.id == id) return &model;
+    return nullptr;
+}
+
+void OriginalLevelConfig::ConvertToLevelConfigModel() {
+    levelData.clear();
+    for (std::size_t i = 0; i < listLevelDataFiles.size(); ++i) {
+        LevelConfigModel model;
+        model.id = static_cast<std::int32_t>(i + 1);
+        model.textAsset = listLevelDataFiles[i];
+        levelData.push_back(std::move(model));
+    }
+    m_CheckCache.clear();
+}
+
+int OriginalLevelConfig::GetCurrentLevel(int level, int lastLevel, int firstLoopedLevel) {
+    if (level <= lastLevel) return level;
+    return firstLoopedLevel + (level - lastLevel - 1) % (lastLevel + 1 - firstLoopedLevel);
+}
+
+bool OriginalLevelConfig::LoadTexts(const std::filesystem::path& assetsRoot) {
+    bool all = true;
+    for (auto& model : levelData) {
+        const auto path = assetsRoot / dataFolder / model.textAsset;
+        if (auto text = AssetLocator::ReadText(path)) {
+            model.SetText(std::move(*text));
+        } else {
+            Engine::Debug::LogError("Level document missing for level " + std::to_string(model.id) +
+                                    ": " + path.string());
+            model.SetText("");
+            all = false;
+        }
+    }
+    m_CheckCache.clear();
+    return all;
+}
+
+std::string OriginalLevelConfig::DescribeLevel(std::int32_t id) const {
+    const auto* model = GetLevelConfigModel(id);
+    std::string name = "level " + std::to_string(id);
+    if (model && !model->textAsset.empty()) name += " (" + model->textAsset + ")";
+    return name;
+}
+
+const std::vector<LevelIssue>& OriginalLevelConfig::CheckLevel(std::int32_t id) const {
+    if (auto it = m_CheckCache.find(id); it != m_CheckCache.end()) return it->second;
+    std::vector<LevelIssue> issues;
+    if (const auto* model = GetLevelConfigModel(id)) {
+        issues = LevelDocumentCheck::Check(model->GetText(), DescribeLevel(id));
+    } else {
+        issues.push_back({IssueSeverity::Error, DescribeLevel(id), "$",
+                          "expected a catalogue entry with this id"});
+    }
+    for (const auto& issue : issues)
+        if (issue.severity == IssueSeverity::Error) Engine::Debug::LogError(issue.ToString());
+    return m_CheckCache.emplace(id, std::move(issues)).first->second;
+}
+
+bool OriginalLevelConfig::IsLevelPlayable(std::int32_t id) const {
+    return !LevelDocumentCheck::HasErrors(CheckLevel(id));
+}
+
+std::optional<std::int32_t> OriginalLevelConfig::GetPlayableLevelID(int levelNumber) const {
+    const std::int32_t id = GetLevelID(levelNumber);
+    if (IsLevelPlayable(id)) return id;
+
+    const auto count = static_cast<std::int32_t>(levelData.size());
+    const std::int32_t loopStart = count >= kFirstLoopedLevelID ? kFirstLoopedLevelID : 1;
+    std::vector<std::int32_t> candidates;
+    for (std::int32_t next = id + 1; next <= count; ++next)
+        candidates.push_back(next);
+    for (std::int32_t next = loopStart; next < id && next <= count; ++next)
+        candidates.push_back(next);
+    for (std::int32_t next : candidates) {
+        if (!IsLevelPlayable(next)) continue;
+        Engine::Debug::LogError(DescribeLevel(id) + " cannot be built; playing " +
+                                DescribeLevel(next) + " in its place");
+        return next;
+    }
+    Engine::Debug::LogError(DescribeLevel(id) + " cannot be built and no other level can");
+    return std::nullopt;
+}
+
+}  // namespace Tavo::Features::GamePlay
