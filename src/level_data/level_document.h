@@ -12,12 +12,10 @@
 
 namespace Tavo::Features::GamePlay {
 
-namespace Json = Engine::Json;
-
 struct GridSize {
     int x = 0;  // columns
     int y = 0;  // rows, the hidden top row included
-    static void DescribeJson(Json::Shape<GridSize>& s) {
+    static void DescribeJson(Engine::Json::Shape<GridSize>& s) {
         s.Field("x", &GridSize::x).Field("y", &GridSize::y);
     }
 };
@@ -26,7 +24,7 @@ struct ItemIdentifier {
     std::string item_type;
     std::string item_color;
     int item_level = 0;
-    static void DescribeJson(Json::Shape<ItemIdentifier>& s) {
+    static void DescribeJson(Engine::Json::Shape<ItemIdentifier>& s) {
         s.Field("item_type", &ItemIdentifier::item_type)
             .Field("item_color", &ItemIdentifier::item_color)
             .Field("item_level", &ItemIdentifier::item_level);
@@ -39,7 +37,7 @@ struct ContainableItemIdentifier {
     std::string item_type;
     std::string item_color;
     int item_level = 0;
-    static void DescribeJson(Json::Shape<ContainableItemIdentifier>& s) {
+    static void DescribeJson(Engine::Json::Shape<ContainableItemIdentifier>& s) {
         s.Field("base_item_type", &ContainableItemIdentifier::base_item_type)
             .Field("item_type", &ContainableItemIdentifier::item_type)
             .Field("item_color", &ContainableItemIdentifier::item_color)
@@ -51,7 +49,7 @@ struct ContainableItemIdentifier {
 struct CellPoint {
     int x = 0;
     int y = 0;
-    static void DescribeJson(Json::Shape<CellPoint>& s) {
+    static void DescribeJson(Engine::Json::Shape<CellPoint>& s) {
         s.Field("x", &CellPoint::x).Field("y", &CellPoint::y);
     }
 };
@@ -59,7 +57,7 @@ struct CellPoint {
 struct Objective {
     GamePlay::ItemIdentifier ItemIdentifier;
     int Amount = 0;
-    static void DescribeJson(Json::Shape<Objective>& s) {
+    static void DescribeJson(Engine::Json::Shape<Objective>& s) {
         s.Field("ItemIdentifier", &Objective::ItemIdentifier).Field("Amount", &Objective::Amount);
     }
 };
@@ -69,7 +67,7 @@ struct ItemData {
     std::vector<CellPoint> occupied_cell_points;
     std::optional<ContainableItemIdentifier> containable_item_identifier;
     std::vector<ItemData> contained_item_data_collection;  // the blocks inside an iced container
-    static void DescribeJson(Json::Shape<ItemData>& s) {
+    static void DescribeJson(Engine::Json::Shape<ItemData>& s) {
         s.Field("item_identifier", &ItemData::item_identifier)
             .Field("occupied_cell_points", &ItemData::occupied_cell_points)
             .Field("containable_item_identifier", &ItemData::containable_item_identifier)
@@ -79,7 +77,7 @@ struct ItemData {
 
 struct ItemContainerData {
     std::vector<ItemData> ItemDataCollection;
-    static void DescribeJson(Json::Shape<ItemContainerData>& s) {
+    static void DescribeJson(Engine::Json::Shape<ItemContainerData>& s) {
         s.Field("ItemDataCollection", &ItemContainerData::ItemDataCollection);
     }
 };
@@ -89,7 +87,7 @@ struct ItemContainerData {
 struct CellContainerData {
     int Index = 0;
     GamePlay::ItemContainerData ItemContainerData;
-    static void DescribeJson(Json::Shape<CellContainerData>& s) {
+    static void DescribeJson(Engine::Json::Shape<CellContainerData>& s) {
         s.Field("Index", &CellContainerData::Index)
             .Field("ItemContainerData", &CellContainerData::ItemContainerData);
     }
@@ -113,7 +111,7 @@ struct OriginalLevelData {
     std::vector<ItemContainerData> predefined_spawn_item_container_data_collection;
     int revision = 0;
 
-    static void DescribeJson(Json::Shape<OriginalLevelData>& s) {
+    static void DescribeJson(Engine::Json::Shape<OriginalLevelData>& s) {
         using D = OriginalLevelData;
         s.Field("editor_version", &D::editor_version)
             .Field("move_count", &D::move_count)
