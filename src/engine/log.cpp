@@ -14,7 +14,8 @@ struct LogState {
     bool toStderr = true;
 };
 LogState& State() {
-    static LogState s;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static LogState& s = *new LogState;
     return s;
 }
 const char* Prefix(LogType t) {

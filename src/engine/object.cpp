@@ -11,7 +11,8 @@ struct LiveTable {
     int nextId = 1;
 };
 LiveTable& Live() {
-    static LiveTable t;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static LiveTable& t = *new LiveTable;
     return t;
 }
 }  // namespace

@@ -18,7 +18,8 @@ struct PoolState {
     bool resetHookAdded = false;
 };
 PoolState& P() {
-    static PoolState p;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static PoolState& p = *new PoolState;
     return p;
 }
 

@@ -39,7 +39,8 @@ struct SchedulerState {
     int depth = 0;  // > 0 while a pass walks the task list
 };
 SchedulerState& S() {
-    static SchedulerState s;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static SchedulerState& s = *new SchedulerState;
     return s;
 }
 

@@ -38,7 +38,8 @@ struct RuntimeState {
     bool firstFrame = true;
 };
 RuntimeState& S() {
-    static RuntimeState s;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static RuntimeState& s = *new RuntimeState;
     return s;
 }
 

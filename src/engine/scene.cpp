@@ -16,7 +16,8 @@ struct SceneState {
     std::vector<WeakRef<GameObject>> batchNoted;
 };
 SceneState& S() {
-    static SceneState s;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static SceneState& s = *new SceneState;
     return s;
 }
 

@@ -80,7 +80,8 @@ struct Manager {
     bool resetHookAdded = false;
 };
 Manager& M() {
-    static Manager m;
+    // Never destroyed: objects still alive when the program exits must not outlive it.
+    static Manager& m = *new Manager;
     return m;
 }
 

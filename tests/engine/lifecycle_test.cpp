@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/tween.h"
 
 using namespace Engine;
 
@@ -194,4 +196,24 @@ TEST_F(LifecycleTest, ComponentsByTypeAlsoInChildrenAndInactive) {
     EXPECT_EQ(ids(b->GetComponents<Marker>()), (std::vector<int>{3, 4}));
     EXPECT_EQ(a1->GetComponentInParent<Marker>()->id, 2);
     EXPECT_EQ(b->GetComponentInParent<Recorder>(), nullptr);
+}
+
+TEST(EngineExitTest, ExitingWithLiveObjectsRoutinesAndTweensIsClean) {
+    // Tools may exit without tearing the scene down; engine state must outlive them.
+    struct Spinner : Behaviour {
+        static Routine Spin() {
+            for (;;)
+                co_await NextFrame();
+        }
+        void Start() override { StartCoroutine(Spin()); }
+    };
+    EXPECT_EXIT(
+        {
+            GameObject* go = GameObject::Create("left behind");
+            go->AddComponent<Spinner>();
+            DOMoveX(go->transform(), 1.0f, 1.0f);
+            Runtime::Step();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
