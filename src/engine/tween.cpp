@@ -78,6 +78,7 @@ struct Manager {
     int depth = 0;
     int systemId = 0;
     bool resetHookAdded = false;
+    bool needsCollect = false;  // something died or joined a sequence since the last Collect
 };
 Manager& M() {
     // Never destroyed: objects still alive when the program exits must not outlive it.
@@ -87,7 +88,8 @@ Manager& M() {
 
 void Collect() {
     Manager& m = M();
-    if (m.depth > 0) return;
+    if (m.depth > 0 || !m.needsCollect) return;
+    m.needsCollect = false;
     std::erase_if(m.records, [](const auto& entry) { return entry.second->dead; });
     std::erase_if(m.roots, [&m](int h) {
         auto it = m.records.find(h);
@@ -146,6 +148,7 @@ void EnsureSystem();
 void Bury(Record& r, bool notify) {
     if (r.dead) return;
     r.dead = true;
+    M().needsCollect = true;
     for (const Child& c : r.children)
         if (Record* k = Find(c.handle)) Bury(*k, notify);
     if (notify) Call(r.onKill, "OnKill");
@@ -312,6 +315,7 @@ void DropEverything() {
     for (auto& [h, r] : m.records)
         r->dead = true;
     m.roots.clear();
+    m.needsCollect = true;
     Collect();
     if (m.systemId != 0) Runtime::RemoveSystem(m.systemId);
     m.systemId = 0;
@@ -439,6 +443,7 @@ Sequence& Sequence::Add(double position, Tween tween, bool join) {
     if (join) position = s->lastAddedAt;
     if (k->loops < 0) k->loops = 1;
     k->parent = s->handle;
+    M().needsCollect = true;  // leaves the list of tweens that play on their own
     auto at = std::upper_bound(s->children.begin(), s->children.end(), position,
                                [](double p, const Child& c) { return p < c.start; });
     s->children.insert(at, Child{k->handle, position});

@@ -496,3 +496,63 @@ TEST_F(TweenTest, NestedSequencesAndLoopingChildrenKeepTheirPlaceOnTheTimeline) 
     EXPECT_EQ(log, (std::vector<std::string>{"inner@3", "inner@6", "after-inner@6", "end@9"}));
     EXPECT_EQ(p.value, 1.0f);
 }
+
+TEST_F(TweenTest, RandomKillsStartsAndCompletesFromCallbacksStaySafe) {
+    // Callbacks that kill, complete and start tweens (plain and in sequences) at
+    // random, frame after frame; run under the sanitizers this finds dangling records.
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    std::vector<Tween> handles;
+    float sink = 0.0f;
+    std::function<void()> chaos;
+    auto spawn = [&] {
+        std::string id = "t" + std::to_string(next(8));
+        if (next(3) == 0) {
+            Sequence s = DOTween::Sequence();
+            s.Append(DOVirtual::Float(0, 1, 0.02f * next(4), [&](float v) { sink += v; })
+                         .OnComplete([&] { chaos(); }))
+                .AppendCallback([&] { chaos(); })
+                .Join(DOTween::To<float>([&] { return sink; }, [&](float v) { sink = v; }, 1.0f,
+                                         0.03f))
+                .SetId(id)
+                .OnKill([&] { chaos(); });
+            handles.push_back(s);
+        } else {
+            handles.push_back(DOVirtual::DelayedCall(0.01f * next(5), [&] { chaos(); }).SetId(id));
+        }
+    };
+    int depth = 0;
+    chaos = [&] {
+        if (depth > 3) return;
+        ++depth;
+        switch (next(6)) {
+            case 0:
+                DOTween::Kill("t" + std::to_string(next(8)), next(2) == 0);
+                break;
+            case 1:
+                if (!handles.empty()) handles[next(static_cast<int>(handles.size()))].Kill(true);
+                break;
+            case 2:
+                if (!handles.empty()) handles[next(static_cast<int>(handles.size()))].Complete();
+                break;
+            case 3:
+                DOTween::IsTweening("t1");
+                break;
+            default:
+                spawn();
+                break;
+        }
+        --depth;
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        if (DOTween::TotalPlayingTweens() < 20) spawn();
+        if (frame % 97 == 0) DOTween::KillAll();
+        Runtime::Step();
+    }
+    chaos = [] {};
+    DOTween::KillAll();
+    EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
+}
