@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "framework/cached_ref.h"
 
 namespace Tavo {
 
@@ -19,9 +20,7 @@ public:
         if (!controller) Engine::Debug::LogError("add null controller");
         Entry e;
         e.ptr = controller;
-        if constexpr (std::is_base_of_v<Engine::Object, T>)
-            e.objectId =
-                controller ? static_cast<const Engine::Object*>(controller)->GetInstanceID() : 0;
+        e.objectId = InstanceIdOf(controller);
         Dict()[typeid(T)] = e;
     }
 

@@ -8,12 +8,15 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "framework/cached_ref.h"
+#include "framework/type_name.h"
 
 namespace Tavo {
 
@@ -36,6 +39,32 @@ public:
             return;
         }
         Store(typeid(T), Entry::Owned(std::move(t)));
+    }
+
+    // Stores `obj` under the runtime type `type`, which must be the object's own most
+    // derived type (a screen registering itself as what it really is).
+    template <class T>
+    static void Set(const std::type_info& type, T* obj) {
+        if (!obj) {
+            Engine::Debug::LogError("Cannot set null object to Pool");
+            return;
+        }
+        Entry e;
+        if constexpr (std::is_polymorphic_v<T>) {
+            if (typeid(*obj) != type) {
+                Engine::Debug::LogError("Pool: object is not a " + DemangledTypeName(type));
+                return;
+            }
+            e.ptr = dynamic_cast<void*>(obj);
+        } else {
+            if (typeid(T) != type) {
+                Engine::Debug::LogError("Pool: object is not a " + DemangledTypeName(type));
+                return;
+            }
+            e.ptr = obj;
+        }
+        e.objectId = InstanceIdOf(obj);
+        Store(type, std::move(e));
     }
 
     template <class T>
@@ -89,8 +118,7 @@ private:
         static Entry Borrowed(T* t) {
             Entry e;
             e.ptr = t;
-            if constexpr (std::is_base_of_v<Engine::Object, T>)
-                e.objectId = static_cast<Engine::Object*>(t)->GetInstanceID();
+            e.objectId = InstanceIdOf(t);
             return e;
         }
         template <class T>

@@ -1,0 +1,32 @@
+#pragma once
+// GameShortcuts: static shortcuts to the shared objects, for behaviours
+// (BaseGameBehaviour) and plain records (IDataExt). Each is Pool::Get of its type,
+// except Services, which is Controllers::Get of the services hub.
+//
+// Adding a shortcut (done by whoever builds its type): forward-declare the type
+// below and add
+//     template <class T = Full::Name> static T* Shortcut() { return Pool::Get<T>(); }
+// The template defers the use of the type to the caller, who includes its header,
+// so this header never depends on the parts that use it. Inside a class that has
+// these shortcuts the shortcut hides a type of the same name (`Game`): name the type
+// in full there (`Tavo::Game`).
+//
+// Shortcuts still to come, with their types:
+//   Services   -> Controllers::Get<ServicesController>()   (services hub)
+//   Game       -> Pool::Get<Game>()                        (game-state record)
+//   GamePlay   -> Pool::Get<GamePlayGroup>()               (gameplay group)
+//   PlayerData -> Pool::Get<PlayerSecret>()                (player record)
+//   UI         -> Pool::Get<UIGroup>()                     (UI group)
+//   Config     -> Pool::Get<GameConfig>()                  (root configuration)
+// and on BaseGameBehaviour only:
+//   Effect     -> Pool::Get<EffectGroup>()                 (effect group)
+//   Grid       -> Pool::Get<Features::GamePlay::Grid>()    (the board)
+
+#include "framework/controllers.h"
+#include "framework/pool.h"
+
+namespace Tavo {
+
+struct GameShortcuts {};
+
+}  // namespace Tavo
