@@ -1,12 +1,13 @@
 #pragma once
 // How fast a dropped container falls: each frame it moves down
-// min(dt * (blockFallingStartSpeed + blockFallingAcceleration * dt), 0.4).
+// min(dt * (blockFallingStartSpeed + blockFallingAcceleration * dt), 0.4). The values
+// come from the gameplay configuration; without one, these defaults hold.
 
 namespace Tavo::Features::GamePlay {
 
 struct BlockFallingSettings {
-    float blockFallingStartSpeed = 12.0f;
-    float blockFallingAcceleration = 0.0f;
+    float blockFallingStartSpeed = 18.0f;
+    float blockFallingAcceleration = 40.0f;
 };
 
 // The values of the running game's gameplay configuration.

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "framework/pool.h"
+#include "level_data/game_config.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -64,7 +65,11 @@ Vector2 Grid::GetWorldPosition(int x, int y, Vector2 size, Vector2 startPosition
 }
 
 GridNode* Grid::GetGridNodeFromPool() {
-    Engine::GameObject* object = Engine::ObjectPool::Spawn(m_NodeTemplate, transform());
+    const Engine::Prefab* prefab = &m_NodeTemplate;
+    const Tavo::GameConfig* config = Tavo::Pool::Get<Tavo::GameConfig>();
+    if (!m_HasOwnTemplate && config && config->gridConfig && config->gridConfig->prefabGridNode)
+        prefab = config->gridConfig->prefabGridNode;
+    Engine::GameObject* object = Engine::ObjectPool::Spawn(*prefab, transform());
     GridNode* node = object->GetComponent<GridNode>();
     // A template without the behaviour is a broken asset; keep the board usable.
     if (!node) node = object->AddComponent<GridNode>();

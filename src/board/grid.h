@@ -46,8 +46,12 @@ public:
     void Dispose();
     static Engine::Vector2 GetWorldPosition(int x, int y, Engine::Vector2 size,
                                             Engine::Vector2 startPosition);
-    // The node template used by InitNodes (defaults to GridNodeTemplate()).
-    void SetNodeTemplate(const Engine::Prefab& prefab) { m_NodeTemplate = prefab; }
+    // Nodes are made from GridConfig.prefabGridNode, or GridNodeTemplate() when the
+    // configuration names none; a template set here wins over both.
+    void SetNodeTemplate(const Engine::Prefab& prefab) {
+        m_NodeTemplate = prefab;
+        m_HasOwnTemplate = true;
+    }
 
     // --- queries (none rather than failing off the board) -------------------
     GridNode* GetGridNode(int x, int y) const;
@@ -96,6 +100,7 @@ private:
     Engine::Vector2 m_StartPosition{};
     int m_CurrentHighLightIndex = -1;
     Engine::Prefab m_NodeTemplate;
+    bool m_HasOwnTemplate = false;
 };
 
 }  // namespace Tavo::Features::GamePlay

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "engine/transform.h"
 #include "framework/event_dispatcher.h"
 #include "framework/pool.h"
+#include "level_data/game_config.h"
 #include "level_data/level_item.h"
 
 namespace BoardTest {
@@ -85,6 +87,7 @@ protected:
         Engine::Runtime::ResetForTests();
         EventDispatcher::Clear();
         Engine::ObjectPool::Clear();
+        Tavo::Pool::ClearAll();
         boardObject = Engine::GameObject::Create("Grid");
         grid = boardObject->AddComponent<Grid>();
     }
@@ -114,6 +117,14 @@ protected:
         c->Resolve();
         c->ForceAllBlockUpdateScale();
         return c;
+    }
+    // A configuration whose dropped containers fall with these settings.
+    static void SetFalling(float startSpeed, float acceleration) {
+        auto config = std::make_shared<Tavo::GameConfig>();
+        config->gameplayConfig = std::make_shared<GameplayConfig>();
+        config->gameplayConfig->blockFallingStartSpeed = startSpeed;
+        config->gameplayConfig->blockFallingAcceleration = acceleration;
+        Tavo::Pool::Set(config);
     }
     GridNode* Node(int x, int y) const { return grid->GetGridNode(x, y); }
     // Enough frames for `seconds` of game time, and one more.
