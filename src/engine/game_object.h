@@ -71,6 +71,7 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // Self first, then the ancestors (inactive ones too).
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->m_parent)

@@ -35,10 +35,13 @@ public:
     // Advances frames until `done` answers true or maxFrames pass; true if done.
     static bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
-    // Frame systems of engine modules (tweens, input, rendering). Returns an id.
+    // Frame systems of engine modules (tweens, input, rendering), run in the order
+    // they were added. Returns an id. Systems stay registered across ResetForTests;
+    // a module that registers lazily drops its system in its reset hook.
     static int AddSystem(FramePhase phase, std::function<void()> system);
     static void RemoveSystem(int id);
-    // Called by ResetForTests so that modules clear their own state.
+    // Called by ResetForTests (after the scenes are gone) so that modules clear
+    // their own state. Hooks stay registered.
     static void AddResetHook(std::function<void()> hook);
 
     // Pause and resume as the platform reports them: OnApplicationPause to every
