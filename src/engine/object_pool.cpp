@@ -93,7 +93,11 @@ GameObject* ObjectPool::Spawn(const Prefab& prefab, Transform* parent) {
         object->SetActive(true);
         p.templateOf[object->GetInstanceID()] = prefab.name;
     }
-    ForEachPoolable(object, [](IPoolable* poolable) { poolable->OnSpawned(); });
+    // Inside a scene or template build Awake comes later; OnSpawned follows it.
+    ActivationBatch::AfterDelivery([ref = WeakRef<GameObject>(object)] {
+        if (GameObject* g = ref.Get())
+            ForEachPoolable(g, [](IPoolable* poolable) { poolable->OnSpawned(); });
+    });
     return object;
 }
 

@@ -14,6 +14,7 @@ struct SceneState {
     std::string pendingLoad;
     int batchDepth = 0;
     std::vector<WeakRef<GameObject>> batchNoted;
+    std::vector<std::function<void()>> afterDelivery;
 };
 SceneState& S() {
     // Never destroyed: objects still alive when the program exits must not outlive it.
@@ -42,10 +43,24 @@ ActivationBatch::ActivationBatch() {
 ActivationBatch::~ActivationBatch() {
     SceneState& s = S();
     if (--s.batchDepth > 0) return;
-    // Deliver in the order objects were noted; entries noted meanwhile are handled too.
-    for (size_t i = 0; i < s.batchNoted.size(); ++i)
-        if (GameObject* g = s.batchNoted[i].Get()) g->DeliverPendingHooks();
+    // Deliver in the order objects were noted. Take the list first: a hook that
+    // opens a batch of its own (Awake instantiating a template) delivers only that.
+    std::vector<WeakRef<GameObject>> noted = std::move(s.batchNoted);
     s.batchNoted.clear();
+    for (auto& ref : noted)
+        if (GameObject* g = ref.Get()) g->DeliverPendingHooks();
+    std::vector<std::function<void()>> after = std::move(s.afterDelivery);
+    s.afterDelivery.clear();
+    for (auto& call : after)
+        call();
+}
+
+void ActivationBatch::AfterDelivery(std::function<void()> call) {
+    if (!call) return;
+    if (IsOpen())
+        S().afterDelivery.push_back(std::move(call));
+    else
+        call();
 }
 
 bool ActivationBatch::IsOpen() {
@@ -123,6 +138,7 @@ void SceneManager::Reset() {
     s.persistent.reset();
     s.pendingLoad.clear();
     s.batchNoted.clear();
+    s.afterDelivery.clear();
     s.batchDepth = 0;
 }
 

@@ -39,6 +39,9 @@ public:
     ActivationBatch& operator=(const ActivationBatch&) = delete;
     static bool IsOpen();
     static void Note(GameObject* object);
+    // Runs `call` once the outermost batch has delivered its hooks (at once when no
+    // batch is open), so it can rely on Awake having run.
+    static void AfterDelivery(std::function<void()> call);
 };
 
 class SceneManager {

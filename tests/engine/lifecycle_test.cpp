@@ -217,3 +217,23 @@ TEST(EngineExitTest, ExitingWithLiveObjectsRoutinesAndTweensIsClean) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(LifecycleTest, AwakeThatBuildsATemplateDoesNotAwakeTheRestOfTheSceneEarly) {
+    struct Builder : Behaviour {
+        void Awake() override {
+            g_calls.push_back("builder.Awake begins");
+            ActivationBatch inner;  // as a template instantiation does
+            GameObject::Create("made")->AddComponent<Recorder>("made");
+            g_calls.push_back("builder.Awake builds");
+        }
+    };
+    SceneManager::RegisterScene("s", [] {
+        GameObject::Create("builder")->AddComponent<Builder>();
+        GameObject::Create("later")->AddComponent<Recorder>("later");
+    });
+    SceneManager::LoadSceneImmediate("s");
+    std::vector<std::string> expected = {"builder.Awake begins", "builder.Awake builds",
+                                         "made.Awake",           "made.OnEnable",
+                                         "later.Awake",          "later.OnEnable"};
+    EXPECT_EQ(g_calls, expected);
+}

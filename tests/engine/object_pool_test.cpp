@@ -98,6 +98,14 @@ TEST_F(ObjectPoolTest, RecycleParksAndSpawnReusesTheSameObjectReset) {
     EXPECT_NE(second, first) << "an empty pool makes a new one";
 }
 
+TEST_F(ObjectPoolTest, SpawnInsideATemplateBuildCallsOnSpawnedAfterAwake) {
+    const Prefab holder{"Holder",
+                        [](GameObject& root) { ObjectPool::Spawn(kCoin, root.transform()); }};
+    Instantiate(holder);
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"Awake children=1", "OnEnable", "OnSpawned active=1"}));
+}
+
 TEST_F(ObjectPoolTest, TemplatesAreKeptApartByName) {
     const Prefab node{"Node", [](GameObject&) {}};
     GameObject* coin = ObjectPool::Spawn(kCoin);
