@@ -61,6 +61,24 @@ void CheckTies(const CustomLevelModel& model, const OriginalLevelConfig& catalog
     }
 }
 
+// The objectives after the override must be reachable in the level it applies to.
+void CheckObjectives(const CustomLevelModel& model, const LevelV2::CustomLevelConfig& custom,
+                     const OriginalLevelConfig& catalogue, const std::string& path,
+                     const std::string& label, std::vector<LevelIssue>& out) {
+    if (custom.GetCustomLevelModel(model.levelId) != &model) return;
+    const std::int32_t id = catalogue.GetLevelID(model.levelId);
+    const auto* entry = catalogue.GetLevelConfigModel(id);
+    NormalLevelData level;
+    if (!entry || !catalogue.IsLevelPlayable(id) || !level.LoadDataFromString(entry->GetText()))
+        return;
+    const auto objectives = custom.GetLevelObjectives(level.GetLevelObjectives(), model.levelId);
+    if (objectives.empty())
+        out.push_back({IssueSeverity::Warning, label, path,
+                       "the override leaves no objective: the level is won at once"});
+    LevelDocumentCheck::CheckReachable(
+        objectives, level, label, [&](std::size_t) { return path; }, out);
+}
+
 }  // namespace
 
 std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig& custom,
@@ -96,6 +114,7 @@ std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig
                 error(at + ".number", "expected 1 or more, found " + std::to_string(entry.number));
         }
         CheckTies(model, catalogue, path, label, out);
+        CheckObjectives(model, custom, catalogue, path, label, out);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 // Sections: reporting helpers - containers and items - document rules.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -159,7 +160,7 @@ public:
         const bool gridOk = CheckGrid(root, doc);
         CheckPool(root, doc);
         CheckItemWeights(doc);
-        CheckObjectives(doc);
+        CheckObjectives(doc, Json::FindMember(root, "objectives") != nullptr);
         CheckCells(root, doc, gridOk);
         CheckSpawns(root, doc);
     }
@@ -237,7 +238,7 @@ public:
                     "no weight above 0 for \"JELLY\": generated containers hold candies only");
     }
 
-    void CheckObjectives(const OriginalLevelData& doc) {
+    void CheckObjectives(const OriginalLevelData& doc, bool hasObjectives) {
         std::size_t playable = 0;
         for (std::size_t i = 0; i < doc.objectives.size(); ++i) {
             const std::string path = Json::PathWithIndex("$.objectives", i);
@@ -254,7 +255,8 @@ public:
                       "expected an amount of 0 or more, found " + std::to_string(objective.Amount));
             ++playable;
         }
-        if (playable == 0) Warning("$.objectives", "the level has no objective and is won at once");
+        if (playable == 0 && hasObjectives)
+            Warning("$.objectives", "the level has no objective and is won at once");
     }
 
     void CheckCells(const Json::Tree& root, const OriginalLevelData& doc, bool gridOk) {
@@ -322,8 +324,75 @@ private:
 
 }  // namespace
 
-std::vector<LevelIssue> LevelDocumentCheck::Check(std::string_view text, const std::string& level) {
-    Checker checker(level);
+LevelContent CountLevelContent(const NormalLevelData& level) {
+    LevelContent content;
+    auto addColour = [&](JellyType colour) {
+        int value = static_cast<int>(colour);
+        if (std::find(content.colours.begin(), content.colours.end(), value) ==
+            content.colours.end())
+            content.colours.push_back(value);
+    };
+    auto visit = [&](const LevelItemContainer& container) {
+        if (container.GetBlockContainerType() == BlockContainerType::Wooden) ++content.woodenBoxes;
+        if (container.GetBlockContainerType() == BlockContainerType::Frozen)
+            ++content.icedContainers;
+        for (const auto& item : container.levelItemDataCollection) {
+            if (item.itemType == ItemType::Candy) content.candies = true;
+            if (item.itemType == ItemType::Jelly) addColour(item.jellyType);
+        }
+    };
+    for (const auto& column : level.GetLevelItemContainers())
+        for (const auto& node : column)
+            if (node) visit(*node);
+    for (const auto& spawn : level.GetPredefinedSpawnItemContainerDataCollection())
+        visit(spawn);
+    if (const float* candy = level.GetItemTypeProbabilities().Find(ItemType::Candy);
+        candy && *candy > 0.0f)
+        content.candies = true;
+    for (const auto& [colour, weight] : level.GetJellyTypeProbabilities())
+        addColour(colour);
+    return content;
+}
+
+std::string UnreachableObjective(const LevelObjective& objective, const LevelContent& content) {
+    if (objective.amount <= 0) return "";
+    auto tooMany = [&](const char* what, int available) {
+        return "expected at most " + std::to_string(available) + " (the " + what +
+               " of the level), found " + std::to_string(objective.amount);
+    };
+    switch (objective.itemType) {
+        case ItemType::Frozen:
+            if (objective.amount > content.icedContainers)
+                return tooMany("iced containers", content.icedContainers);
+            return "";
+        case ItemType::WOODEN:
+            if (objective.amount > content.woodenBoxes)
+                return tooMany("wooden boxes", content.woodenBoxes);
+            return "";
+        case ItemType::Candy:
+            if (!content.candies)
+                return "expected candies on the board or among generated items for a candy "
+                       "objective";
+            return "";
+        case ItemType::Jelly: {
+            const int colour = static_cast<int>(objective.jellyType);
+            if (objective.jellyType == JellyType::Default ||
+                objective.jellyType == JellyType::Rainbow)
+                return "";
+            if (std::find(content.colours.begin(), content.colours.end(), colour) ==
+                content.colours.end())
+                return "expected a colour that appears in the level, found " +
+                       Common::JellyTypeName(objective.jellyType);
+            return "";
+        }
+        default:
+            return "";
+    }
+}
+
+std::vector<LevelIssue> LevelDocumentCheck::Check(std::string_view text,
+                                                  const std::string& levelName) {
+    Checker checker(levelName);
     Json::ReadReport report;
     auto tree = Json::Parse(text, &report);
     for (const auto& issue : report.Issues())
@@ -340,7 +409,25 @@ std::vector<LevelIssue> LevelDocumentCheck::Check(std::string_view text, const s
     for (const auto& issue : types.Issues())
         checker.Error(issue.path, issue.message);
     checker.CheckDocument(*tree, doc);
-    return checker.Take();
+    auto issues = checker.Take();
+    NormalLevelData level;
+    if (!HasErrors(issues) && level.LoadDataFromString(text)) {
+        // The converted objectives drop unknown kinds; map them back to their places.
+        std::vector<std::size_t> places;
+        for (std::size_t i = 0; i < doc.objectives.size(); ++i) {
+            const auto& type = doc.objectives[i].ItemIdentifier.item_type;
+            if (type == "JELLY" || type == "RAINBOW_JELLY" || type == "CANDY" ||
+                type == "ICED_CONTAINER" || type == "WOODEN_BOX")
+                places.push_back(i);
+        }
+        CheckReachable(
+            level.GetLevelObjectives(), level, levelName,
+            [&](std::size_t i) {
+                return Json::PathWithKey(Json::PathWithIndex("$.objectives", places[i]), "Amount");
+            },
+            issues);
+    }
+    return issues;
 }
 
 }  // namespace Tavo::Features::GamePlay

@@ -22,10 +22,44 @@ struct LevelIssue {
     std::string ToString() const;
 };
 
+class NormalLevelData;
+class LevelObjective;
+
 class LevelDocumentCheck {
 public:
     static std::vector<LevelIssue> Check(std::string_view text, const std::string& level);
     static bool HasErrors(const std::vector<LevelIssue>& issues);
+
+    // Objectives that the level's content can never satisfy: more iced containers or
+    // wooden boxes than the board and the spawn list hold, candies where none can
+    // appear, a colour that never spawns. `objectivePath(i)` names objective i.
+    template <class PathOf>
+    static void CheckReachable(const std::vector<LevelObjective>& objectives,
+                               const NormalLevelData& level, const std::string& label,
+                               PathOf objectivePath, std::vector<LevelIssue>& out);
 };
+
+// What a level can offer its objectives.
+struct LevelContent {
+    int icedContainers = 0;
+    int woodenBoxes = 0;
+    bool candies = false;      // on the board, in the spawn list or among generated items
+    std::vector<int> colours;  // jelly colours that can appear, by value
+};
+LevelContent CountLevelContent(const NormalLevelData& level);
+// One issue message per unreachable objective, "" when it can be reached.
+std::string UnreachableObjective(const LevelObjective& objective, const LevelContent& content);
+
+template <class PathOf>
+void LevelDocumentCheck::CheckReachable(const std::vector<LevelObjective>& objectives,
+                                        const NormalLevelData& level, const std::string& label,
+                                        PathOf objectivePath, std::vector<LevelIssue>& out) {
+    const LevelContent content = CountLevelContent(level);
+    for (std::size_t i = 0; i < objectives.size(); ++i) {
+        std::string problem = UnreachableObjective(objectives[i], content);
+        if (!problem.empty())
+            out.push_back({IssueSeverity::Error, label, objectivePath(i), std::move(problem)});
+    }
+}
 
 }  // namespace Tavo::Features::GamePlay
