@@ -17,6 +17,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the shared random generator (replays a run)");
     cli.add_option("--data-dir", options.dataDir, "Folder for the player's saved progress");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Run without a window and write the last frame to this PNG file");
+    cli.add_option("--font", options.fontPath, "TrueType font file for all text");
 }
 
 void ApplyAppOptions(const AppOptions& options) {
@@ -26,7 +29,8 @@ void ApplyAppOptions(const AppOptions& options) {
     Engine::Debug::Log("Random seed: " + std::to_string(seed));
 
     Engine::RuntimeSettings settings;
-    settings.headless = true;  // the only frame loop until a window back end is wired in
+    // Screenshots run on the fixed frame time too, so they show the same frame every time.
+    settings.headless = options.headless || !options.screenshot.empty();
     Engine::Runtime::Configure(settings);
 }
 

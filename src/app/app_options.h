@@ -18,6 +18,8 @@ struct AppOptions {
     int frames = -1;               // stop after this many frames (-1: until quit)
     std::optional<uint32_t> seed;  // shared random generator seed (none: fresh)
     std::string dataDir;           // player's data folder (empty: the default one)
+    std::string screenshot;        // no window; write the last frame to this PNG
+    std::string fontPath;          // font file instead of the DejaVu search
 };
 
 void AddAppOptions(CLI::App& cli, AppOptions& options);

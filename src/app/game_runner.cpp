@@ -1,7 +1,9 @@
 #include "app/game_runner.h"
 
+#include <iostream>
 #include <string>
 
+#include "app/display.h"
 #include "app/game_scene.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -9,24 +11,31 @@
 
 namespace Tavo::App {
 namespace {
-// Without a window nothing can ask the game to quit; a plain run stops after this.
+// Without a window nothing can ask the game to quit; a headless run stops after this.
 constexpr int kWindowlessDefaultFrames = 600;
+// A screenshot without --frames shows the game after its first second.
+constexpr int kScreenshotDefaultFrames = 60;
 }  // namespace
 
 int RunGame(const AppOptions& options) {
     ApplyAppOptions(options);
-    int frames = options.frames;
-    if (!options.headless) {
-        Engine::Debug::Log("No window back end in this build: running headless.");
-        if (frames < 0) frames = kWindowlessDefaultFrames;
+    DisplayOptions display{options.headless, options.screenshot, options.fontPath};
+    std::string displayError;
+    if (!StartDisplay(display, displayError)) {
+        std::cerr << displayError << "\n";
+        return 1;
     }
+    int frames = options.frames;
+    if (frames < 0 && !options.screenshot.empty()) frames = kScreenshotDefaultFrames;
+    if (frames < 0 && options.headless) frames = kWindowlessDefaultFrames;
 
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
     int ran = Engine::Runtime::Run(frames);
+    bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();
     Engine::Debug::Log("Ran " + std::to_string(ran) + " frames");
-    return 0;
+    return shot ? 0 : 1;
 }
 
 }  // namespace Tavo::App

@@ -43,10 +43,39 @@ TEST(WobbledropCli, HeadlessRunBuildsTheSceneThroughTheEventController) {
     EXPECT_NE(r.output.find("Ran 120 frames"), std::string::npos) << r.output;
 }
 
-TEST(WobbledropCli, WithoutAWindowBackEndSaysItRunsHeadless) {
-    RunResult r = RunGame("--frames 2");
+TEST(WobbledropCli, WithoutADisplayTheWindowedStartPointsToTheHeadlessOptions) {
+    std::string game = TestSupport::BinaryPath("wobbledrop");
+    FILE* pipe =
+        popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + game + " --frames 2 2>&1")
+                  .c_str(),
+              "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << output;
+    EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+    EXPECT_NE(output.find("--screenshot"), std::string::npos) << output;
+}
+
+TEST(WobbledropCli, ScreenshotRunWritesAPng) {
+    std::string path = ::testing::TempDir() + "wobbledrop_cli_shot.png";
+    std::remove(path.c_str());
+    RunResult r = RunGame("--screenshot " + path + " --frames 3 --seed 1");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << r.output;
+    unsigned char magic[4] = {};
+    EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_EQ(magic[3], 'G');
+    // An unwritable target is a failure, not a silent success.
+    EXPECT_NE(RunGame("--screenshot /nonexistent-dir/x.png --frames 1").exitCode, 0);
 }
 
 TEST(WobbledropCli, RefusesBadOptions) {

@@ -1,0 +1,70 @@
+#include "app/display.h"
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
+
+namespace Tavo::App {
+
+bool HasDisplaySupport() {
+#ifdef WOBBLE_HAS_SDL
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool StartDisplay(const DisplayOptions& options, std::string& error) {
+    bool windowed = !options.headless && options.screenshot.empty();
+    // A window paces itself to the display rate; headless runs never sleep.
+    if (windowed && Engine::Application::targetFrameRate() <= 0)
+        Engine::Application::SetTargetFrameRate(60);
+    Engine::Rendering::Install();
+#ifdef WOBBLE_HAS_SDL
+    if (!options.fontPath.empty()) Engine::Sdl::SetFontPath(options.fontPath);
+    // Screenshots can be asked for at any step, whatever the main back end is.
+    Engine::Sdl::InstallScreenshotSupport();
+    Engine::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    if (!options.screenshot.empty()) {
+        Engine::Rendering::SetBackend(
+            Engine::Sdl::CreateOffscreenBackend(options.width, options.height));
+    } else if (windowed) {
+        Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
+    }
+    std::string why;
+    if (!Engine::Rendering::OpenWindow(config, why)) {
+        Engine::Rendering::SetBackend(nullptr);
+        error = windowed ? "Cannot open the game window: " + why +
+                               ".\nRun with --headless, or take a picture with "
+                               "--screenshot FILE.png --frames N."
+                         : "Cannot draw off-screen: " + why + ".";
+        return false;
+    }
+    return true;
+#else
+    if (windowed || !options.screenshot.empty()) {
+        error =
+            "This build has no window support (built without SDL2).\n"
+            "Run with --headless.";
+        return false;
+    }
+    std::string ignored;
+    Engine::Rendering::OpenWindow({}, ignored);
+    return true;
+#endif
+}
+
+bool FinishDisplay(const DisplayOptions& options) {
+    if (options.screenshot.empty()) return true;
+    if (!Engine::Rendering::SaveScreenshot(options.screenshot)) return false;
+    Engine::Debug::Log("Screenshot written to " + options.screenshot);
+    return true;
+}
+
+}  // namespace Tavo::App

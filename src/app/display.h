@@ -1,0 +1,27 @@
+#pragma once
+// How a run shows itself: a window, nothing (headless), or an off-screen image
+// written after a number of frames. main() asks for one of these and reports
+// failures; everything else runs the same in all three. The frame loop's
+// timing (fixed or wall-clock) is set with the other options.
+
+#include <string>
+
+namespace Tavo::App {
+
+struct DisplayOptions {
+    bool headless = false;   // no window, fixed frame time
+    std::string screenshot;  // write this PNG after the run (implies no window)
+    std::string fontPath;    // overrides the DejaVu search
+    int width = 540;         // window or image size
+    int height = 1170;
+};
+
+// Configures the frame loop and opens the back end. Answers false, with `error`
+// saying why and what to do instead, when no window can be opened.
+bool StartDisplay(const DisplayOptions& options, std::string& error);
+// Writes the screenshot if one was asked for; false (logged) when that failed.
+bool FinishDisplay(const DisplayOptions& options);
+// Whether this build can open windows and draw images at all.
+bool HasDisplaySupport();
+
+}  // namespace Tavo::App

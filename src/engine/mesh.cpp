@@ -1,0 +1,204 @@
+#include "engine/mesh.h"
+
+#include <cmath>
+
+namespace Engine {
+
+void Mesh::Clear() {
+    vertices.clear();
+    colors.clear();
+    triangles.clear();
+}
+
+int Mesh::AddVertex(Vector3 position, Color color) {
+    vertices.push_back(position);
+    colors.push_back(color);
+    return static_cast<int>(vertices.size()) - 1;
+}
+
+void Mesh::AddTriangle(int a, int b, int c) {
+    triangles.push_back(a);
+    triangles.push_back(b);
+    triangles.push_back(c);
+}
+
+void Mesh::Append(const Mesh& other, Vector3 offset, Vector2 scale) {
+    int base = vertexCount();
+    for (size_t i = 0; i < other.vertices.size(); ++i) {
+        Vector3 v = other.vertices[i];
+        vertices.push_back({v.x * scale.x + offset.x, v.y * scale.y + offset.y, v.z + offset.z});
+        colors.push_back(i < other.colors.size() ? other.colors[i] : Color::white());
+    }
+    for (int t : other.triangles)
+        triangles.push_back(base + t);
+}
+
+void Mesh::Tint(Color tint) {
+    for (Color& c : colors)
+        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
+
+void Mesh::Bounds(Vector2& min, Vector2& max) const {
+    if (vertices.empty()) {
+        min = max = {};
+        return;
+    }
+    min = max = vertices[0].xy();
+    for (const Vector3& v : vertices) {
+        min = {std::min(min.x, v.x), std::min(min.y, v.y)};
+        max = {std::max(max.x, v.x), std::max(max.y, v.y)};
+    }
+}
+
+namespace MeshBuilder {
+namespace {
+Vector2 Polar(float degrees, Vector2 radii) {
+    float r = degrees * Mathf::Deg2Rad;
+    return {std::cos(r) * radii.x, std::sin(r) * radii.y};
+}
+
+// Outline points of a rounded rectangle, counter-clockwise from the right side.
+std::vector<Vector2> RoundedOutline(Vector2 center, Vector2 size, float radius, int segments) {
+    Vector2 half = size * 0.5f;
+    radius = std::max(0.0f, std::min(radius, std::min(half.x, half.y)));
+    segments = std::max(1, segments);
+    std::vector<Vector2> pts;
+    const Vector2 corners[4] = {{half.x - radius, half.y - radius},
+                                {-half.x + radius, half.y - radius},
+                                {-half.x + radius, -half.y + radius},
+                                {half.x - radius, -half.y + radius}};
+    for (int c = 0; c < 4; ++c)
+        for (int s = 0; s <= segments; ++s) {
+            float deg = 90.0f * c + 90.0f * static_cast<float>(s) / static_cast<float>(segments);
+            pts.push_back(center + corners[c] + Polar(deg, {radius, radius}));
+        }
+    return pts;
+}
+
+void Fan(Mesh& out, Vector2 center, const std::vector<Vector2>& rim, Color centerColor,
+         Color rimColor) {
+    int c = out.AddVertex(center, centerColor);
+    int first = out.vertexCount();
+    for (Vector2 p : rim)
+        out.AddVertex(p, rimColor);
+    int n = static_cast<int>(rim.size());
+    for (int i = 0; i < n; ++i)
+        out.AddTriangle(c, first + i, first + (i + 1) % n);
+}
+}  // namespace
+
+void Rect(Mesh& out, Vector2 center, Vector2 size, Color color) {
+    GradientRect(out, center, size, color, color);
+}
+
+void GradientRect(Mesh& out, Vector2 center, Vector2 size, Color bottom, Color top) {
+    Vector2 h = size * 0.5f;
+    int a = out.AddVertex(center + Vector2{-h.x, -h.y}, bottom);
+    int b = out.AddVertex(center + Vector2{h.x, -h.y}, bottom);
+    int c = out.AddVertex(center + Vector2{h.x, h.y}, top);
+    int d = out.AddVertex(center + Vector2{-h.x, h.y}, top);
+    out.AddTriangle(a, b, c);
+    out.AddTriangle(a, c, d);
+}
+
+void RoundedRect(Mesh& out, Vector2 center, Vector2 size, float radius, Color centerColor,
+                 Color rimColor, int segments) {
+    Fan(out, center, RoundedOutline(center, size, radius, segments), centerColor, rimColor);
+}
+
+void RoundedRectOutline(Mesh& out, Vector2 center, Vector2 size, float radius, float thickness,
+                        Color color, int segments) {
+    std::vector<Vector2> outer = RoundedOutline(center, size, radius, segments);
+    Vector2 innerSize{std::max(0.0f, size.x - 2 * thickness),
+                      std::max(0.0f, size.y - 2 * thickness)};
+    std::vector<Vector2> inner =
+        RoundedOutline(center, innerSize, std::max(0.0f, radius - thickness), segments);
+    int base = out.vertexCount();
+    for (size_t i = 0; i < outer.size(); ++i) {
+        out.AddVertex(outer[i], color);
+        out.AddVertex(inner[i], color);
+    }
+    int n = static_cast<int>(outer.size());
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        out.AddTriangle(base + 2 * i, base + 2 * j, base + 2 * j + 1);
+        out.AddTriangle(base + 2 * i, base + 2 * j + 1, base + 2 * i + 1);
+    }
+}
+
+void Ellipse(Mesh& out, Vector2 center, Vector2 radii, Color centerColor, Color rimColor,
+             int segments) {
+    segments = std::max(3, segments);
+    std::vector<Vector2> rim;
+    for (int i = 0; i < segments; ++i)
+        rim.push_back(center + Polar(360.0f * i / segments, radii));
+    Fan(out, center, rim, centerColor, rimColor);
+}
+
+void Circle(Mesh& out, Vector2 center, float radius, Color color, int segments) {
+    Ellipse(out, center, {radius, radius}, color, color, segments);
+}
+
+void Ring(Mesh& out, Vector2 center, float innerRadius, float outerRadius, Color color,
+          int segments, float fromDegrees, float toDegrees) {
+    segments = std::max(1, segments);
+    bool full = std::fabs(toDegrees - fromDegrees) >= 360.0f;
+    int base = out.vertexCount();
+    int steps = full ? segments : segments + 1;
+    for (int i = 0; i < steps; ++i) {
+        float deg = fromDegrees + (toDegrees - fromDegrees) * i / segments;
+        out.AddVertex(center + Polar(deg, {outerRadius, outerRadius}), color);
+        out.AddVertex(center + Polar(deg, {innerRadius, innerRadius}), color);
+    }
+    for (int i = 0; i < segments; ++i) {
+        int j = full ? (i + 1) % segments : i + 1;
+        out.AddTriangle(base + 2 * i, base + 2 * j, base + 2 * j + 1);
+        out.AddTriangle(base + 2 * i, base + 2 * j + 1, base + 2 * i + 1);
+    }
+}
+
+void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color) {
+    if (outline.size() < 3) return;
+    int base = out.vertexCount();
+    for (Vector2 p : outline)
+        out.AddVertex(p, color);
+    for (int i = 1; i + 1 < static_cast<int>(outline.size()); ++i)
+        out.AddTriangle(base, base + i, base + i + 1);
+}
+
+void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color, bool closed) {
+    int n = static_cast<int>(points.size());
+    if (n < 2) return;
+    int segs = closed ? n : n - 1;
+    float h = width * 0.5f;
+    for (int i = 0; i < segs; ++i) {
+        Vector2 a = points[i];
+        Vector2 b = points[(i + 1) % n];
+        Vector2 d = (b - a).normalized();
+        if (d == Vector2{}) continue;
+        Vector2 nrm{-d.y * h, d.x * h};
+        // Square ends: each segment reaches half a width past its points, so joints close.
+        a -= d * h;
+        b += d * h;
+        int v0 = out.AddVertex(a + nrm, color);
+        int v1 = out.AddVertex(a - nrm, color);
+        int v2 = out.AddVertex(b - nrm, color);
+        int v3 = out.AddVertex(b + nrm, color);
+        out.AddTriangle(v0, v1, v2);
+        out.AddTriangle(v0, v2, v3);
+    }
+}
+
+void Star(Mesh& out, Vector2 center, float outerRadius, float innerRadius, Color color,
+          int points) {
+    points = std::max(3, points);
+    std::vector<Vector2> rim;
+    for (int i = 0; i < points * 2; ++i) {
+        float r = (i % 2 == 0) ? outerRadius : innerRadius;
+        rim.push_back(center + Polar(90.0f + 180.0f * i / points, {r, r}));
+    }
+    Fan(out, center, rim, color, color);
+}
+
+}  // namespace MeshBuilder
+}  // namespace Engine

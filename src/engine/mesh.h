@@ -1,0 +1,64 @@
+#pragma once
+// Meshes in local units: positions, one colour per vertex, triangles. The builders
+// make the procedural shapes the game is drawn with (all counter-clockwise, centred
+// on the origin unless said otherwise).
+//   Mesh          data and small edits (append, tint, transform)
+//   MeshBuilder   rectangles, rounded rectangles, circles, rings, polygons, strokes
+
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace Engine {
+
+struct Mesh {
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;   // same length as vertices
+    std::vector<int> triangles;  // three indices per triangle
+
+    int vertexCount() const { return static_cast<int>(vertices.size()); }
+    bool empty() const { return triangles.empty(); }
+    void Clear();
+    int AddVertex(Vector3 position, Color color);
+    void AddTriangle(int a, int b, int c);
+    // Appends `other` with every vertex moved by `offset` and scaled by `scale`.
+    void Append(const Mesh& other, Vector3 offset = {}, Vector2 scale = Vector2::one());
+    void Tint(Color tint);
+    // Smallest rectangle holding every vertex (x, y only); zero when empty.
+    void Bounds(Vector2& min, Vector2& max) const;
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+namespace MeshBuilder {
+// Axis-aligned rectangle of the given size, one colour.
+void Rect(Mesh& out, Vector2 center, Vector2 size, Color color);
+// Rectangle whose colour runs from `bottom` to `top`.
+void GradientRect(Mesh& out, Vector2 center, Vector2 size, Color bottom, Color top);
+// Rounded rectangle; `radius` is clamped to half the shorter side. `segments` per
+// corner. The centre vertex takes `centerColor`, the rim `rimColor` (a soft shade).
+void RoundedRect(Mesh& out, Vector2 center, Vector2 size, float radius, Color centerColor,
+                 Color rimColor, int segments = 6);
+// Outline of a rounded rectangle `thickness` wide, drawn inside the given size.
+void RoundedRectOutline(Mesh& out, Vector2 center, Vector2 size, float radius, float thickness,
+                        Color color, int segments = 6);
+// Ellipse with radii (rx, ry); centre and rim colours as for RoundedRect.
+void Ellipse(Mesh& out, Vector2 center, Vector2 radii, Color centerColor, Color rimColor,
+             int segments = 24);
+void Circle(Mesh& out, Vector2 center, float radius, Color color, int segments = 24);
+// Ring between two radii, optionally only an arc from `fromDegrees` to `toDegrees`
+// (counter-clockwise from +x).
+void Ring(Mesh& out, Vector2 center, float innerRadius, float outerRadius, Color color,
+          int segments = 24, float fromDegrees = 0.0f, float toDegrees = 360.0f);
+// Convex polygon from its outline (fan from the first point).
+void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color);
+// Polyline of the given width (square ends); `closed` joins the last point to the first.
+void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color,
+            bool closed = false);
+// Five- (or n-) pointed star.
+void Star(Mesh& out, Vector2 center, float outerRadius, float innerRadius, Color color,
+          int points = 5);
+}  // namespace MeshBuilder
+
+}  // namespace Engine

@@ -1,0 +1,128 @@
+#pragma once
+// The short, fixed list of functions a drawing platform provides. Everything above
+// it (cameras, renderers, sorting, input mapping) is shared; a back end only turns
+// pixel-space triangles and text into an image and reports raw window events.
+//   Vertex, TextDraw, Image     what crosses the boundary
+//   RawInputEvent               window-level events, in window pixels
+//   RenderBackend               the interface
+//   NullRenderBackend           headless default: draws nothing, costs nothing
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace Engine {
+
+// One vertex in drawable pixels (origin top-left, y down) with its colour.
+struct Vertex {
+    Vector2 position;
+    Color color;
+};
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+struct TextDraw {
+    std::string text;           // UTF-8, may hold '\n'
+    Vector2 position;           // drawable pixels of the anchor point
+    float pixelHeight = 16.0f;  // line height in drawable pixels
+    Color color;
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool verticalCenter = true;  // anchor is the vertical middle (else the top)
+};
+
+// RGBA, 8 bits per channel, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    Color At(int x, int y) const;
+    // Writes a PNG; false (and an error logged) when the file cannot be written.
+    bool WritePng(const std::string& path) const;
+};
+
+enum class RawInputType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    FocusLost,
+    FocusGained,
+    Quit,
+    Resized,
+};
+
+struct RawInputEvent {
+    RawInputType type = RawInputType::PointerMove;
+    int pointerId = 0;  // 0 for the mouse, 1 + finger index for touches
+    Vector2 position;   // window pixels (origin top-left), as the platform reports
+};
+
+struct WindowConfig {
+    std::string title = "Wobble Drop";
+    int width = 540;  // window size in screen coordinates
+    int height = 1170;
+    bool resizable = true;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // Opens the window (or the off-screen surface); false with `error` filled when
+    // the platform cannot (no display, no driver).
+    virtual bool CreateWindow(const WindowConfig& config, std::string& error) = 0;
+    // Size of the drawing area in pixels (larger than the window on high-DPI screens).
+    virtual Vector2Int DrawableSize() const = 0;
+    // Drawable pixels per window pixel (1 unless high-DPI).
+    virtual float PixelScale() const = 0;
+    // Starts a frame: the whole drawable area is cleared to `clear`.
+    virtual void BeginFrame(Color clear) = 0;
+    // Limits the following draws to a rectangle of drawable pixels (w <= 0: none).
+    virtual void SetClipRect(int x, int y, int w, int h) = 0;
+    // Draws triangles (three indices each) with per-vertex colour, alpha-blended.
+    virtual void DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount) = 0;
+    // Draws one text run.
+    virtual void DrawText(const TextDraw& text) = 0;
+    // Width and height in drawable pixels that `DrawText` would cover.
+    virtual Vector2 MeasureText(const std::string& text, float pixelHeight, bool bold) = 0;
+    // Ends the frame and shows it (windowed) or keeps it for ReadPixels (off-screen).
+    virtual void EndFrame() = 0;
+    // The last finished frame; false when this back end keeps no image.
+    virtual bool ReadPixels(Image& out) = 0;
+    // Appends the events that arrived since the last call.
+    virtual void PollInput(std::vector<RawInputEvent>& out) = 0;
+    // False for back ends that draw nothing, so the frame skips building geometry.
+    virtual bool Draws() const { return true; }
+};
+
+class NullRenderBackend final : public RenderBackend {
+public:
+    bool CreateWindow(const WindowConfig& config, std::string&) override {
+        m_size = {config.width, config.height};
+        return true;
+    }
+    Vector2Int DrawableSize() const override { return m_size; }
+    float PixelScale() const override { return 1.0f; }
+    void BeginFrame(Color) override {}
+    void SetClipRect(int, int, int, int) override {}
+    void DrawMesh(const Vertex*, int, const int*, int) override {}
+    void DrawText(const TextDraw&) override {}
+    Vector2 MeasureText(const std::string& text, float pixelHeight, bool) override {
+        return {0.55f * pixelHeight * static_cast<float>(text.size()), pixelHeight};
+    }
+    void EndFrame() override {}
+    bool ReadPixels(Image&) override { return false; }
+    void PollInput(std::vector<RawInputEvent>&) override {}
+    bool Draws() const override { return false; }
+
+private:
+    Vector2Int m_size{540, 1170};
+};
+
+}  // namespace Engine

@@ -1,0 +1,170 @@
+#pragma once
+// World-space renderer components and the context they draw into.
+//   RenderContext   world -> drawable pixels for one camera; batches triangles
+//   Renderer        base: enabled, layer, sorting order, materials, Render()
+//   MeshRenderer    a shared mesh tinted by its material's colour
+//   Sprite, SpriteRenderer   the image stand-in: a named mesh with a tint and flips
+//   TextRenderer    a line (or lines) of text at the object's position
+// Draw order (see rendering.h): sorting order ascending, then world depth with
+// larger z further back (drawn first), then creation order.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/render_backend.h"
+
+namespace Engine {
+
+class Camera;
+class Transform;
+
+class RenderContext {
+public:
+    RenderContext(RenderBackend& backend, const Camera& camera, float viewX, float viewY,
+                  float viewWidth, float viewHeight);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    const Camera& camera() const { return m_camera; }
+    // Drawable pixels (origin top-left) of a world point.
+    Vector2 ToPixels(Vector3 world) const;
+    // Drawable pixels per world unit.
+    float pixelsPerUnit() const { return m_ppu; }
+
+    // Draws a mesh placed by a transform (its world position, rotation and scale).
+    void DrawMesh(const Mesh& mesh, const Transform& transform, Color tint = Color::white());
+    // Draws a mesh whose vertices are already in world units.
+    void DrawWorldMesh(const Mesh& mesh, Color tint = Color::white());
+    // Draws text; `position` and `worldHeight` in world units.
+    void DrawText(const std::string& text, Vector3 position, float worldHeight, Color color,
+                  TextAlign align = TextAlign::Center, bool bold = false);
+    // Sends the batched triangles to the back end (text and the frame end call it).
+    void Flush();
+
+    int drawCalls() const { return m_drawCalls; }
+    int triangles() const { return m_triangles; }
+
+private:
+    void Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale, bool hasTransform,
+              Color tint);
+
+    RenderBackend& m_backend;
+    const Camera& m_camera;
+    float m_viewX, m_viewY, m_viewW, m_viewH;
+    float m_ppu = 1.0f;
+    Vector2 m_camPos;
+    std::vector<Vertex> m_vertices;
+    std::vector<int> m_indices;
+    int m_drawCalls = 0;
+    int m_triangles = 0;
+};
+
+class Renderer : public Behaviour {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // Higher orders draw later (on top) regardless of depth; 0 by default.
+    int sortingOrder() const { return m_sortingOrder; }
+    void SetSortingOrder(int order) { m_sortingOrder = order; }
+    // Layer 0..31; a camera draws the layers of its culling mask.
+    int layer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+    // Drawn when enabled and its object is active in the hierarchy.
+    bool isVisible() const;
+    // World depth used for sorting (the object's world z).
+    float sortingDepth() const;
+
+    // The material shared with other renderers, and this renderer's own copy (made
+    // from the shared one on first use, so property changes stay local).
+    MaterialPtr sharedMaterial() const { return m_sharedMaterial; }
+    void SetSharedMaterial(MaterialPtr material);
+    Material& material();
+    // The material drawing uses: the own copy when there is one, else the shared one.
+    const Material* activeMaterial() const;
+
+    // Contract: called once per frame and camera while visible; appends geometry.
+    virtual void Render(RenderContext& context) = 0;
+
+    // Every live renderer, in creation order.
+    static const std::vector<Renderer*>& All();
+
+private:
+    int m_sortingOrder = 0;
+    int m_layer = 0;
+    MaterialPtr m_sharedMaterial;
+    MaterialPtr m_ownMaterial;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    MeshPtr mesh() const { return m_mesh; }
+    void SetMesh(MeshPtr mesh) { m_mesh = std::move(mesh); }
+    // Tint when there is no material (white by default).
+    Color color() const;
+    void SetColor(Color color);
+    void Render(RenderContext& context) override;
+
+private:
+    MeshPtr m_mesh;
+    Color m_color = Color::white();
+};
+
+struct Sprite {
+    std::string name;
+    MeshPtr mesh;
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+class SpriteRenderer : public Renderer {
+public:
+    SpritePtr sprite() const { return m_sprite; }
+    void SetSprite(SpritePtr sprite) { m_sprite = std::move(sprite); }
+    Color color() const { return m_color; }
+    void SetColor(Color color) { m_color = color; }
+    bool flipX() const { return m_flipX; }
+    void SetFlipX(bool flip) { m_flipX = flip; }
+    bool flipY() const { return m_flipY; }
+    void SetFlipY(bool flip) { m_flipY = flip; }
+    void Render(RenderContext& context) override;
+
+private:
+    SpritePtr m_sprite;
+    Color m_color = Color::white();
+    bool m_flipX = false;
+    bool m_flipY = false;
+};
+
+class TextRenderer : public Renderer {
+public:
+    const std::string& text() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    // Height of one line in world units (before the object's scale).
+    float characterSize() const { return m_size; }
+    void SetCharacterSize(float size) { m_size = size; }
+    Color color() const { return m_color; }
+    void SetColor(Color color) { m_color = color; }
+    TextAlign alignment() const { return m_align; }
+    void SetAlignment(TextAlign align) { m_align = align; }
+    bool bold() const { return m_bold; }
+    void SetBold(bool bold) { m_bold = bold; }
+    void Render(RenderContext& context) override;
+
+private:
+    std::string m_text;
+    float m_size = 0.5f;
+    Color m_color = Color::white();
+    TextAlign m_align = TextAlign::Center;
+    bool m_bold = true;
+};
+
+// Shared mesh and sprite helpers.
+MeshPtr MakeMesh(Mesh mesh);
+SpritePtr MakeSprite(std::string name, Mesh mesh);
+
+}  // namespace Engine

@@ -1,0 +1,400 @@
+// The SDL2 back end: window or off-screen surface, meshes through
+// SDL_RenderGeometry, text through SDL2_ttf with a small texture cache, and the
+// window's mouse, touch, focus and close events.
+//   SdlBackend          shared drawing code
+//   text cache          one texture per (text, size, weight), least recently used
+//   events              SDL events -> RawInputEvent
+//   factories           CreateWindowBackend, CreateOffscreenBackend
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "engine/rendering.h"
+#include "engine/sdl/sdl_backend.h"
+
+namespace Engine::Sdl {
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+class SdlBackend final : public RenderBackend {
+public:
+    SdlBackend(bool offscreen, int width, int height)
+        : m_offscreen(offscreen), m_width(width), m_height(height) {}
+    ~SdlBackend() override;
+
+    bool CreateWindow(const WindowConfig& config, std::string& error) override;
+    Vector2Int DrawableSize() const override;
+    float PixelScale() const override;
+    void BeginFrame(Color clear) override;
+    void SetClipRect(int x, int y, int w, int h) override;
+    void DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
+                  int indexCount) override;
+    void DrawText(const TextDraw& text) override;
+    Vector2 MeasureText(const std::string& text, float pixelHeight, bool bold) override;
+    void EndFrame() override;
+    bool ReadPixels(Image& out) override;
+    void PollInput(std::vector<RawInputEvent>& out) override;
+
+private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        std::list<std::string>::iterator lru;
+    };
+    TTF_Font* Font(int pointSize, bool bold);
+    CachedText* Text(const std::string& text, int pointSize, bool bold);
+    void ClearTextCache();
+    int FingerId(SDL_FingerID finger);
+
+    bool m_offscreen;
+    int m_width;
+    int m_height;
+    bool m_videoInit = false;
+    bool m_ttfInit = false;
+    bool m_fontMissingLogged = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::vector<SDL_Vertex> m_sdlVertices;
+    std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    std::unordered_map<std::string, CachedText> m_texts;
+    std::list<std::string> m_lru;
+    std::map<SDL_FingerID, int> m_fingers;
+};
+
+constexpr size_t kMaxCachedTexts = 256;
+
+SdlBackend::~SdlBackend() {
+    ClearTextCache();
+    for (auto& [key, font] : m_fonts)
+        if (font) TTF_CloseFont(font);
+    m_fonts.clear();
+    if (m_ttfInit) TTF_Quit();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
+    if (TTF_Init() == 0)
+        m_ttfInit = true;
+    else
+        Debug::LogWarning(std::string("Text is off: ") + TTF_GetError());
+
+    if (m_offscreen) {
+        m_surface =
+            SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_renderer) {
+            error = std::string("cannot make an off-screen renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+#ifdef __linux__
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    m_videoInit = true;
+    // Without a display SDL falls back to drivers that show nothing; a window
+    // there would run unseen, so report it (unless the user chose the driver).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display available";
+        return false;
+    }
+    int w = config.width, h = config.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 0.92) {
+        // Keep the portrait shape on displays shorter than the default window.
+        float k = usable.h * 0.92f / static_cast<float>(h);
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m_window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 390);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        error = std::string("cannot make a renderer (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+Vector2Int SdlBackend::DrawableSize() const {
+    int w = m_width, h = m_height;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return {w, h};
+}
+
+float SdlBackend::PixelScale() const {
+    if (!m_window) return 1.0f;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    return ww > 0 ? static_cast<float>(DrawableSize().x) / static_cast<float>(ww) : 1.0f;
+}
+
+void SdlBackend::BeginFrame(Color clear) {
+    if (!m_renderer) return;
+    SDL_Color c = ToSdl(clear);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlBackend::SetClipRect(int x, int y, int w, int h) {
+    if (!m_renderer) return;
+    if (w <= 0 || h <= 0) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount) {
+    if (!m_renderer || vertexCount <= 0 || indexCount <= 0) return;
+    m_sdlVertices.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        m_sdlVertices[i].position = {vertices[i].position.x, vertices[i].position.y};
+        m_sdlVertices[i].color = ToSdl(vertices[i].color);
+        m_sdlVertices[i].tex_coord = {0.0f, 0.0f};
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, m_sdlVertices.data(), vertexCount, indices, indexCount);
+}
+
+TTF_Font* SdlBackend::Font(int pointSize, bool bold) {
+    if (!m_ttfInit) return nullptr;
+    auto key = std::make_pair(pointSize, bold);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end()) return it->second;
+    std::string path = FindFont(bold);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
+    if (!font && !m_fontMissingLogged) {
+        m_fontMissingLogged = true;
+        Debug::LogWarning(path.empty() ? std::string("No DejaVu font found: text is not drawn "
+                                                     "(set WOBBLE_FONT to a .ttf file)")
+                                       : "Cannot open font " + path + ": " + TTF_GetError());
+    }
+    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    m_fonts[key] = font;
+    return font;
+}
+
+void SdlBackend::ClearTextCache() {
+    for (auto& [key, t] : m_texts)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    m_texts.clear();
+    m_lru.clear();
+}
+
+SdlBackend::CachedText* SdlBackend::Text(const std::string& text, int pointSize, bool bold) {
+    std::string key = text + '\x1f' + std::to_string(pointSize) + (bold ? "b" : "r");
+    auto it = m_texts.find(key);
+    if (it != m_texts.end()) {
+        m_lru.splice(m_lru.begin(), m_lru, it->second.lru);
+        return &it->second;
+    }
+    TTF_Font* font = Font(pointSize, bold);
+    if (!font) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, 0);
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(m_renderer, s);
+    CachedText entry{tex, s->w, s->h, {}};
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    while (m_texts.size() >= kMaxCachedTexts && !m_lru.empty()) {
+        auto old = m_texts.find(m_lru.back());
+        if (old != m_texts.end()) {
+            SDL_DestroyTexture(old->second.texture);
+            m_texts.erase(old);
+        }
+        m_lru.pop_back();
+    }
+    m_lru.push_front(key);
+    entry.lru = m_lru.begin();
+    return &(m_texts[key] = entry);
+}
+
+void SdlBackend::DrawText(const TextDraw& text) {
+    if (!m_renderer || text.text.empty()) return;
+    int size = std::clamp(static_cast<int>(std::lround(text.pixelHeight * 0.86f)), 4, 400);
+    CachedText* t = Text(text.text, size, text.bold);
+    if (!t) return;
+    SDL_Color c = ToSdl(text.color);
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    float x = text.position.x;
+    if (text.align == TextAlign::Center) x -= t->w * 0.5f;
+    if (text.align == TextAlign::Right) x -= static_cast<float>(t->w);
+    float y = text.verticalCenter ? text.position.y - t->h * 0.5f : text.position.y;
+    SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+}
+
+Vector2 SdlBackend::MeasureText(const std::string& text, float pixelHeight, bool bold) {
+    int size = std::clamp(static_cast<int>(std::lround(pixelHeight * 0.86f)), 4, 400);
+    TTF_Font* font = Font(size, bold);
+    if (!font) return {0.55f * pixelHeight * static_cast<float>(text.size()), pixelHeight};
+    int widest = 0, lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        widest = std::max(widest, w);
+        ++lines;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {static_cast<float>(widest), static_cast<float>(lines * TTF_FontLineSkip(font))};
+}
+
+void SdlBackend::EndFrame() {
+    if (!m_renderer) return;
+    if (m_offscreen)
+        SDL_RenderFlush(m_renderer);
+    else
+        SDL_RenderPresent(m_renderer);
+}
+
+bool SdlBackend::ReadPixels(Image& out) {
+    // A window's back buffer is undefined after presenting; screenshots of a
+    // windowed run are drawn off-screen instead.
+    if (!m_offscreen || !m_renderer) return false;
+    Vector2Int size = DrawableSize();
+    out.width = size.x;
+    out.height = size.y;
+    out.pixels.assign(static_cast<size_t>(size.x) * size.y * 4, 0);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(),
+                             size.x * 4) != 0) {
+        Debug::LogError(std::string("Reading pixels failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+int SdlBackend::FingerId(SDL_FingerID finger) {
+    auto it = m_fingers.find(finger);
+    if (it != m_fingers.end()) return it->second;
+    int id = 1;
+    for (auto& [f, used] : m_fingers)
+        id = std::max(id, used + 1);
+    m_fingers[finger] = id;
+    return id;
+}
+
+void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
+    if (m_offscreen || !m_videoInit) return;
+    SDL_Event e;
+    int ww = 1, wh = 1;
+    if (m_window) SDL_GetWindowSize(m_window, &ww, &wh);
+    while (SDL_PollEvent(&e)) {
+        RawInputEvent r;
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                r.type = RawInputType::Quit;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                r.type = RawInputType::FocusLost;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                r.type = RawInputType::FocusGained;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    r.type = RawInputType::FocusLost;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                         e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    r.type = RawInputType::FocusGained;
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    r.type = RawInputType::Resized;
+                else
+                    continue;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    continue;
+                r.type = e.type == SDL_MOUSEBUTTONDOWN ? RawInputType::PointerDown
+                                                       : RawInputType::PointerUp;
+                r.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+                r.type = RawInputType::PointerMove;
+                r.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                r.type = e.type == SDL_FINGERDOWN ? RawInputType::PointerDown
+                         : e.type == SDL_FINGERUP ? RawInputType::PointerUp
+                                                  : RawInputType::PointerMove;
+                r.pointerId = FingerId(e.tfinger.fingerId);
+                r.position = {e.tfinger.x * static_cast<float>(ww),
+                              e.tfinger.y * static_cast<float>(wh)};
+                if (e.type == SDL_FINGERUP) m_fingers.erase(e.tfinger.fingerId);
+                break;
+            default:
+                continue;
+        }
+        out.push_back(r);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateWindowBackend() {
+    return std::make_unique<SdlBackend>(false, 540, 1170);
+}
+
+std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {
+    return std::make_unique<SdlBackend>(true, std::max(1, width), std::max(1, height));
+}
+
+void InstallScreenshotSupport() {
+    Rendering::SetOffscreenFactory([](int w, int h) { return CreateOffscreenBackend(w, h); });
+}
+
+}  // namespace Engine::Sdl
