@@ -15,6 +15,7 @@ struct SceneState {
     int batchDepth = 0;
     std::vector<WeakRef<GameObject>> batchNoted;
     std::vector<std::function<void()>> afterDelivery;
+    std::vector<std::unique_ptr<Scene>> retired;
 };
 SceneState& S() {
     // Never destroyed: objects still alive when the program exits must not outlive it.
@@ -23,9 +24,25 @@ SceneState& S() {
 }
 
 void DestroyRoots(Scene& scene) {
-    // Destroying may create or destroy other roots; take them one at a time.
-    while (!scene.roots().empty())
-        scene.roots().back()->DestroyNow();
+    // Destroying may create or destroy other roots; take them one at a time. A root
+    // already being destroyed (we were reached from its own OnDisable/OnDestroy)
+    // finishes on its own.
+    for (;;) {
+        GameObject* next = nullptr;
+        for (auto it = scene.roots().rbegin(); it != scene.roots().rend() && !next; ++it)
+            if (!(*it)->isBeingDestroyed()) next = it->get();
+        if (!next) return;
+        next->DestroyNow();
+    }
+}
+
+// Frees a scene, or keeps it until its last root (one being destroyed further up
+// the stack) has left it.
+void Retire(std::unique_ptr<Scene>& scene) {
+    SceneState& s = S();
+    std::erase_if(s.retired, [](const std::unique_ptr<Scene>& r) { return r->roots().empty(); });
+    if (scene && !scene->roots().empty()) s.retired.push_back(std::move(scene));
+    scene.reset();
 }
 }  // namespace
 
@@ -91,7 +108,15 @@ void SceneManager::LoadSceneImmediate(const std::string& name) {
         Debug::LogError("Scene '" + name + "' is not registered");
         return;
     }
-    if (s.active) DestroyRoots(*s.active);
+    while (s.active) {
+        Scene* unloading = s.active.get();
+        DestroyRoots(*unloading);
+        if (s.active.get() == unloading) {
+            Retire(s.active);
+            break;
+        }
+        // A hook of the old scene loaded another one meanwhile: that one goes too.
+    }
     s.active = std::make_unique<Scene>(name);
     Builder builder = it->second;  // the builder may register scenes
     ActivationBatch batch;
@@ -134,8 +159,8 @@ void SceneManager::Reset() {
     SceneState& s = S();
     if (s.active) DestroyRoots(*s.active);
     if (s.persistent) DestroyRoots(*s.persistent);
-    s.active.reset();
-    s.persistent.reset();
+    Retire(s.active);
+    Retire(s.persistent);
     s.pendingLoad.clear();
     s.batchNoted.clear();
     s.afterDelivery.clear();

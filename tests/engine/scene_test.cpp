@@ -132,3 +132,18 @@ TEST_F(SceneTest, SiblingIndexAndChildOrder) {
     EXPECT_FLOAT_EQ(a->localPosition().x, -7.0f) << "local values kept without worldPositionStays";
     EXPECT_EQ(a->GetSiblingIndex(), 3);
 }
+
+TEST_F(SceneTest, LoadingASceneFromOnDestroyDuringAnUnloadFinishes) {
+    struct LoadsOnDestroy : Behaviour {
+        void OnDestroy() override { SceneManager::LoadSceneImmediate("Home"); }
+    };
+    SceneManager::RegisterScene("Trap", [] {
+        GameObject::Create("first")->AddComponent<Tag>("first");
+        GameObject::Create("trap")->AddComponent<LoadsOnDestroy>();
+    });
+    SceneManager::LoadSceneImmediate("Trap");
+    SceneManager::LoadSceneImmediate("Game");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+    EXPECT_EQ(Labels(FindObjectsOfType<Tag>()), (std::vector<std::string>{"board"}));
+    EXPECT_EQ(Runtime::BehaviourCount(), 2) << "nothing of the scene loaded meanwhile is left over";
+}
