@@ -13,7 +13,7 @@
 
 namespace Tavo {
 
-class BaseGameBehaviour : public BaseBehaviour, public GameShortcuts {
+class BaseGameBehaviour : public BaseBehaviour, public GameShortcuts, public BehaviourShortcuts {
 public:
     // Activates or deactivates this behaviour's own object.
     virtual void SetActive(bool isActive);

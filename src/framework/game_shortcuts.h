@@ -1,6 +1,7 @@
 #pragma once
 // GameShortcuts: static shortcuts to the shared objects, for behaviours
-// (BaseGameBehaviour) and plain records (IDataExt). Each is Pool::Get of its type,
+// (BaseGameBehaviour) and plain records (IDataExt); BehaviourShortcuts: those of
+// behaviours only. Each is Pool::Get of its type,
 // except Services, which is Controllers::Get of the services hub.
 //
 // Adding a shortcut (done by whoever builds its type): forward-declare the type
@@ -17,16 +18,34 @@
 //   GamePlay   -> Pool::Get<GamePlayGroup>()               (gameplay group)
 //   PlayerData -> Pool::Get<PlayerSecret>()                (player record)
 //   UI         -> Pool::Get<UIGroup>()                     (UI group)
-//   Config     -> Pool::Get<GameConfig>()                  (root configuration)
 // and on BaseGameBehaviour only:
 //   Effect     -> Pool::Get<EffectGroup>()                 (effect group)
-//   Grid       -> Pool::Get<Features::GamePlay::Grid>()    (the board)
 
 #include "framework/controllers.h"
 #include "framework/pool.h"
 
 namespace Tavo {
 
-struct GameShortcuts {};
+class GameConfig;
+namespace Features::GamePlay {
+class Grid;
+}
+
+struct GameShortcuts {
+    // The root configuration (set by the data controller).
+    template <class T = ::Tavo::GameConfig>
+    static T* Config() {
+        return Pool::Get<T>();
+    }
+};
+
+// The shortcuts of behaviours only.
+struct BehaviourShortcuts {
+    // The board.
+    template <class T = ::Tavo::Features::GamePlay::Grid>
+    static T* Grid() {
+        return Pool::Get<T>();
+    }
+};
 
 }  // namespace Tavo

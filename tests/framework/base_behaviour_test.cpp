@@ -4,13 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "board/grid.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/base_config.h"
 #include "framework/base_game_behaviour.h"
+#include "framework/data.h"
 #include "framework/singleton.h"
+#include "level_data/game_config.h"
 
 using Engine::GameObject;
 using Tavo::BaseBehaviour;
@@ -183,4 +186,14 @@ TEST_F(BaseBehaviourTest, SingletonCreatesOnceFindsExistingAndGoesQuietAtShutdow
     Engine::Runtime::Shutdown();
     EXPECT_TRUE(Audio::applicationIsQuitting);
     EXPECT_EQ(Audio::Instance(), nullptr) << "no new instance during shutdown";
+}
+
+TEST_F(BaseBehaviourTest, ShortcutsReachTheSharedObjects) {
+    EXPECT_EQ(Host::Grid(), nullptr) << "no board yet";
+    auto* grid = GameObject::Create("grid")->AddComponent<Tavo::Features::GamePlay::Grid>();
+    EXPECT_EQ(Host::Grid(), grid);
+
+    Tavo::GameConfig* config = Host::Config();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(Tavo::IDataExt::Config(), config);
 }
