@@ -1,0 +1,67 @@
+// AutoRotate and one-shot effects.
+#include <gtest/gtest.h>
+
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "framework/auto_rotate.h"
+#include "framework/particle_extensions.h"
+
+using Engine::GameObject;
+using Engine::Vector3;
+
+namespace {
+class SmallBehavioursTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Runtime::ResetForTests(); }
+    void TearDown() override { Engine::Runtime::ResetForTests(); }
+};
+}  // namespace
+
+TEST_F(SmallBehavioursTest, AutoRotateTurnsByDegreesPerSecondInItsSpace) {
+    // A parent turned 90 degrees about y separates local from world axes.
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform()->SetEulerAngles({0, 90, 0});
+    auto* local =
+        GameObject::Create("local", parent->transform())->AddComponent<Tavo::AutoRotate>();
+    auto* world =
+        GameObject::Create("world", parent->transform())->AddComponent<Tavo::AutoRotate>();
+    local->rotateVector = world->rotateVector = {0, 0, 45};
+    world->rotateSpace = Tavo::spaceEnum::World;
+
+    Engine::Runtime::RunFrames(60);  // 60 updates of 1/60 s
+    Vector3 l = local->transform()->localEulerAngles();
+    EXPECT_NEAR(l.z, 45.0f, 0.5f);
+    Vector3 w = world->transform()->eulerAngles();
+    // About the world z axis: the world rotation shows 45 degrees on z beside the 90 on y.
+    Engine::Quaternion expected =
+        Engine::Quaternion::Euler({0, 0, 45}) * Engine::Quaternion::Euler({0, 90, 0});
+    Vector3 e = expected.eulerAngles();
+    EXPECT_NEAR(w.x, e.x, 0.5f);
+    EXPECT_NEAR(w.y, e.y, 0.5f);
+    EXPECT_NEAR(w.z, e.z, 0.5f);
+
+    Engine::Time::SetTimeScale(0.0f);
+    Engine::Runtime::RunFrames(30);
+    EXPECT_NEAR(local->transform()->localEulerAngles().z, 45.0f, 0.5f) << "paused game time";
+}
+
+TEST_F(SmallBehavioursTest, SpawnedEffectGoesAfterRealTimeEvenWhilePaused) {
+    Engine::Prefab effect{"spark", [](GameObject& root) {
+                              root.transform()->SetEulerAngles({0, 0, 30});
+                          }};
+    GameObject* copy = Tavo::ParticleExtensions::SpawnAutoDestroy(effect, {1, 2, 0}, 1.5f);
+    ASSERT_NE(copy, nullptr);
+    Engine::WeakRef<GameObject> alive(copy);
+    EXPECT_NEAR(copy->transform()->position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(copy->transform()->eulerAngles().z, 30.0f, 0.01f);
+
+    Engine::Time::SetTimeScale(0.0f);
+    Engine::Runtime::RunFrames(80);  // 1.33 s
+    EXPECT_TRUE(alive);
+    Engine::Runtime::RunFrames(12);  // past 1.5 s
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Tavo::ParticleExtensions::SpawnAutoDestroy(Engine::Prefab{"none", {}}, {}, 1),
+              nullptr);
+}
