@@ -32,7 +32,7 @@ void JellyBlock::SetType(JellyType colour) {
     if (groupLeaf) groupLeaf->SetLeafByJellyType(colour);
 }
 
-float JellyBlock::PlayMergingAnimation(Vector3 center, int direction, float offsetScale) {
+float JellyBlock::PlayMergingAnimation(Vector3 center, float direction, float offsetScale) {
     SetActivePhysic(false);
     const float half = mergingTime / 2.0f;
     const float sideways = mergingOffset.x * offsetScale * (direction < 0 ? -1.0f : 1.0f);

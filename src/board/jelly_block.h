@@ -46,7 +46,7 @@ public:
     void SetType(JellyType colour);
     // Squash, fly to `center` shrinking, then hide; returns mergingTime. A negative
     // direction squashes to the left.
-    float PlayMergingAnimation(Engine::Vector3 center, int direction, float offsetScale);
+    float PlayMergingAnimation(Engine::Vector3 center, float direction, float offsetScale);
     // Switches the soft-body drawing on or off (nothing without a drawing).
     void SetActivePhysic(bool active);
     bool IsPhysicActive() const { return m_PhysicActive; }
