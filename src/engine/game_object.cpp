@@ -100,6 +100,24 @@ void GameObject::SetActive(bool active) {
     RefreshActive(m_parent ? m_parent->m_activeInHierarchy : true);
 }
 
+namespace {
+// Hooks may add, remove or re-parent components and children while we walk them
+// (an OnDisable that recycles its own object): walk a snapshot and skip what left.
+std::vector<WeakRef<Behaviour>> BehavioursOf(const GameObject& g) {
+    std::vector<WeakRef<Behaviour>> out;
+    for (auto& c : g.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+    return out;
+}
+std::vector<WeakRef<GameObject>> ChildrenOf(const GameObject& g) {
+    std::vector<WeakRef<GameObject>> out;
+    out.reserve(g.children().size());
+    for (auto& c : g.children())
+        out.emplace_back(c.get());
+    return out;
+}
+}  // namespace
+
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && m_activeSelf;
     bool changed = now != m_activeInHierarchy;
@@ -107,21 +125,22 @@ void GameObject::RefreshActive(bool parentActive) {
     if (ActivationBatch::IsOpen()) {
         if (changed) ActivationBatch::Note(this);
     } else {
-        // Hooks may add components or children; walk by index and re-check.
-        for (size_t i = 0; i < m_components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
+        for (auto& ref : BehavioursOf(*this))
+            if (Behaviour* b = ref.Get(); b && b->gameObject() == this)
                 b->SyncActivation(m_activeInHierarchy);
     }
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children[i]->RefreshActive(m_activeInHierarchy);
+    for (auto& ref : ChildrenOf(*this))
+        if (GameObject* child = ref.Get(); child && child->m_parent == this)
+            child->RefreshActive(m_activeInHierarchy);
 }
 
 void GameObject::DeliverPendingHooks() {
-    for (size_t i = 0; i < m_components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
+    for (auto& ref : BehavioursOf(*this))
+        if (Behaviour* b = ref.Get(); b && b->gameObject() == this)
             b->SyncActivation(m_activeInHierarchy);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children[i]->DeliverPendingHooks();
+    for (auto& ref : ChildrenOf(*this))
+        if (GameObject* child = ref.Get(); child && child->m_parent == this)
+            child->DeliverPendingHooks();
 }
 
 void GameObject::NotifyDestroy() {

@@ -237,3 +237,25 @@ TEST_F(LifecycleTest, AwakeThatBuildsATemplateDoesNotAwakeTheRestOfTheSceneEarly
                                          "later.Awake",          "later.OnEnable"};
     EXPECT_EQ(g_calls, expected);
 }
+
+TEST_F(LifecycleTest, DeactivationReachesEveryChildEvenIfOneMovesAwayInOnDisable) {
+    // A child that leaves its parent when hidden (as pooled objects do).
+    struct LeavesWhenHidden : Behaviour {
+        Transform* elsewhere = nullptr;
+        void OnDisable() override { transform()->SetParent(elsewhere); }
+    };
+    GameObject* parking = GameObject::Create("parking");
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* leaver = GameObject::Create("leaver", parent->transform());
+    leaver->AddComponent<LeavesWhenHidden>()->elsewhere = parking->transform();
+    GameObject* stayer = GameObject::Create("stayer", parent->transform());
+    stayer->AddComponent<Recorder>("stayer");
+    Runtime::Step();
+    g_calls.clear();
+
+    parent->SetActive(false);
+    EXPECT_EQ(leaver->transform()->parent(), parking->transform());
+    EXPECT_FALSE(stayer->activeInHierarchy());
+    Runtime::Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"stayer.OnDisable"})) << "no Update while hidden";
+}

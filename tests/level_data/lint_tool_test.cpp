@@ -94,8 +94,9 @@ TEST(LintToolTest, BrokenDocumentsReportEachRuleWithItsPath) {
 }
 
 TEST(LintToolTest, ShippedFilesAreNamedByTheirLevel) {
-    LintRun run = Lint("--assets " + TestSupport::AssetsPath() + " lint " + Fixture("malformed.json") +
-                   " " + TestSupport::AssetsPath() + "/levels/level_004.json");
+    LintRun run =
+        Lint("--assets " + TestSupport::AssetsPath() + " lint " + Fixture("malformed.json") + " " +
+             TestSupport::AssetsPath() + "/levels/level_004.json");
     EXPECT_EQ(run.exitCode, 1);  // one broken file is enough
     EXPECT_THAT(run.lines, ElementsAre(HasSubstr("malformed.json: $: malformed JSON")));
 
