@@ -146,9 +146,9 @@ void GameObject::DeliverPendingHooks() {
 void GameObject::NotifyDestroy() {
     m_destroying = true;
     MarkDestroyPending();
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(m_components[i].get());
-        if (!b) continue;
+    for (auto& ref : BehavioursOf(*this)) {
+        Behaviour* b = ref.Get();
+        if (!b || b->gameObject() != this) continue;
         RoutineScheduler::StopAll(b);
         if (b->m_enableDelivered) {
             b->m_enableDelivered = false;
@@ -156,8 +156,8 @@ void GameObject::NotifyDestroy() {
         }
         if (b->m_awakeCalled) Runtime::Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
-    for (size_t i = 0; i < m_children.size(); ++i)
-        m_children[i]->NotifyDestroy();
+    for (auto& ref : ChildrenOf(*this))
+        if (GameObject* child = ref.Get(); child && child->m_parent == this) child->NotifyDestroy();
 }
 
 void GameObject::DestroyNow() {
