@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> g_order;
+
+struct PhaseLogger : Behaviour {
+    int fixed = 0;
+    void Start() override { g_order.push_back("Start"); }
+    void FixedUpdate() override {
+        if (fixed++ == 0) g_order.push_back("FixedUpdate");
+    }
+    void Update() override { g_order.push_back("Update"); }
+    void LateUpdate() override { g_order.push_back("LateUpdate"); }
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::ResetForTests();
+        g_order.clear();
+    }
+    void TearDown() override {
+        for (int id : m_systems)
+            Runtime::RemoveSystem(id);
+        Runtime::ResetForTests();
+    }
+    void AddLoggingSystem(FramePhase phase, std::string name) {
+        m_systems.push_back(Runtime::AddSystem(phase, [name] { g_order.push_back(name); }));
+    }
+    std::vector<int> m_systems;
+};
+}  // namespace
+
+TEST_F(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
+    AddLoggingSystem(FramePhase::Input, "Input");
+    AddLoggingSystem(FramePhase::AfterUpdate, "AfterUpdate");
+    AddLoggingSystem(FramePhase::Render, "Render");
+    AddLoggingSystem(FramePhase::EndOfFrame, "EndOfFrame");
+    GameObject* go = GameObject::Create("logger");
+    auto* logger = go->AddComponent<PhaseLogger>();
+    logger->StartCoroutine([]() -> Routine {
+        co_await NextFrame();
+        g_order.push_back("routine");
+        co_await WaitForEndOfFrame();
+        g_order.push_back("end-of-frame routine");
+    }());
+    struct DestroyWatcher : Behaviour {
+        void OnDestroy() override { g_order.push_back("destroy"); }
+    };
+    GameObject* doomed = GameObject::Create("doomed");
+    doomed->AddComponent<DestroyWatcher>();
+    Object::Destroy(doomed);
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+
+    Runtime::Step();
+    std::vector<std::string> expected = {
+        "Input",      "Start",  "FixedUpdate",          "Update",     "routine", "AfterUpdate",
+        "LateUpdate", "Render", "end-of-frame routine", "EndOfFrame", "destroy"};
+    EXPECT_EQ(g_order, expected);
+}
+
+TEST_F(FrameLoopTest, FixedUpdateKeepsItsOwnStepAcrossFrames) {
+    auto* logger = GameObject::Create("logger")->AddComponent<PhaseLogger>();
+    Runtime::RunFrames(60);  // one second at 60 fps, fixed step 0.02 s
+    EXPECT_EQ(logger->fixed, 50);
+    Time::SetTimeScale(0.5f);
+    Runtime::RunFrames(60);
+    EXPECT_EQ(logger->fixed, 75) << "fixed steps follow scaled time";
+    EXPECT_EQ(Time::frameCount(), 120);
+    EXPECT_NEAR(Time::time(), 1.5f, 1e-4f);
+    EXPECT_NEAR(Time::unscaledTime(), 2.0f, 1e-4f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0f, 1e-4f);
+}
