@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
+#include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "framework/auto_rotate.h"
+#include "framework/loop_frames.h"
 #include "framework/particle_extensions.h"
 
 using Engine::GameObject;
@@ -64,4 +66,28 @@ TEST_F(SmallBehavioursTest, SpawnedEffectGoesAfterRealTimeEvenWhilePaused) {
     EXPECT_FALSE(alive);
     EXPECT_EQ(Tavo::ParticleExtensions::SpawnAutoDestroy(Engine::Prefab{"none", {}}, {}, 1),
               nullptr);
+}
+
+TEST_F(SmallBehavioursTest, LoopFramesShowsTheNextImageAtItsRateAndWraps) {
+    GameObject* o = GameObject::Create("flipbook");
+    auto* renderer = o->AddComponent<Engine::SpriteRenderer>();
+    auto* loop = o->AddComponent<Tavo::LoopFrames>();
+    std::vector<Engine::SpritePtr> frames;
+    for (const char* name : {"f0", "f1", "f2"})
+        frames.push_back(Engine::MakeSprite(name, Engine::Mesh{}));
+    renderer->SetSprite(frames[0]);
+    loop->listFrames = frames;
+    loop->fps = 10.0f;  // a new image every 6 frames of 1/60 s
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < 19; ++i) {  // frame 1 starts it; changes at frames 7, 13 and 19
+        Engine::Runtime::Step();
+        const std::string name = renderer->sprite()->name;
+        if (shown.empty() || shown.back() != name) shown.push_back(name);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"f0", "f1", "f2", "f0"}));
+
+    loop->listFrames.clear();
+    Engine::Runtime::RunFrames(12);
+    EXPECT_EQ(renderer->sprite()->name, "f0") << "an empty list changes nothing";
 }
