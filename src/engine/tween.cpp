@@ -400,10 +400,9 @@ float Tween::Elapsed(bool includeLoops) const {
     return static_cast<float>(r->position + r->duration * loopsDone);
 }
 
-const std::string& Tween::Id() const {
-    static const std::string none;
+std::string Tween::Id() const {
     const Record* r = Find(m_handle);
-    return r ? r->id : none;
+    return r ? r->id : std::string();
 }
 
 void Tween::Kill(bool complete) {

@@ -56,7 +56,7 @@ public:
     float Duration(bool includeLoops = true) const;
     // Time played so far, delay excluded.
     float Elapsed(bool includeLoops = true) const;
-    const std::string& Id() const;
+    std::string Id() const;
 
     // Stops the tween; with `complete` it first jumps to its end (final value,
     // remaining sequence callbacks, OnComplete). OnKill runs either way.

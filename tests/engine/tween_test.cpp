@@ -29,8 +29,8 @@ protected:
         int kills = 0;
     };
     Tween FloatTo(Probe& p, float to, float duration) {
-        return DOTween::To<float>([&p] { return p.value; }, [&p](float v) { p.value = v; }, to,
-                                  duration)
+        // The value type comes from the end value.
+        return DOTween::To([&p] { return p.value; }, [&p](float v) { p.value = v; }, to, duration)
             .OnUpdate([&p] { ++p.updates; })
             .OnComplete([&p] { p.completedOnFrame = Time::frameCount(); })
             .OnKill([&p] { ++p.kills; });
