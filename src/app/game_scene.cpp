@@ -6,8 +6,10 @@
 #include "app/boot_log_controller.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "flow/data_controller.h"
 #include "framework/event_controller.h"
 #include "framework/static_objects_container.h"
+#include "level_data/game_config.h"
 
 namespace Tavo::App {
 namespace {
@@ -31,6 +33,10 @@ const std::vector<SceneNode>& PersistentControllers() {
 const std::vector<SceneNode>& SceneControllers() {
     static const std::vector<SceneNode> nodes = {
         {"BootLog", [](Engine::GameObject& o) { o.AddComponent<BootLogController>(); }},
+        {"DataController",
+         [](Engine::GameObject& o) {
+             o.AddComponent<DataController>()->m_GameConfig = GameConfig::Load();
+         }},
     };
     return nodes;
 }

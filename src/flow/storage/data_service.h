@@ -52,7 +52,8 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     // Copies the value stored for `key`, exactly as stored (still encrypted in an
     // encrypted store), to the plain entry `backupKey`, so that a value nobody can read
-    // is kept for support instead of being overwritten. False when nothing is stored.
+    // is kept for support instead of being overwritten. False when nothing (or only
+    // empty text) is stored.
     virtual bool KeepStoredFormAside(const std::string& key, const std::string& backupKey) {
         (void)key;
         (void)backupKey;

@@ -29,13 +29,18 @@ public:
     std::string ToJson(const T& obj) const {
         return WriteTree(Engine::Json::ToTree(obj));
     }
-    // A fresh T read from the text; nothing for empty text or "null".
+    // A fresh T read from the text; nothing for empty text or "null". JsonParseError
+    // for malformed text and for a text of the wrong kind as a whole (a number where
+    // a record is expected); members of the wrong kind keep their defaults.
     template <class T>
     std::optional<T> FromJson(std::string_view json) const {
         auto tree = ReadTree(json);
         if (!tree || tree->is_null()) return std::nullopt;
         T value{};
-        Engine::Json::FromTree(*tree, value);
+        Engine::Json::ReadReport report;
+        Engine::Json::FromTree(*tree, value, &report);
+        for (const auto& issue : report.Issues())
+            if (issue.path == "$") throw JsonParseError("Cannot read JSON text: " + issue.message);
         return value;
     }
 };

@@ -48,8 +48,9 @@ std::string PlayerPrefsModule::GetObjectText(const std::string& key) {
     return PlayerPrefs::GetString(key, "");
 }
 bool PlayerPrefsModule::KeepStoredFormAside(const std::string& key, const std::string& backupKey) {
-    if (!PlayerPrefs::HasKey(key)) return false;
-    PlayerPrefs::SetString(backupKey, PlayerPrefs::GetString(key, ""));
+    std::string stored = PlayerPrefs::GetString(key, "");
+    if (stored.empty()) return false;
+    PlayerPrefs::SetString(backupKey, stored);
     return true;
 }
 
@@ -97,7 +98,7 @@ std::string SecurePlayerPrefsModule::GetObjectText(const std::string& key) {
 bool SecurePlayerPrefsModule::KeepStoredFormAside(const std::string& key,
                                                   const std::string& backupKey) {
     auto stored = SecurityPlayerPrefs::StoredForm(key);
-    if (!stored) return false;
+    if (!stored || stored->empty()) return false;
     PlayerPrefs::SetString(backupKey, *stored);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "level_data/asset_locator.h"
 
 namespace Tavo {
 namespace {
@@ -58,9 +59,8 @@ State& S() {
 const KeyMaterial& Material() {
     State& s = S();
     if (s.material) return *s.material;
-    if (!s.settings)
-        throw std::logic_error(
-            "the encrypted store was used before its security settings were loaded");
+    if (!s.settings) SecurityPlayerPrefs::UseSettingsFile(SecuritySettings::DefaultPath());
+    if (!s.settings) throw std::logic_error("the encrypted store has no usable security settings");
     Crypto::Bytes salt = HexBytes(s.settings->salt);
     KeyMaterial m;
     Crypto::Bytes keySalt = Crypto::Pbkdf2HmacSha1(s.settings->keyPassphrase, salt,
@@ -127,6 +127,10 @@ std::optional<SecuritySettings> SecuritySettings::Load(const std::string& path,
         *e.into = value->get<std::string>();
     }
     return s;
+}
+
+std::string SecuritySettings::DefaultPath() {
+    return AssetLocator::Resolve("config/security.json").string();
 }
 
 void SecurityPlayerPrefs::UseSettings(const SecuritySettings& settings) {

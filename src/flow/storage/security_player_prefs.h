@@ -10,7 +10,7 @@
 //   S   = Base64 of the first 16 bytes derived from the key passphrase
 //   key = the first 32 bytes derived from the value passphrase, IV = the next 16.
 // It is derived once per process, on first use, from the settings given to
-// UseSettings (the app loads them from assets/config/security.json).
+// UseSettings, or else from the settings asset config/security.json.
 //
 // Reads: a missing or empty value, or one whose MD5 suffix does not match, reads as
 // absent; a value that is not Base64 or does not decrypt raises
@@ -34,6 +34,8 @@ struct SecuritySettings {
     // Reads a settings asset; nullopt (with the reason in `error`) when the file is
     // missing or a value has the wrong form.
     static std::optional<SecuritySettings> Load(const std::string& path, std::string* error);
+    // config/security.json in the assets folder.
+    static std::string DefaultPath();
 };
 
 class SecurityPlayerPrefs {

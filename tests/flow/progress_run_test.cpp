@@ -1,0 +1,61 @@
+// Two headless runs of the game on one data folder: what the first saves, the
+// second reads.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/runtime.h"
+#include "flow/data_services_seam.h"
+#include "flow/player_secret.h"
+#include "support/temp_dir.h"
+#include "support/test_env.h"
+
+namespace {
+std::string RunGame(const std::string& dataDir, int& exitCode) {
+    std::string command = TestSupport::BinaryPath("wobbledrop") +
+                          " --headless --frames 30 --seed 1 --data-dir '" + dataDir + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+}  // namespace
+
+TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
+    Engine::Runtime::ResetForTests();
+    Engine::Debug::SetStderrEnabled(false);
+    TestSupport::TempDir dir;
+    int code = -1;
+    std::string first = RunGame(dir.str(), code);
+    ASSERT_EQ(code, 0) << first;
+    EXPECT_NE(first.find("Player record: level 1, session 1"), std::string::npos) << first;
+
+    // Between the runs, as a level win would: the record moves on to level 2.
+    Engine::Application::SetPersistentDataPath(dir.str());
+    TestSupport::UseShippedSecuritySettings();
+    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    auto record = secure.GetObject<Tavo::PlayerSecret>("PlayerData", {});
+    EXPECT_EQ(record.session, 1);
+    record.AddLevel();
+    secure.SetObject("PlayerData", record);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    Engine::PlayerPrefs::Close();
+
+    std::string second = RunGame(dir.str(), code);
+    ASSERT_EQ(code, 0) << second;
+    EXPECT_NE(second.find("Player record: level 2, session 2"), std::string::npos) << second;
+    Engine::Runtime::ResetForTests();
+    Engine::Debug::SetStderrEnabled(true);
+}
