@@ -163,6 +163,11 @@ void BaseBlockContainer::Reset() {
     currentState = State::Idling;
 }
 
+void BaseBlockContainer::SetState(State state) {
+    currentState = state;
+    if (state == State::Controlling) SetActivePhysicAllJellyBlock(true);
+}
+
 // --- slots and blocks --------------------------------------------------------------
 
 BlockSlot* BaseBlockContainer::GetSlot(int x, int y) {

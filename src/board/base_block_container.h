@@ -90,6 +90,9 @@ public:
     // the block list, and returns to Idling.
     virtual void Reset();
 
+    // Sets the state; entering Controlling switches the soft-body drawing on.
+    void SetState(State state);
+
     // --- slots and blocks ---------------------------------------------------------
     BlockSlot* GetSlot(int x, int y);
     // Slots without a block, in the order (0,0), (0,1), (1,0), (1,1).
