@@ -1,0 +1,118 @@
+#pragma once
+// The board's own looks, drawn with procedural meshes. The board's templates make
+// bare object trees; RegisterBoardLooks swaps in templates that also attach the
+// drawings, so only runs that draw (a window, screenshots) pay for them.
+//   JellyBodyRenderer    glossy rounded body; its top edge follows "_TopOffset"
+//   JellyFaceRenderer    the shown expression's eyes and mouth (blinks when played)
+//   LeafLookRenderer     the leaf of one colour (swung by its LeafRenderer)
+//   CandyRenderer        a wrapped candy on a soft tile
+//   IceRenderer          one ice overlay level: thicker ice, fewer cracks, per level
+//   WoodBoxRenderer      one wooden box level: planks, braces, studs, cracks
+//   TileRenderer         a board node, normal or highlighted
+//   JellyLook            glue on each jelly block: colour -> material and face,
+//                        soft body on when shown, leaf following the body's top
+//   RegisterBoardLooks / InstallBoardEffectParticles   set-up
+
+#include <memory>
+
+#include "board/jelly_face.h"
+#include "board/jelly_renderers.h"
+#include "board/material_config.h"
+#include "engine/renderer.h"
+#include "framework/particle_config.h"
+
+namespace Tavo {
+class GameConfig;
+}
+
+namespace Tavo::Features::GamePlay {
+
+class JellyBlock;
+class CandyBlock;
+
+class JellyBodyRenderer : public Engine::Renderer {
+public:
+    // Contract: draws the body at the object's position, sized by its world scale.
+    void Render(Engine::RenderContext& context) override;
+};
+
+class JellyFaceRenderer : public Engine::Renderer {
+public:
+    JellyFace* face = nullptr;
+    Engine::Renderer* body = nullptr;  // the face never grows past its body
+    Common::JellyType colour = Common::JellyType::Default;
+    // Contract: draws the shown expression (nothing when none is shown).
+    void Render(Engine::RenderContext& context) override;
+};
+
+class LeafLookRenderer : public Engine::MeshRenderer {};
+
+class CandyRenderer : public Engine::Renderer {
+public:
+    CandyBlock* candy = nullptr;
+    // Contract: draws the candy sized by the object's world scale.
+    void Render(Engine::RenderContext& context) override;
+};
+
+class IceRenderer : public Engine::Renderer {
+public:
+    int level = 1;
+    // Contract: draws one node-sized ice overlay of this level.
+    void Render(Engine::RenderContext& context) override;
+};
+
+class WoodBoxRenderer : public Engine::Renderer {
+public:
+    int level = 1;
+    // Contract: draws one node-sized wooden box of this level.
+    void Render(Engine::RenderContext& context) override;
+};
+
+class TileRenderer : public Engine::Renderer {
+public:
+    bool highlight = false;
+    // Contract: draws one node tile.
+    void Render(Engine::RenderContext& context) override;
+};
+
+class JellyLook : public Engine::Behaviour {
+public:
+    JellyBlock* jelly = nullptr;
+    JellyBlockRenderer* softBody = nullptr;
+    JellyBodyRenderer* body = nullptr;
+    JellyFace* face = nullptr;
+    JellyFaceRenderer* faceRenderer = nullptr;
+    std::shared_ptr<MaterialConfig> materials;
+
+    // Contract: the block was shown (loaded into a container): wobble on.
+    void OnEnable() override;
+    // Contract: applies a colour change; while the wobble is off (merging) the
+    // body follows the block's animated squash instead.
+    void LateUpdate() override;
+    // Material and expression for the block's colour.
+    void ApplyColour();
+    // Moves the leaf group to the body's top edge plus the offset.
+    void FollowOffset(Engine::Vector3 offset);
+
+private:
+    bool m_Applied = false;
+    Common::JellyType m_Colour = Common::JellyType::Default;
+};
+
+// Adds the drawings to one container tree made by the board's templates.
+void AddContainerLooks(Engine::GameObject& root, std::shared_ptr<MaterialConfig> materials);
+// Adds the drawings to one grid node tree.
+void AddGridNodeLooks(Engine::GameObject& root);
+
+// Points the configuration's container and node templates at look-carrying copies
+// (registering the board's templates first when needed) and fills in the default
+// materials and particles where the configuration has none.
+void RegisterBoardLooks(Tavo::GameConfig& config);
+
+// The game's particle effects: ice shards, wood splinters, one jelly splash per
+// colour in the palette.
+std::shared_ptr<ParticleConfig> CreateDefaultParticleConfig();
+// Routes the board's effect requests to one-shot copies of these effects.
+void InstallBoardEffectParticles(std::shared_ptr<ParticleConfig> particles);
+
+}  // namespace Tavo::Features::GamePlay

@@ -1,0 +1,459 @@
+// Jelly bodies, faces, leaves and candies, and the glue that keeps them in step
+// with the block (colour, wobble, merge squash).
+//   helpers          colour maths, the deformable rounded outline
+//   JellyBodyRenderer
+//   faces            eye and mouth styles, JellyFaceRenderer
+//   leaves           leaf meshes per colour
+//   CandyRenderer
+//   JellyLook
+#include <cmath>
+
+#include "board/board_looks.h"
+#include "board/candy_block.h"
+#include "board/jelly_block.h"
+#include "engine/game_object.h"
+#include "engine/mesh.h"
+#include "engine/transform.h"
+
+namespace Tavo::Features::GamePlay {
+
+using Engine::Color;
+using Engine::Mesh;
+using Engine::Vector2;
+using Engine::Vector3;
+namespace MB = Engine::MeshBuilder;
+
+// ---- helpers ----
+namespace {
+Color Shade(Color c, float k) {
+    return {Engine::Mathf::Clamp01(c.r * k), Engine::Mathf::Clamp01(c.g * k),
+            Engine::Mathf::Clamp01(c.b * k), c.a};
+}
+Color Lighten(Color c, float t) {
+    return Color::Lerp(c, Color::white().WithAlpha(c.a), t);
+}
+float Luminance(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+Color Hue(float degrees) {
+    float h = std::fmod(degrees, 360.0f) / 60.0f;
+    if (h < 0) h += 6.0f;
+    float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    Color c[6] = {{1, x, 0, 1}, {x, 1, 0, 1}, {0, 1, x, 1},
+                  {0, x, 1, 1}, {x, 0, 1, 1}, {1, 0, x, 1}};
+    Color out = c[std::min(5, static_cast<int>(h))];
+    return Lighten(out, 0.15f);
+}
+
+// Outline of a rounded rectangle with extra points along the sides, so the shape
+// can bend smoothly when its top edge moves.
+std::vector<Vector2> BendableOutline(Vector2 c, Vector2 size, float radius) {
+    std::vector<Vector2> pts;
+    Vector2 h = size * 0.5f;
+    radius = std::min(radius, std::min(h.x, h.y));
+    const int arc = 5, side = 3;
+    const Vector2 corners[4] = {{h.x - radius, h.y - radius},
+                                {-h.x + radius, h.y - radius},
+                                {-h.x + radius, -h.y + radius},
+                                {h.x - radius, -h.y + radius}};
+    for (int k = 0; k < 4; ++k) {
+        for (int s = 0; s <= arc; ++s) {
+            float deg = (90.0f * k + 90.0f * s / arc) * Engine::Mathf::Deg2Rad;
+            pts.push_back(c + corners[k] + Vector2{std::cos(deg), std::sin(deg)} * radius);
+        }
+        // Straight side to the next corner, subdivided.
+        Vector2 from = c + corners[k] +
+                       Vector2{std::cos((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad),
+                               std::sin((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad)} *
+                           radius;
+        Vector2 to = c + corners[(k + 1) % 4] +
+                     Vector2{std::cos((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad),
+                             std::sin((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad)} *
+                         radius;
+        for (int s = 1; s < side; ++s)
+            pts.push_back(Vector2::LerpUnclamped(from, to, static_cast<float>(s) / side));
+    }
+    return pts;
+}
+
+// Bends a point: the higher it sits in the body, the more it follows the top offset.
+Vector2 Bend(Vector2 p, Vector2 c, float height, Vector2 offset) {
+    float t = Engine::Mathf::Clamp01((p.y - (c.y - height * 0.5f)) / height);
+    return {p.x + offset.x * t * t, p.y + offset.y * t};
+}
+
+void FanWithColours(Mesh& out, Vector2 centre, const std::vector<Vector2>& rim, Color centreColour,
+                    const std::vector<Color>& rimColours) {
+    int ci = out.AddVertex(centre, centreColour);
+    int first = out.vertexCount();
+    for (size_t i = 0; i < rim.size(); ++i)
+        out.AddVertex(rim[i], rimColours[i]);
+    int n = static_cast<int>(rim.size());
+    for (int i = 0; i < n; ++i)
+        out.AddTriangle(ci, first + i, first + (i + 1) % n);
+}
+}  // namespace
+
+// ---- JellyBodyRenderer ----
+
+void JellyBodyRenderer::Render(Engine::RenderContext& context) {
+    const Engine::Material* m = activeMaterial();
+    Vector3 p = transform()->position();
+    Vector3 s = transform()->lossyScale();
+    const float gap = 0.05f;
+    Vector2 size{std::fabs(s.x) - gap, std::fabs(s.y) - gap};
+    if (size.x <= 0.01f || size.y <= 0.01f) return;
+    Color base = m ? m->color() : Color::white();
+    Color rim = m ? m->secondaryColor() : Shade(base, 0.6f);
+    bool rainbow = m && m->GetFloat("_Rainbow") > 0.5f;
+    Engine::Vector4 top = m ? m->GetVector(JellyBlockRenderer::kTopOffset) : Engine::Vector4{};
+    Vector2 offset{top.x, top.z};
+    Vector2 c = p.xy();
+    float radius = std::min(0.14f, 0.3f * std::min(size.x, size.y));
+
+    static thread_local Mesh mesh;
+    mesh.Clear();
+    // Dark outline, then the body with a light centre and deeper rim.
+    std::vector<Vector2> outer = BendableOutline(c, size + Vector2{0.04f, 0.04f}, radius + 0.02f);
+    std::vector<Vector2> body = BendableOutline(c, size, radius);
+    for (auto& q : outer)
+        q = Bend(q, c, size.y, offset);
+    for (auto& q : body)
+        q = Bend(q, c, size.y, offset);
+    Color outline = Shade(rainbow ? Color::FromRGBA32(90, 60, 140) : rim, 0.55f);
+    std::vector<Color> outlineColours(outer.size(), outline);
+    FanWithColours(mesh, Bend(c, c, size.y, offset), outer, outline, outlineColours);
+    std::vector<Color> rimColours;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (rainbow) {
+            Vector2 d = body[i] - c;
+            rimColours.push_back(Hue(std::atan2(d.y, d.x) * Engine::Mathf::Rad2Deg + 30.0f));
+        } else {
+            rimColours.push_back(Color::Lerp(rim, base, 0.35f));
+        }
+    }
+    Vector2 centre = Bend(c + Vector2{0.0f, size.y * 0.12f}, c, size.y, offset);
+    FanWithColours(mesh, centre, body, rainbow ? Color::white() : Lighten(base, 0.25f), rimColours);
+    // Gloss: a soft highlight near the top-left and a bright dot.
+    float k = std::min(size.x, size.y);
+    Vector2 gloss = Bend(c + Vector2{-size.x * 0.2f, size.y * 0.3f}, c, size.y, offset);
+    MB::Ellipse(mesh, gloss, {std::max(0.04f, size.x * 0.2f), std::max(0.02f, k * 0.09f)},
+                Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.05f}, 14);
+    MB::Circle(mesh, gloss + Vector2{size.x * 0.27f, k * 0.01f}, k * 0.04f, Color{1, 1, 1, 0.8f},
+               8);
+    // A darker band along the bottom gives the body weight.
+    Vector2 foot = Bend(c + Vector2{0.0f, -size.y * 0.36f}, c, size.y, offset);
+    MB::Ellipse(mesh, foot, {size.x * 0.36f, k * 0.08f}, Shade(base, 0.8f).WithAlpha(0.35f),
+                Shade(base, 0.8f).WithAlpha(0.0f), 12);
+    context.DrawWorldMesh(mesh);
+}
+
+// ---- faces ----
+namespace {
+// Eye styles: 0 dots, 1 tall ovals, 2 happy arcs, 3 sleepy lines, 4 big eyes with
+// pupils, 5 stars. Mouth styles: 0 smile, 1 open with tongue, 2 small "o", 3 cat "w".
+void DrawEye(Mesh& m, int style, Vector2 at, float u, float blink, Color ink, bool left) {
+    float open = 1.0f - 0.9f * blink;
+    switch (style) {
+        case 1:
+            MB::Ellipse(m, at, {0.06f * u, 0.11f * u * open}, ink, ink, 12);
+            MB::Circle(m, at + Vector2{0.02f * u, 0.04f * u * open}, 0.022f * u, Color::white(), 6);
+            break;
+        case 2: {
+            std::vector<Vector2> arc;
+            for (int i = 0; i <= 6; ++i) {
+                float a = (20.0f + 140.0f * i / 6.0f) * Engine::Mathf::Deg2Rad;
+                arc.push_back(at + Vector2{std::cos(a) * 0.08f * u,
+                                           std::sin(a) * 0.07f * u * open - 0.03f * u});
+            }
+            MB::Stroke(m, arc, 0.035f * u, ink);
+            break;
+        }
+        case 3:
+            MB::Stroke(m,
+                       {at + Vector2{-0.08f * u, (left ? 0.015f : -0.015f) * u},
+                        at + Vector2{0.08f * u, 0}},
+                       0.035f * u, ink);
+            break;
+        case 4:
+            MB::Ellipse(m, at, {0.1f * u, 0.1f * u * open}, Color::white(), Color::white(), 14);
+            MB::Circle(m, at + Vector2{0.02f * u, -0.01f * u}, 0.055f * u * std::max(0.2f, open),
+                       ink, 10);
+            break;
+        case 5:
+            MB::Star(m, at, 0.1f * u, 0.045f * u * open, Color::FromRGBA32(255, 220, 60));
+            MB::Star(m, at, 0.065f * u, 0.03f * u * open, ink);
+            break;
+        case 0:
+        default:
+            MB::Ellipse(m, at, {0.075f * u, 0.075f * u * open}, ink, ink, 12);
+            MB::Circle(m, at + Vector2{0.025f * u, 0.025f * u * open}, 0.024f * u, Color::white(),
+                       6);
+            break;
+    }
+}
+
+void DrawMouth(Mesh& m, int style, Vector2 at, float u, float anim, Color ink) {
+    float grin = 1.0f + 0.35f * std::sin(anim * Engine::Mathf::PI);
+    switch (style) {
+        case 1:
+            MB::Ellipse(m, at, {0.09f * u * grin, 0.065f * u}, Color::FromRGBA32(90, 20, 30),
+                        Color::FromRGBA32(60, 10, 20), 14);
+            MB::Ellipse(m, at + Vector2{0, -0.03f * u}, {0.05f * u, 0.025f * u},
+                        Color::FromRGBA32(240, 110, 120), Color::FromRGBA32(220, 90, 100), 10);
+            break;
+        case 2:
+            MB::Ring(m, at, 0.025f * u * grin, 0.05f * u * grin, ink, 12);
+            break;
+        case 3: {
+            std::vector<Vector2> w;
+            for (int i = 0; i <= 8; ++i) {
+                float t = i / 8.0f;
+                float x = (t - 0.5f) * 0.2f * u * grin;
+                float y = -std::fabs(std::sin(t * 2.0f * Engine::Mathf::PI)) * 0.035f * u;
+                w.push_back(at + Vector2{x, y});
+            }
+            MB::Stroke(m, w, 0.03f * u, ink);
+            break;
+        }
+        case 0:
+        default: {
+            std::vector<Vector2> arc;
+            for (int i = 0; i <= 8; ++i) {
+                float a = (200.0f + 140.0f * i / 8.0f) * Engine::Mathf::Deg2Rad;
+                arc.push_back(at + Vector2{std::cos(a) * 0.1f * u * grin,
+                                           std::sin(a) * 0.06f * u + 0.04f * u});
+            }
+            MB::Stroke(m, arc, 0.035f * u, ink);
+            break;
+        }
+    }
+}
+}  // namespace
+
+void JellyFaceRenderer::Render(Engine::RenderContext& context) {
+    FaceExpression* e = face ? face->shownExpression() : nullptr;
+    if (!e || !e->gameObject()->activeInHierarchy()) return;
+    Vector3 s = transform()->lossyScale();
+    float u = std::min(std::fabs(s.x), std::fabs(s.y));
+    if (body) {
+        Vector3 bs = body->transform()->lossyScale();
+        u = std::min(u, 1.1f * std::min(std::fabs(bs.x), std::fabs(bs.y)));
+    }
+    if (u <= 0.01f) return;
+    float progress = e->animationProgress();
+    bool playing = progress >= 0.0f && progress < 1.0f;
+    float blink = playing ? std::sin(progress * Engine::Mathf::PI) : 0.0f;
+    Color bodyColour = colour == Common::JellyType::Rainbow ? Color::white()
+                                                            : MaterialConfig::PaletteColor(colour);
+    Color ink = Luminance(bodyColour) < 0.33f ? Color::FromRGBA32(250, 250, 245)
+                                              : Color::FromRGBA32(30, 24, 40);
+    Vector2 c = transform()->position().xy();
+    static thread_local Mesh mesh;
+    mesh.Clear();
+    DrawEye(mesh, e->eyes, c + Vector2{-0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
+            true);
+    DrawEye(mesh, e->eyes, c + Vector2{0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
+            false);
+    DrawMouth(mesh, e->mouth, c + Vector2{0.0f, -0.13f * u}, u, playing ? progress : 0.0f, ink);
+    if (e->mouth == 0 || e->mouth == 3) {
+        Color blush = Color::FromRGBA32(255, 120, 140, 90);
+        MB::Ellipse(mesh, c + Vector2{-0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
+                    10);
+        MB::Ellipse(mesh, c + Vector2{0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
+                    10);
+    }
+    context.DrawWorldMesh(mesh);
+}
+
+// ---- leaves ----
+namespace {
+// A leaf in its own units (about 0.6 tall, standing on the origin): one leaf,
+// a pair or a three-leaf sprout, in a green chosen per colour; the rainbow one is
+// a little star on a stem.
+Mesh LeafMesh(int colourValue) {
+    Mesh m;
+    Color stem = Color::FromRGBA32(70, 120, 40);
+    MB::Stroke(m, {{0, 0}, {0.02f, 0.25f}}, 0.05f, stem);
+    if (colourValue == static_cast<int>(Common::JellyType::Rainbow)) {
+        MB::Star(m, {0.02f, 0.36f}, 0.16f, 0.07f, Color::FromRGBA32(255, 210, 60));
+        MB::Star(m, {0.02f, 0.36f}, 0.1f, 0.045f, Color::FromRGBA32(255, 245, 200));
+        return m;
+    }
+    const Color greens[3] = {Color::FromRGBA32(90, 190, 70), Color::FromRGBA32(60, 160, 90),
+                             Color::FromRGBA32(140, 200, 60)};
+    Color g = greens[colourValue % 3];
+    Color light = Lighten(g, 0.3f);
+    int shape = colourValue % 3;
+    auto leaf = [&](Vector2 base, float angle, float len) {
+        float a = angle * Engine::Mathf::Deg2Rad;
+        Vector2 dir{std::cos(a), std::sin(a)};
+        Vector2 n{-dir.y, dir.x};
+        Vector2 mid = base + dir * (len * 0.5f);
+        MB::ConvexPolygon(
+            m, {base, mid + n * (len * 0.28f), base + dir * len, mid - n * (len * 0.28f)}, g);
+        MB::Stroke(m, {base, base + dir * (len * 0.8f)}, 0.015f, light);
+    };
+    if (shape == 0) {
+        leaf({0.02f, 0.22f}, 60.0f, 0.32f);
+    } else if (shape == 1) {
+        leaf({0.02f, 0.22f}, 40.0f, 0.28f);
+        leaf({0.02f, 0.22f}, 140.0f, 0.28f);
+    } else {
+        leaf({0.02f, 0.24f}, 30.0f, 0.24f);
+        leaf({0.02f, 0.24f}, 90.0f, 0.26f);
+        leaf({0.02f, 0.24f}, 150.0f, 0.24f);
+    }
+    return m;
+}
+}  // namespace
+
+// ---- CandyRenderer ----
+
+void CandyRenderer::Render(Engine::RenderContext& context) {
+    Vector3 p = transform()->position();
+    Vector3 s = transform()->lossyScale();
+    Vector2 size{std::fabs(s.x) - 0.05f, std::fabs(s.y) - 0.05f};
+    if (size.x <= 0.01f || size.y <= 0.01f) return;
+    float u = std::min(size.x, size.y);
+    Vector2 c = p.xy();
+    Vector2 shadeShift = candy ? candy->topOffset : Vector2{};
+    static thread_local Mesh mesh;
+    mesh.Clear();
+    // A soft tile so the candy reads as a block of its own.
+    MB::RoundedRect(mesh, c, size, std::min(0.12f, 0.3f * u), Color{1, 1, 1, 0.35f},
+                    Color{1, 1, 1, 0.2f});
+    MB::RoundedRectOutline(mesh, c, size, std::min(0.12f, 0.3f * u), 0.02f, Color{1, 1, 1, 0.55f});
+    Color pink = Color::FromRGBA32(255, 92, 160);
+    Color wrap = Color::FromRGBA32(255, 150, 200);
+    float r = 0.26f * u;
+    // Wrapper ends.
+    MB::ConvexPolygon(mesh,
+                      {c + Vector2{-r * 0.8f, 0}, c + Vector2{-r * 1.75f, r * 0.75f},
+                       c + Vector2{-r * 1.75f, -r * 0.75f}},
+                      wrap);
+    MB::ConvexPolygon(mesh,
+                      {c + Vector2{r * 0.8f, 0}, c + Vector2{r * 1.75f, -r * 0.75f},
+                       c + Vector2{r * 1.75f, r * 0.75f}},
+                      wrap);
+    MB::Circle(mesh, c, r * 1.06f, Shade(pink, 0.7f), 20);
+    MB::Ellipse(mesh, c + shadeShift * u, {r, r}, Lighten(pink, 0.35f), pink, 20);
+    // Swirl stripes.
+    for (int i = 0; i < 3; ++i)
+        MB::Ring(mesh, c, r * (0.25f + 0.25f * i), r * (0.36f + 0.25f * i), Color{1, 1, 1, 0.85f},
+                 14, 30.0f + 120.0f * i, 130.0f + 120.0f * i);
+    MB::Ellipse(mesh, c + Vector2{-r * 0.35f, r * 0.45f} + shadeShift * u, {r * 0.32f, r * 0.16f},
+                Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0.1f}, 10);
+    context.DrawWorldMesh(mesh);
+}
+
+// ---- JellyLook ----
+
+void JellyLook::OnEnable() {
+    if (jelly) jelly->SetActivePhysic(true);
+    if (softBody) softBody->Init();
+    m_Applied = false;
+}
+
+void JellyLook::ApplyColour() {
+    if (!jelly) return;
+    m_Colour = jelly->type;
+    m_Applied = true;
+    if (body && materials) body->SetSharedMaterial(materials->GetMaterialByType(m_Colour));
+    if (face) face->SetExpression(m_Colour);
+    if (faceRenderer) faceRenderer->colour = m_Colour;
+}
+
+void JellyLook::LateUpdate() {
+    if (!jelly) return;
+    if (!m_Applied || jelly->type != m_Colour) ApplyColour();
+    if (softBody && !jelly->IsPhysicActive()) {
+        // The merge animation drives the squash while the wobble is off.
+        softBody->SetOffset(jelly->bodyOffset.x, jelly->bodyOffset.y);
+    }
+}
+
+void JellyLook::FollowOffset(Vector3 offset) {
+    if (!jelly || !jelly->groupLeaf || !body) return;
+    Vector3 b = body->transform()->position();
+    float halfHeight = std::fabs(body->transform()->lossyScale().y) * 0.5f;
+    jelly->groupLeaf->transform()->SetPosition(
+        {b.x + offset.x, b.y + halfHeight - 0.04f + offset.y, b.z - 0.2f});
+}
+
+// ---- building the looks of one jelly, one candy ----
+namespace {
+void AddJellyLook(JellyBlock& jelly, const std::shared_ptr<MaterialConfig>& materials) {
+    if (!jelly.body || !jelly.face) return;
+    auto* bodyRenderer = jelly.body->AddComponent<JellyBodyRenderer>();
+    auto* soft = jelly.body->AddComponent<JellyBlockRenderer>();
+    soft->meshRenderer = bodyRenderer;
+    soft->face = jelly.face;
+    soft->mass = 1.0f;
+    soft->stiffness = 0.1f;
+    soft->damping = 0.06f;
+    soft->gravityScale = 0.02f;
+    soft->maxDistance = 0.18f;
+    jelly.jellyRenderer = soft;
+
+    auto* face = jelly.face->AddComponent<JellyFace>();
+    for (int i = 0; i <= Common::kJellyColorCount + 1; ++i) {
+        Engine::GameObject* look =
+            Engine::GameObject::Create("expression_" + std::to_string(i), jelly.face->transform());
+        auto* e = look->AddComponent<FaceExpression>();
+        if (i >= 1 && i <= Common::kJellyColorCount) {
+            e->eyes = (i - 1) % 5;
+            e->mouth = (i - 1) / 5;
+        } else if (i == static_cast<int>(Common::JellyType::Rainbow)) {
+            e->eyes = 5;
+            e->mouth = 1;
+        }
+        e->animationLength = e->eyes == 2 ? 0.5f : 0.3f;
+        look->SetActive(false);
+        face->faceExpressions.push_back(e);
+    }
+    auto* faceRenderer = jelly.face->AddComponent<JellyFaceRenderer>();
+    faceRenderer->face = face;
+    faceRenderer->body = bodyRenderer;
+
+    if (jelly.groupLeaf) {
+        auto& looks = jelly.groupLeaf->listColorLeaf;
+        for (int i = 0; i < static_cast<int>(looks.size()); ++i) {
+            auto* r = looks[i]->AddComponent<LeafLookRenderer>();
+            r->SetMesh(Engine::MakeMesh(LeafMesh(i)));
+            auto* swing = looks[i]->AddComponent<LeafRenderer>();
+            swing->leafTransform = looks[i]->transform();
+            swing->maxDistance = 0.15f;
+            swing->volume = 0.6f;
+            swing->gravityScale = 0.05f;
+        }
+        if (Engine::GameObject* rainbow = jelly.groupLeaf->rainbow) {
+            auto* r = rainbow->AddComponent<LeafLookRenderer>();
+            r->SetMesh(Engine::MakeMesh(LeafMesh(static_cast<int>(Common::JellyType::Rainbow))));
+            auto* swing = rainbow->AddComponent<LeafRenderer>();
+            swing->leafTransform = rainbow->transform();
+            swing->maxDistance = 0.15f;
+            swing->volume = 0.6f;
+        }
+    }
+
+    auto* look = jelly.gameObject()->AddComponent<JellyLook>();
+    look->jelly = &jelly;
+    look->softBody = soft;
+    look->body = bodyRenderer;
+    look->face = face;
+    look->faceRenderer = faceRenderer;
+    look->materials = materials;
+    soft->AddOffsetListener([look](Vector3 offset) { look->FollowOffset(offset); });
+}
+}  // namespace
+
+void AddContainerLooks(Engine::GameObject& root, std::shared_ptr<MaterialConfig> materials) {
+    root.ForEachInHierarchy([&](Engine::GameObject* o) {
+        if (auto* jelly = o->GetComponent<JellyBlock>()) AddJellyLook(*jelly, materials);
+        if (auto* candy = o->GetComponent<CandyBlock>())
+            if (candy->body) candy->body->AddComponent<CandyRenderer>()->candy = candy;
+    });
+}
+
+}  // namespace Tavo::Features::GamePlay

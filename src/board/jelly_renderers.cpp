@@ -1,0 +1,76 @@
+#include "board/jelly_renderers.h"
+
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+
+namespace Tavo::Features::GamePlay {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+int JellyBlockRenderer::AddOffsetListener(OffsetListener listener) {
+    int id = m_NextListener++;
+    m_Listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void JellyBlockRenderer::RemoveOffsetListener(int id) {
+    std::erase_if(m_Listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void JellyBlockRenderer::UpdateVirtualPosition(Vector3 point) {
+    Vector3 own = transform()->position();
+    Vector2 offset{point.x - own.x, point.y - own.y};
+    if (face) {
+        Vector3 body = meshRenderer ? meshRenderer->transform()->position() : own;
+        face->transform()->SetPosition(Vector3{offset.x, offset.y, (point.z - own.z) - 0.7f} +
+                                       body);
+    }
+    SetOffset(offset.x, offset.y);
+}
+
+void JellyBlockRenderer::SetOffset(float x, float y) {
+    m_Offset = {x, y};
+    if (meshRenderer) meshRenderer->material().SetVector(kTopOffset, {x, 0.0f, y, 0.0f});
+    // Copy: a listener may remove itself.
+    auto listeners = m_Listeners;
+    for (auto& [id, listener] : listeners)
+        listener({x, y, 0.0f});
+}
+
+std::string JellyBlockRenderer::DoOffset(Vector2 target, float time) {
+    std::string id = "do_top_offset_" + std::to_string(GetInstanceID());
+    Engine::DOTween::Kill(id);
+    Engine::DOTween::To<Vector2>([this] { return m_Offset; },
+                                 [this](Vector2 v) { SetOffset(v.x, v.y); }, target, time)
+        .SetId(id)
+        .SetTarget(this);
+    return id;
+}
+
+void JellyBlockRenderer::OnDestroy() {
+    m_Listeners.clear();
+}
+
+void JellyHeadRenderer::UpdateVirtualPosition(Vector3 point) {
+    if (!spriteRenderer) return;
+    spriteRenderer->material().SetFloat(kOffset, (point.x - transform()->position().x) * volume);
+}
+
+float LeafRenderer::SwingDegrees(float dx, float maxDistance, float volume) {
+    float c = maxDistance != 0.0f ? dx / maxDistance * volume : 0.0f;
+    // The point may end a step a hair past maxDistance; acos must not see that.
+    c = Engine::Mathf::Clamp(c, -1.0f, 1.0f);
+    return std::acos(c) * 57.29578f - 90.0f;
+}
+
+void LeafRenderer::UpdateVirtualPosition(Vector3 point) {
+    if (!leafTransform) return;
+    float deg = SwingDegrees(point.x - transform()->position().x, maxDistance, volume);
+    leafTransform->SetLocalEulerAngles({0.0f, 0.0f, deg});
+}
+
+}  // namespace Tavo::Features::GamePlay

@@ -1,0 +1,124 @@
+#include "engine/particles.h"
+
+#include <cmath>
+
+#include "engine/physics.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+
+namespace Engine {
+namespace {
+Vector3& Gravity() {
+    static Vector3 g{0.0f, -9.81f, 0.0f};
+    return g;
+}
+}  // namespace
+
+Vector3 Physics::gravity() {
+    return Gravity();
+}
+void Physics::SetGravity(Vector3 gravity) {
+    Gravity() = gravity;
+}
+
+float ParticleSystem::Random01() {
+    if (m_rng == 0) m_rng = 2654435761u * static_cast<uint32_t>(GetInstanceID()) | 1u;
+    // xorshift32
+    m_rng ^= m_rng << 13;
+    m_rng ^= m_rng >> 17;
+    m_rng ^= m_rng << 5;
+    return static_cast<float>(m_rng >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Start() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    Emit(burst.count);
+}
+
+void ParticleSystem::Emit(int count) {
+    Vector3 origin = transform()->position();
+    auto lerp = [this](float a, float b) { return a + (b - a) * Random01(); };
+    for (int i = 0; i < count; ++i) {
+        Particle p;
+        float deg = burst.directionDegrees + (Random01() - 0.5f) * burst.spreadDegrees;
+        float rad = deg * Mathf::Deg2Rad;
+        Vector2 dir{std::cos(rad), std::sin(rad)};
+        p.position = origin + Vector3(dir * (burst.startRadius * Random01()));
+        p.velocity = dir * lerp(burst.speedMin, burst.speedMax);
+        p.lifetime = std::max(0.01f, lerp(burst.lifetimeMin, burst.lifetimeMax));
+        p.size = lerp(burst.sizeMin, burst.sizeMax);
+        p.angle = Random01() * 360.0f;
+        p.spin = (Random01() * 2.0f - 1.0f) * burst.spinDegrees;
+        size_t n = burst.colors.size();
+        p.color =
+            n ? burst.colors[std::min(n - 1, static_cast<size_t>(Random01() * n))] : Color::white();
+        m_particles.push_back(p);
+    }
+}
+
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    float keep = std::max(0.0f, 1.0f - burst.drag * dt);
+    for (Particle& p : m_particles) {
+        p.age += dt;
+        p.velocity = (p.velocity + burst.gravity * dt) * keep;
+        p.position += Vector3(p.velocity * dt);
+        p.angle += p.spin * dt;
+    }
+    std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::Render(RenderContext& context) {
+    if (m_particles.empty()) return;
+    m_scratch.Clear();
+    for (const Particle& p : m_particles) {
+        float t = Mathf::Clamp01(p.age / p.lifetime);
+        float size = p.size * Mathf::LerpUnclamped(1.0f, burst.endSizeFactor, t);
+        Color c = p.color;
+        if (burst.fade) c.a *= 1.0f - t * t;
+        Vector2 at = p.position.xy();
+        int first = m_scratch.vertexCount();
+        switch (burst.shape) {
+            case ParticleShape::Square:
+                MeshBuilder::Rect(m_scratch, at, {size, size}, c);
+                break;
+            case ParticleShape::Star:
+                MeshBuilder::Star(m_scratch, at, size * 0.6f, size * 0.25f, c);
+                break;
+            case ParticleShape::Shard:
+                MeshBuilder::ConvexPolygon(
+                    m_scratch,
+                    {at + Vector2{-size * 0.5f, -size * 0.3f},
+                     at + Vector2{size * 0.5f, -size * 0.2f}, at + Vector2{0, size * 0.6f}},
+                    c);
+                break;
+            case ParticleShape::Ring:
+                MeshBuilder::Ring(m_scratch, at, size * 0.3f, size * 0.5f, c, 10);
+                break;
+            case ParticleShape::Circle:
+            default:
+                MeshBuilder::Circle(m_scratch, at, size * 0.5f, c, 8);
+                break;
+        }
+        if (burst.shape == ParticleShape::Square || burst.shape == ParticleShape::Shard ||
+            burst.shape == ParticleShape::Star) {
+            float r = p.angle * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+            for (int i = first; i < m_scratch.vertexCount(); ++i) {
+                Vector3& v = m_scratch.vertices[i];
+                float dx = v.x - at.x, dy = v.y - at.y;
+                v.x = at.x + dx * cs - dy * sn;
+                v.y = at.y + dx * sn + dy * cs;
+            }
+        }
+    }
+    context.DrawWorldMesh(m_scratch);
+}
+
+}  // namespace Engine
