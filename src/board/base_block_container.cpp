@@ -59,6 +59,8 @@ float BaseBlockContainer::CheckAndFallToNewGridNode(bool /*forceFalling*/) {
     }
     if (node->g == gameObject()) node->g = nullptr;
     target->g = gameObject();
+    // A landing bounce still under way would pull the container back up.
+    Engine::DOTween::Kill(BounceTweenId(), true);
     Engine::DOMove(transform(), target->Get3DPosition(), kFallAfterMergeTime)
         .SetEase(Engine::Ease::InQuad)
         .SetId(FallingTweenId());

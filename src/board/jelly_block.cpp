@@ -24,6 +24,7 @@ void JellyBlock::ResetBlock() {
     Engine::DOTween::Kill(MergeTweenId());
     BaseBlock::ResetBlock();
     bodyOffset = {};
+    SetActivePhysic(true);
     if (face) face->transform()->SetLocalPosition(m_FaceRestLocalPosition);
 }
 

@@ -39,7 +39,8 @@ public:
     float PlayResolveAnimation() override;
     // Contract: always Jelly.
     ItemType GetItemType() const override { return ItemType::Jelly; }
-    // Contract: also stops the merge animation and puts the face back.
+    // Contract: also stops the merge animation, puts the face back and switches the
+    // soft-body drawing on again (the merge switched it off).
     void ResetBlock() override;
 
     // Colour, leaf and (through drawing code reading `type`) material and face.
@@ -64,7 +65,7 @@ public:
 private:
     std::string MergeTweenId() const;
 
-    bool m_PhysicActive = false;
+    bool m_PhysicActive = true;
     Engine::Vector3 m_FaceRestLocalPosition{};
 };
 

@@ -175,7 +175,9 @@ TEST_F(AnimationTest, MergeSquashesLiftsAndFliesToTheCentreThenHides) {
     const Engine::Vector3 centre{0.25f, 0.5f, 0.0f};
     const Engine::Vector3 scale = jelly->transform()->localScale();
 
-    EXPECT_FLOAT_EQ(jelly->PlayMergingAnimation(centre, -1, 1.2f), 0.4f);
+    EXPECT_TRUE(jelly->IsPhysicActive());
+    EXPECT_FLOAT_EQ(jelly->PlayMergingAnimation(centre, -1.0f, 1.2f), 0.4f);
+    EXPECT_FALSE(jelly->IsPhysicActive());
     EXPECT_TRUE(Engine::DOTween::IsTweening("do_offset_" + std::to_string(jelly->GetInstanceID())));
     RunSeconds(0.2f);
     EXPECT_NEAR(jelly->bodyOffset.x, -0.6f, 0.02f);  // left, by offset x times the scale
@@ -195,6 +197,7 @@ TEST_F(AnimationTest, MergeSquashesLiftsAndFliesToTheCentreThenHides) {
     c->Resolve();
     c->ForceAllBlockUpdateScale();
     EXPECT_TRUE(jelly->gameObject()->activeSelf());
+    EXPECT_TRUE(jelly->IsPhysicActive());
     EXPECT_EQ(jelly->transform()->localScale(), (Engine::Vector3{2, 2, 1}));
     EXPECT_EQ(jelly->transform()->localPosition().x, -0.5f);
     EXPECT_EQ(jelly->face->transform()->localPosition(), (Engine::Vector3{0.25f, 0.25f, -0.1f}));
