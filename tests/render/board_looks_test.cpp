@@ -1,0 +1,236 @@
+// The jelly looks on real containers: materials by colour and the fallback, face
+// and leaf scales per block shape, one distinct face per colour, and one
+// off-screen picture per look with the expected colour at its board node.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "board/base_block_container.h"
+#include "board/board_looks.h"
+#include "board/camera_controller.h"
+#include "board/grid.h"
+#include "board/grid_node.h"
+#include "board/group_block.h"
+#include "board/jelly_block.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/object_pool.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#include "engine/transform.h"
+#include "framework/pool.h"
+#include "level_data/game_config.h"
+#ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
+
+using namespace Engine;
+using namespace Tavo::Features::GamePlay;
+using Tavo::MaterialConfig;
+
+namespace {
+LevelItemData Jelly(JellyType colour, std::vector<Vector2Int> cells) {
+    LevelItemData d;
+    d.itemType = ItemType::Jelly;
+    d.jellyType = colour;
+    d.occupiedCellPoints = std::move(cells);
+    return d;
+}
+
+class BoardLooksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::ResetForTests();
+        ObjectPool::Clear();
+        m_config = std::make_shared<Tavo::GameConfig>();
+        RegisterBoardLooks(*m_config);
+        Tavo::Pool::Set<Tavo::GameConfig>(m_config.get());
+    }
+    void TearDown() override {
+        ObjectPool::Clear();
+        Runtime::ResetForTests();
+    }
+    BaseBlockContainer* Spawn(const LevelItemContainer& content) {
+        const Prefab* prefab =
+            m_config->gameplayConfig->GetPrefabBlockContainer(content.GetBlockContainerType());
+        auto* c = ObjectPool::Spawn(*prefab)->GetComponent<BaseBlockContainer>();
+        c->LoadData(content);
+        c->Resolve();
+        c->ForceAllBlockUpdateScale();
+        return c;
+    }
+    std::shared_ptr<Tavo::GameConfig> m_config;
+};
+}  // namespace
+
+TEST_F(BoardLooksTest, MaterialsFollowTheColourAndFallBackWhenMissing) {
+    auto materials = MaterialConfig::CreateDefault();
+    ASSERT_EQ(materials->cubeMaterials.size(), 21u);
+    EXPECT_EQ(materials->GetMaterialByType(JellyType::Color7), materials->cubeMaterials[7]);
+    EXPECT_EQ(materials->GetMaterialByType(JellyType::Rainbow), materials->rainbowMaterial);
+    // Twenty colours that differ from each other.
+    std::set<std::tuple<int, int, int>> seen;
+    for (int i = 1; i <= 20; ++i) {
+        Color c = materials->cubeMaterials[i]->color();
+        seen.insert({static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                     static_cast<int>(c.b * 255)});
+    }
+    EXPECT_EQ(seen.size(), 20u);
+
+    std::vector<std::string> logged;
+    int id = Debug::AddListener([&](LogType, const std::string& m) { logged.push_back(m); });
+    materials->cubeMaterials.resize(5);
+    MaterialPtr fallback = materials->GetMaterialByType(JellyType::Color12);
+    Debug::RemoveListener(id);
+    ASSERT_NE(fallback, nullptr);  // still draws
+    EXPECT_NE(std::find(materials->cubeMaterials.begin(), materials->cubeMaterials.end(), fallback),
+              materials->cubeMaterials.end());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0],
+              "color type: " + Tavo::Features::Common::JellyTypeName(JellyType::Color12) +
+                  " missing material");
+}
+
+TEST_F(BoardLooksTest, FaceAndLeafScaleFollowTheBlockShape) {
+    struct Case {
+        const char* shape;
+        std::vector<Vector2Int> cells;
+        Vector3 face;
+        Vector3 leaf;
+    };
+    const Case cases[] = {
+        {"1x1", {{0, 0}}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"vertical pair", {{0, 0}, {0, 1}}, {0.6f, 0.3f, 0.3f}, {0.5f, 0.25f, 0.5f}},
+        {"horizontal pair", {{0, 0}, {1, 0}}, {0.4f, 0.8f, 0.8f}, {0.5f, 1.0f, 1.0f}},
+        {"2x2", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {0.45f, 0.45f, 0.45f}, {0.5f, 0.5f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        LevelItemContainer content;
+        content.levelItemDataCollection.push_back(Jelly(JellyType::Color3, c.cells));
+        // Fill the rest with single quarters so the block keeps its shape.
+        for (Vector2Int q :
+             {Vector2Int{0, 0}, Vector2Int{1, 0}, Vector2Int{0, 1}, Vector2Int{1, 1}})
+            if (std::find(c.cells.begin(), c.cells.end(), q) == c.cells.end())
+                content.levelItemDataCollection.push_back(Jelly(JellyType::Color4, {q}));
+        BaseBlockContainer* container = Spawn(content);
+        auto* jelly = dynamic_cast<JellyBlock*>(container->blocks.back());
+        for (BaseBlock* b : container->blocks)
+            if (auto* j = dynamic_cast<JellyBlock*>(b); j && j->type == JellyType::Color3)
+                jelly = j;
+        ASSERT_NE(jelly, nullptr) << c.shape;
+        EXPECT_EQ(jelly->face->transform()->localScale(), c.face) << c.shape;
+        EXPECT_EQ(jelly->groupLeaf->transform()->localScale(), c.leaf) << c.shape;
+        // The face component reads the same table.
+        auto* face = jelly->face->GetComponent<JellyFace>();
+        ASSERT_NE(face, nullptr);
+        face->SetFaceScale(jelly->GetHeight(), jelly->GetWidth());
+        EXPECT_EQ(face->transform()->localScale(), c.face) << c.shape;
+        ObjectPool::Recycle(container->gameObject());
+    }
+}
+
+TEST_F(BoardLooksTest, EveryColourShowsItsOwnFaceAndMaterial) {
+    std::set<std::pair<int, int>> faces;
+    for (int i = 1; i <= 21; ++i) {
+        LevelItemContainer content;
+        content.levelItemDataCollection.push_back(Jelly(static_cast<JellyType>(i), {{0, 0}}));
+        BaseBlockContainer* container = Spawn(content);
+        Runtime::Step();  // the look applies the colour in LateUpdate
+        auto* jelly = dynamic_cast<JellyBlock*>(container->blocks[0]);
+        auto* face = jelly->face->GetComponent<JellyFace>();
+        FaceExpression* shown = face->shownExpression();
+        ASSERT_NE(shown, nullptr) << i;
+        int active = 0;
+        for (FaceExpression* e : face->faceExpressions)
+            active += e->gameObject()->activeSelf() ? 1 : 0;
+        EXPECT_EQ(active, 1) << i;
+        faces.insert({shown->eyes, shown->mouth});
+        auto* body = jelly->body->GetComponent<JellyBodyRenderer>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->sharedMaterial(),
+                  m_config->materialConfig->GetMaterialByType(static_cast<JellyType>(i)));
+        EXPECT_TRUE(jelly->IsPhysicActive()) << "wobble on while shown";
+        ObjectPool::Recycle(container->gameObject());
+    }
+    EXPECT_EQ(faces.size(), 21u) << "colours must also differ by face";
+}
+
+#ifdef WOBBLE_HAS_SDL
+TEST_F(BoardLooksTest, EachLookDrawsItsColourAtItsNode) {
+    Sdl::InstallScreenshotSupport();
+    GameObject* camObj = GameObject::Create("camera");
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    auto* grid = GameObject::Create("Grid")->AddComponent<Grid>();
+    grid->Init(3, 3, {1, 1}, {0, 0});
+    grid->transform()->SetPosition({0, 0, 5});
+    // A close view, so each node covers many pixels.
+    cam->transform()->SetPosition({1, 1, -10});
+    cam->SetOrthographicSize(3.0f);
+
+    auto place = [&](int x, int y, const LevelItemContainer& content) {
+        BaseBlockContainer* c = Spawn(content);
+        GridNode* node = grid->GetGridNode(x, y);
+        node->g = c->gameObject();
+        c->transform()->SetPosition(node->Get3DPosition());
+    };
+    LevelItemContainer red;
+    red.levelItemDataCollection.push_back(Jelly(JellyType::Color1, {{0, 0}}));
+    place(0, 0, red);
+    LevelItemContainer candy;
+    LevelItemData candyItem;
+    candyItem.itemType = ItemType::Candy;
+    candyItem.occupiedCellPoints = {{0, 0}};
+    candy.levelItemDataCollection.push_back(candyItem);
+    place(1, 0, candy);
+    LevelItemContainer ice;
+    ice.frozenLevel = 2;
+    place(2, 0, ice);
+    LevelItemContainer wood;
+    wood.woodenLevel = 3;
+    place(0, 1, wood);
+    grid->HighlightCollum(2);  // node (2, 1) is free: a highlighted tile
+    Runtime::RunFrames(3);
+
+    Image img;
+    ASSERT_TRUE(Rendering::CaptureImage(img));
+    if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
+        img.WritePng(std::string(keep) + "/looks.png");
+    auto at = [&](Vector2 world) {
+        Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+        return img.At(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    };
+    auto dist = [](Color a, Color b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                         (a.b - b.b) * (a.b - b.b));
+    };
+    struct Check {
+        const char* look;
+        Vector2 where;
+        std::function<bool(Color)> expected;
+    };
+    Color redBase = MaterialConfig::PaletteColor(JellyType::Color1);
+    const Check checks[] = {
+        {"red jelly", {0.35f, -0.05f}, [&](Color c) { return dist(c, redBase) < 0.25f; }},
+        {"candy", {1.0f, 0.0f}, [&](Color c) { return c.r > 0.85f && c.g < 0.75f && c.b > 0.5f; }},
+        {"ice", {2.2f, -0.3f}, [](Color c) { return c.b > 0.6f && c.b > c.r; }},
+        {"wood", {0.25f, 1.2f}, [](Color c) { return c.r > 0.5f && c.r > c.g && c.g > c.b; }},
+        {"tile",
+         {1.0f, 1.0f},
+         [&](Color c) { return dist(c, Color::FromRGBA32(66, 70, 108)) < 0.05f; }},
+        {"highlight",
+         {2.0f, 1.0f},
+         [&](Color c) { return dist(c, Color::FromRGBA32(120, 118, 170)) < 0.05f; }},
+    };
+    for (const Check& c : checks) {
+        Color got = at(c.where);
+        EXPECT_TRUE(c.expected(got)) << c.look << " got " << got.r << "," << got.g << "," << got.b;
+    }
+    // Not blank: the board area holds many different colours.
+    std::set<uint32_t> distinct;
+    for (size_t i = 0; i < img.pixels.size(); i += 4 * 97)
+        distinct.insert(img.pixels[i] << 16 | img.pixels[i + 1] << 8 | img.pixels[i + 2]);
+    EXPECT_GT(distinct.size(), 50u);
+}
+#endif
