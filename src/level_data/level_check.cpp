@@ -157,6 +157,9 @@ public:
         for (auto key : kRequired)
             Require(root, "$", key);
 
+        if (doc.move_count < 0)
+            Error("$.move_count",
+                  "expected a move count of 0 or more, found " + std::to_string(doc.move_count));
         const bool gridOk = CheckGrid(root, doc);
         CheckPool(root, doc);
         CheckItemWeights(doc);
