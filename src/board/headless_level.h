@@ -1,0 +1,100 @@
+#pragma once
+// A level played without a window: the real gameplay pieces (the event controller
+// with an outcome listener, the board, the level controller with its object holder,
+// tutorial and board input) built in the active scene and driven by the frame loop
+// at a fixed time step. Tests, the scenario runner, the level bot and the
+// simulation benchmark all play through it.
+//
+// Sections: building and content, input, stepping, outcome.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "level_data/common_types.h"
+#include "level_data/game_config.h"
+#include "level_data/level_item.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Tavo::Features::GamePlay {
+
+class Grid;
+class NormalLevelController;
+class GamePlayUserInput;
+class LevelOutcomeListener;
+
+class HeadlessLevel {
+public:
+    // Builds the scene pieces in the active scene. The caller has reset the runtime
+    // (Runtime::ResetForTests) and configured its frame time.
+    HeadlessLevel();
+    ~HeadlessLevel();
+    HeadlessLevel(const HeadlessLevel&) = delete;
+    HeadlessLevel& operator=(const HeadlessLevel&) = delete;
+
+    // --- building and content ---
+    // Publishes `config` in Pool for the level controller to read.
+    static void UseConfig(std::shared_ptr<GameConfig> config);
+    // A configuration whose catalogue plays `documentText` for `levelNumber` (and
+    // every number up to it, so the level id equals the number); the overrides and
+    // templates of `base` are kept when given.
+    static std::shared_ptr<GameConfig> ConfigWithDocument(int levelNumber,
+                                                          const std::string& documentText,
+                                                          std::shared_ptr<GameConfig> base = {});
+    // Contents handed out before any generated one (queued ahead of the load).
+    void Prepare(const std::vector<LevelItemContainer>& contents);
+    // Loads the player's level `levelNumber` and runs one frame so that it starts.
+    void Load(int levelNumber);
+    void Dispose();
+
+    // --- input (world points) ---
+    void PointerDown(Engine::Vector3 point);
+    void Drag(Engine::Vector3 point);
+    void PointerUp(Engine::Vector3 point);
+    // Waits until a container is held and a release would be accepted, then presses
+    // and releases over `column`. False when the level ended or the wait timed out.
+    bool Drop(int column, int maxFrames = 20000);
+    // Raises "Gameplay.USE_HELPER_BY_USER" as a screen would. Add moves and remove
+    // lines after a loss are the lose screen's continue: "GamePlay.LEVEL_CONTINUE"
+    // goes first and the level is in play again.
+    void UseBooster(Common::HelperType helper);
+
+    // --- stepping ---
+    void Step(int frames = 1);
+    // The board is still: no cascade runs, nothing falls.
+    bool IsStill() const;
+    // Steps until still (and, unless the level is decided, a container is held).
+    bool RunUntilStill(int maxFrames = 20000);
+    bool WaitUntilReadyToDrop(int maxFrames = 20000);
+    int FrameCount() const { return m_Frames; }
+
+    // --- outcome ---
+    bool IsWon() const;
+    // The first loss raised, if any (kept after a continue).
+    std::optional<Common::LoseType> FirstLoss() const;
+    // A loss was raised and no continue followed.
+    bool IsLost() const;
+    bool IsDecided() const { return IsWon() || IsLost(); }
+    int MovesUsed() const;
+
+    NormalLevelController& Controller() const { return *m_Controller; }
+    Grid& Board() const { return *m_Grid; }
+    Engine::GameObject* EventRoot() const { return m_EventRoot; }
+
+private:
+    Engine::GameObject* m_EventRoot = nullptr;
+    Engine::GameObject* m_GameplayRoot = nullptr;
+    Grid* m_Grid = nullptr;
+    NormalLevelController* m_Controller = nullptr;
+    GamePlayUserInput* m_Input = nullptr;
+    LevelOutcomeListener* m_Outcome = nullptr;
+    int m_Frames = 0;
+    int m_StartMoves = 0;
+};
+
+}  // namespace Tavo::Features::GamePlay

@@ -1,0 +1,285 @@
+// wobble-scenario: plays a level from a script of actions, headless, and writes
+// the level definition, every event of the three buses and the final board as JSON
+// lines. Same scenario and seed, same bytes.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "board/container_notation.h"
+#include "board/headless_level.h"
+#include "board/level_controller.h"
+#include "board_json.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/time.h"
+#include "framework/event_tap.h"
+#include "level_data/asset_locator.h"
+#include "level_data/level_data_adapter.h"
+
+namespace {
+
+using namespace Tavo::Features::GamePlay;
+using WobbleScenario::Json;
+
+const char* kFormat = R"(Scenario (JSON object):
+  "level"        level document: a file path, or the document itself inline.
+                 Omitted: the shipped catalogue plays "levelNumber".
+  "levelNumber"  the player's level number to play it as (default 2; level 1 has
+                 999 moves, the predefined spawns and the first-play tutorial).
+  "seed"         random seed (default 1; --seed overrides).
+  "overrides"    apply the shipped per-level overrides and tie squares for the
+                 level number (default true).
+  "prepared"     contents handed out first, in order: compact text such as
+                 "RR/BB" ("top row/bottom row"; R G B Y P O C M L K = Color1..10,
+                 * rainbow, $ candy, . free; "F2:RG/BY" frozen level 2, "W1"
+                 wooden box) or a document ItemContainerData object.
+  "actions"      list, run in order:
+                   {"drop": c}              wait until a container is held and a
+                                            release is accepted, press and release
+                                            over column c
+                   {"pointerDown": [x, y]}  pointer events at world points
+                   {"drag": [x, y]}
+                   {"pointerUp": [x, y]}
+                   {"booster": "RainbowBlock"|"Shuffle"|"AddMoves"|"RemoveLines"}
+                   {"wait": s}              run s seconds of game time
+                   {"frames": n}            run n frames
+                   {"untilStill": true}     run until no cascade runs, nothing
+                                            falls and a container is held (or the
+                                            level is decided)
+  "maxFrames"    frame budget of each waiting action (default 20000).
+
+Output, one JSON object per line:
+  {"type":"level", ...}   the runtime definition after loading: grid, moves,
+                          objectives, item and colour weights in order, start
+                          containers, predefined spawns
+  {"type":"event","frame":f,"time":t,"bus":"controller|dispatcher|observer",
+   "name":"...","payload":...}   every raise, in order, from the load on
+  {"type":"board", ...}   the final board: each occupied node with container kind,
+                          level and blocks (kind, colour, slots), the held
+                          container, moves left, objectives left, level state,
+                          win and first loss
+Problems with the scenario go to stderr; the exit code is 0 on success, 1 for a
+scenario that cannot be run, 2 when an action could not be carried out.)";
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::optional<Tavo::Features::Common::HelperType> ParseHelper(const std::string& name) {
+    using H = Tavo::Features::Common::HelperType;
+    if (name == "RainbowBlock") return H::RainbowBlock;
+    if (name == "Shuffle") return H::Shuffle;
+    if (name == "AddMoves") return H::AddMoves;
+    if (name == "RemoveLines") return H::RemoveLines;
+    return std::nullopt;
+}
+
+std::optional<Engine::Vector3> ParsePoint(const Json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        return std::nullopt;
+    return Engine::Vector3{j[0].get<float>(), j[1].get<float>(), 0.0f};
+}
+
+std::optional<LevelItemContainer> ParsePrepared(const Json& j, std::string& error) {
+    if (j.is_string()) return ParseContainerContent(j.get<std::string>(), &error);
+    Engine::Json::ReadReport report;
+    ItemContainerData data;
+    if (j.is_object()) Engine::Json::FromTree(Engine::Json::Tree(j), data, &report);
+    if (!j.is_object() || !report.Empty()) {
+        error = "prepared content must be a compact text or an ItemContainerData object";
+        return std::nullopt;
+    }
+    auto content = LevelDataAdapter::ConvertLevelItemContainer(data);
+    if (!content) error = "prepared content holds no block";
+    return content;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "wobble-scenario: " << message << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"wobble-scenario - play a level from a script, headless, and print what happened"};
+    cli.footer(kFormat);
+    std::string scenarioPath;
+    std::string assets;
+    std::optional<uint32_t> seedOverride;
+    bool verbose = false;
+    cli.add_option("scenario", scenarioPath, "scenario file (JSON), '-' for standard input")
+        ->required();
+    cli.add_option("--assets", assets, "assets folder (default: the installed or source one)");
+    cli.add_option("--seed", seedOverride, "random seed, overriding the scenario's");
+    cli.add_flag("--verbose", verbose, "echo the engine log to stderr");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::string text;
+    if (scenarioPath == "-") {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        text = ss.str();
+    } else if (!ReadFile(scenarioPath, text)) {
+        return Fail("cannot read " + scenarioPath);
+    }
+    Json scenario = Json::parse(text, nullptr, false);
+    if (scenario.is_discarded() || !scenario.is_object())
+        return Fail("scenario is not a JSON object");
+
+    Engine::Debug::SetStderrEnabled(verbose);
+    if (!assets.empty()) Tavo::AssetLocator::SetAssetsRoot(assets);
+    int levelNumber = scenario.value("levelNumber", 2);
+    if (levelNumber < 1) return Fail("levelNumber must be 1 or more");
+    uint32_t seed = seedOverride.value_or(scenario.value("seed", 1u));
+    int maxFrames = scenario.value("maxFrames", 20000);
+    bool overrides = scenario.value("overrides", true);
+
+    std::shared_ptr<Tavo::GameConfig> shipped = Tavo::GameConfig::Load();
+    std::shared_ptr<Tavo::GameConfig> config = shipped;
+    if (scenario.contains("level")) {
+        std::string document;
+        const Json& level = scenario["level"];
+        if (level.is_string()) {
+            if (!ReadFile(level.get<std::string>(), document))
+                return Fail("cannot read level document " + level.get<std::string>());
+        } else if (level.is_object()) {
+            document = level.dump();
+        } else {
+            return Fail("\"level\" must be a path or a document object");
+        }
+        NormalLevelData probe;
+        if (!probe.LoadDataFromString(document)) return Fail("the level document cannot be read");
+        config = HeadlessLevel::ConfigWithDocument(levelNumber, document, shipped);
+    }
+    if (!overrides)
+        config->customLevelConfig = std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();
+
+    std::vector<LevelItemContainer> prepared;
+    if (scenario.contains("prepared")) {
+        if (!scenario["prepared"].is_array()) return Fail("\"prepared\" must be a list");
+        for (const Json& p : scenario["prepared"]) {
+            std::string error;
+            auto content = ParsePrepared(p, error);
+            if (!content) return Fail(error);
+            prepared.push_back(*content);
+        }
+    }
+    const Json actions = scenario.value("actions", Json::array());
+    if (!actions.is_array()) return Fail("\"actions\" must be a list");
+
+    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Configure({true, 1.0 / 60.0});
+    Engine::Random::InitState(seed);
+    HeadlessLevel::UseConfig(config);
+
+    std::vector<Json> events;
+    int tap = Tavo::EventTap::Add([&](const Tavo::TappedEvent& e) {
+        Json j = {{"type", "event"},
+                  {"frame", Engine::Time::frameCount()},
+                  {"time", std::round(Engine::Time::timeAsDouble() * 1e4) / 1e4}};
+        switch (e.bus) {
+            case Tavo::EventBus::Controller:
+                j["bus"] = "controller";
+                j["name"] = std::string(e.name);
+                j["payload"] = WobbleScenario::ControllerPayloadJson(e.name, *e.param);
+                break;
+            case Tavo::EventBus::Dispatcher:
+                j["bus"] = "dispatcher";
+                j["name"] = std::string(e.name);
+                j["payload"] = WobbleScenario::DispatcherPayloadJson(*e.data);
+                break;
+            case Tavo::EventBus::Observer:
+                j["bus"] = "observer";
+                j["name"] = std::string(e.name);
+                j["payload"] = WobbleScenario::ObserverPayloadJson(*e.args);
+                break;
+        }
+        events.push_back(std::move(j));
+    });
+
+    int exitCode = 0;
+    {
+        HeadlessLevel level;
+        level.Prepare(prepared);
+        level.Load(levelNumber);
+        const NormalLevelData* definition = level.Controller().GetLevelData();
+        if (!definition || definition->GetGridSize().x <= 0) {
+            Tavo::EventTap::Remove(tap);
+            return Fail("no level could be built for level number " + std::to_string(levelNumber));
+        }
+        std::cout << WobbleScenario::DefinitionJson(*definition, levelNumber).dump() << "\n";
+
+        auto flush = [&] {
+            for (const Json& e : events)
+                std::cout << e.dump() << "\n";
+            events.clear();
+        };
+        int index = 0;
+        for (const Json& action : actions) {
+            auto problem = [&](const std::string& what) {
+                std::cerr << "wobble-scenario: action " << index << ": " << what << "\n";
+                exitCode = 2;
+            };
+            if (!action.is_object() || action.size() != 1) {
+                problem("each action is an object with one key");
+            } else if (action.contains("drop")) {
+                if (!action["drop"].is_number_integer())
+                    problem("\"drop\" takes a column number");
+                else if (!level.Drop(action["drop"].get<int>(), maxFrames))
+                    problem("no container could be dropped (level decided or still busy)");
+            } else if (action.contains("pointerDown") || action.contains("drag") ||
+                       action.contains("pointerUp")) {
+                const std::string key = action.begin().key();
+                auto point = ParsePoint(action.begin().value());
+                if (!point) {
+                    problem("\"" + key + "\" takes a world point [x, y]");
+                } else if (key == "pointerDown") {
+                    level.PointerDown(*point);
+                } else if (key == "drag") {
+                    level.Drag(*point);
+                } else {
+                    level.PointerUp(*point);
+                }
+            } else if (action.contains("booster")) {
+                auto helper = action["booster"].is_string()
+                                  ? ParseHelper(action["booster"].get<std::string>())
+                                  : std::nullopt;
+                if (!helper)
+                    problem("unknown booster");
+                else
+                    level.UseBooster(*helper);
+            } else if (action.contains("wait")) {
+                if (!action["wait"].is_number() || action["wait"].get<double>() < 0)
+                    problem("\"wait\" takes seconds");
+                else
+                    level.Step(
+                        static_cast<int>(std::ceil(action["wait"].get<double>() * 60.0 - 1e-9)));
+            } else if (action.contains("frames")) {
+                if (!action["frames"].is_number_integer() || action["frames"].get<int>() < 0)
+                    problem("\"frames\" takes a frame count");
+                else
+                    level.Step(action["frames"].get<int>());
+            } else if (action.contains("untilStill")) {
+                if (!level.RunUntilStill(maxFrames)) problem("the board did not come to rest");
+            } else {
+                problem("unknown action " + action.begin().key());
+            }
+            flush();
+            ++index;
+        }
+        flush();
+        std::cout << WobbleScenario::FinalBoardJson(level).dump() << "\n";
+        Tavo::EventTap::Remove(tap);
+    }
+    Engine::Runtime::ResetForTests();
+    return exitCode;
+}
