@@ -1,6 +1,7 @@
 #include "engine/json_record.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace Engine::Json {
@@ -71,6 +72,10 @@ void ReadContext::Expected(std::string_view what, const Tree& found) {
 
 void ReadContext::Fail(std::string message) {
     if (m_report) m_report->Add(m_path, std::move(message));
+}
+
+bool IsWholeNumber(double value) {
+    return std::isfinite(value) && std::trunc(value) == value;
 }
 
 Tree FloatToTree(float value) {

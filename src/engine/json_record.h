@@ -147,6 +147,8 @@ template <class T, class Enable = void>
 struct Value;
 
 Tree FloatToTree(float value);
+// Whether a double holds a whole number (so that 3.0 reads as the integer 3).
+bool IsWholeNumber(double value);
 
 template <>
 struct Value<bool> {
@@ -169,9 +171,7 @@ struct Value<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
                 n = static_cast<long double>(t.get<std::uint64_t>());
             else
                 n = static_cast<long double>(t.get<std::int64_t>());
-        } else if (t.is_number_float() &&
-                   t.get<double>() ==
-                       static_cast<double>(static_cast<std::int64_t>(t.get<double>()))) {
+        } else if (t.is_number_float() && IsWholeNumber(t.get<double>())) {
             n = t.get<double>();  // 3.0 is an integer written by a tool that only knows floats
         } else {
             ctx.Expected("integer", t);

@@ -141,17 +141,18 @@ TEST(JsonRecordTest, CollectionsRoundTripInTheirOrder) {
 TEST(JsonRecordTest, WrongTypesKeepValuesAndReportTheirPath) {
     ReadReport report;
     Sample s = Read(
-        R"({"value": "ten", "flag": 1, "items": [{"x": 2.5}], "byKind": {"one": 1},
+        R"({"value": "ten", "flag": 1, "items": [{"x": 2.5}, {"x": 1e300}], "byKind": {"one": 1},
             "weights": {"w": "heavy"}, "Value": 4.0, "kind": 4294967296})",
         &report);
     EXPECT_EQ(s.value, 1);
     EXPECT_TRUE(s.flag);
     EXPECT_EQ(s.Value, 4);  // an integral float is accepted as an integer
-    ASSERT_EQ(report.Issues().size(), 6u);
+    ASSERT_EQ(report.Issues().size(), 7u);
     const std::pair<std::string, std::string> expected[] = {
         {"$.value", "expected integer, found string"},
         {"$.flag", "expected boolean, found integer"},
         {"$.items[0].x", "expected integer, found number"},
+        {"$.items[1].x", "integer out of range"},
         {"$.byKind.one", "key is not a number"},
         {"$.weights.w", "expected number, found string"},
         {"$.kind", "integer out of range"},
