@@ -68,9 +68,12 @@ public:
     void Render(Engine::RenderContext& context) override;
 };
 
+class GridNode;
+
 class TileRenderer : public Engine::Renderer {
 public:
     bool highlight = false;
+    GridNode* node = nullptr;
     // Contract: draws one node tile.
     void Render(Engine::RenderContext& context) override;
 };

@@ -51,7 +51,7 @@ std::vector<Vector2> BendableOutline(Vector2 c, Vector2 size, float radius) {
     std::vector<Vector2> pts;
     Vector2 h = size * 0.5f;
     radius = std::min(radius, std::min(h.x, h.y));
-    const int arc = 5, side = 3;
+    const int arc = 3, side = 2;
     const Vector2 corners[4] = {{h.x - radius, h.y - radius},
                                 {-h.x + radius, h.y - radius},
                                 {-h.x + radius, -h.y + radius},
@@ -82,16 +82,6 @@ Vector2 Bend(Vector2 p, Vector2 c, float height, Vector2 offset) {
     return {p.x + offset.x * t * t, p.y + offset.y * t};
 }
 
-void FanWithColours(Mesh& out, Vector2 centre, const std::vector<Vector2>& rim, Color centreColour,
-                    const std::vector<Color>& rimColours) {
-    int ci = out.AddVertex(centre, centreColour);
-    int first = out.vertexCount();
-    for (size_t i = 0; i < rim.size(); ++i)
-        out.AddVertex(rim[i], rimColours[i]);
-    int n = static_cast<int>(rim.size());
-    for (int i = 0; i < n; ++i)
-        out.AddTriangle(ci, first + i, first + (i + 1) % n);
-}
 }  // namespace
 
 // ---- JellyBodyRenderer ----
@@ -121,24 +111,38 @@ void JellyBodyRenderer::Render(Engine::RenderContext& context) {
     for (auto& q : body)
         q = Bend(q, c, size.y, offset);
     Color outline = Shade(rainbow ? Color::FromRGBA32(90, 60, 140) : rim, 0.55f);
-    std::vector<Color> outlineColours(outer.size(), outline);
-    FanWithColours(mesh, Bend(c, c, size.y, offset), outer, outline, outlineColours);
-    std::vector<Color> rimColours;
+    // The outline is a ring (not a filled shape under the body), and the body is
+    // filled in horizontal slabs: both keep software drawing cheap.
+    int ringBase = mesh.vertexCount();
+    for (size_t i = 0; i < outer.size(); ++i) {
+        mesh.AddVertex(outer[i], outline);
+        mesh.AddVertex(body[i], outline);
+    }
+    int n = static_cast<int>(outer.size());
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        mesh.AddTriangle(ringBase + 2 * i, ringBase + 2 * j, ringBase + 2 * j + 1);
+        mesh.AddTriangle(ringBase + 2 * i, ringBase + 2 * j + 1, ringBase + 2 * i + 1);
+    }
+    std::vector<Color> colours;
+    colours.reserve(body.size());
+    float bottom = c.y - size.y * 0.5f;
     for (size_t i = 0; i < body.size(); ++i) {
+        float t = Engine::Mathf::Clamp01((body[i].y - bottom) / size.y);
         if (rainbow) {
             Vector2 d = body[i] - c;
-            rimColours.push_back(Hue(std::atan2(d.y, d.x) * Engine::Mathf::Rad2Deg + 30.0f));
+            colours.push_back(Hue(std::atan2(d.y, d.x) * Engine::Mathf::Rad2Deg + 30.0f));
         } else {
-            rimColours.push_back(Color::Lerp(rim, base, 0.35f));
+            // Deep at the bottom, light towards the top.
+            colours.push_back(Color::Lerp(Color::Lerp(rim, base, 0.45f), Lighten(base, 0.22f), t));
         }
     }
-    Vector2 centre = Bend(c + Vector2{0.0f, size.y * 0.12f}, c, size.y, offset);
-    FanWithColours(mesh, centre, body, rainbow ? Color::white() : Lighten(base, 0.25f), rimColours);
+    MB::ConvexFill(mesh, body, colours);
     // Gloss: a soft highlight near the top-left and a bright dot.
     float k = std::min(size.x, size.y);
     Vector2 gloss = Bend(c + Vector2{-size.x * 0.2f, size.y * 0.3f}, c, size.y, offset);
     MB::Ellipse(mesh, gloss, {std::max(0.04f, size.x * 0.2f), std::max(0.02f, k * 0.09f)},
-                Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.05f}, 14);
+                Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.05f}, 10);
     MB::Circle(mesh, gloss + Vector2{size.x * 0.27f, k * 0.01f}, k * 0.04f, Color{1, 1, 1, 0.8f},
                8);
     // A darker band along the bottom gives the body weight.
@@ -156,7 +160,7 @@ void DrawEye(Mesh& m, int style, Vector2 at, float u, float blink, Color ink, bo
     float open = 1.0f - 0.9f * blink;
     switch (style) {
         case 1:
-            MB::Ellipse(m, at, {0.06f * u, 0.11f * u * open}, ink, ink, 12);
+            MB::Ellipse(m, at, {0.06f * u, 0.11f * u * open}, ink, ink, 8);
             MB::Circle(m, at + Vector2{0.02f * u, 0.04f * u * open}, 0.022f * u, Color::white(), 6);
             break;
         case 2: {
@@ -176,7 +180,7 @@ void DrawEye(Mesh& m, int style, Vector2 at, float u, float blink, Color ink, bo
                        0.035f * u, ink);
             break;
         case 4:
-            MB::Ellipse(m, at, {0.1f * u, 0.1f * u * open}, Color::white(), Color::white(), 14);
+            MB::Ellipse(m, at, {0.1f * u, 0.1f * u * open}, Color::white(), Color::white(), 10);
             MB::Circle(m, at + Vector2{0.02f * u, -0.01f * u}, 0.055f * u * std::max(0.2f, open),
                        ink, 10);
             break;
@@ -186,7 +190,7 @@ void DrawEye(Mesh& m, int style, Vector2 at, float u, float blink, Color ink, bo
             break;
         case 0:
         default:
-            MB::Ellipse(m, at, {0.075f * u, 0.075f * u * open}, ink, ink, 12);
+            MB::Ellipse(m, at, {0.075f * u, 0.075f * u * open}, ink, ink, 8);
             MB::Circle(m, at + Vector2{0.025f * u, 0.025f * u * open}, 0.024f * u, Color::white(),
                        6);
             break;
@@ -198,7 +202,7 @@ void DrawMouth(Mesh& m, int style, Vector2 at, float u, float anim, Color ink) {
     switch (style) {
         case 1:
             MB::Ellipse(m, at, {0.09f * u * grin, 0.065f * u}, Color::FromRGBA32(90, 20, 30),
-                        Color::FromRGBA32(60, 10, 20), 14);
+                        Color::FromRGBA32(60, 10, 20), 10);
             MB::Ellipse(m, at + Vector2{0, -0.03f * u}, {0.05f * u, 0.025f * u},
                         Color::FromRGBA32(240, 110, 120), Color::FromRGBA32(220, 90, 100), 10);
             break;

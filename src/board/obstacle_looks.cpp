@@ -97,7 +97,7 @@ void WoodBoxRenderer::Render(Engine::RenderContext& context) {
     Color dark = Color::FromRGBA32(92, 54, 28);
     Color wood = Color::FromRGBA32(186, 122, 64);
     Color light = Color::FromRGBA32(214, 156, 92);
-    MB::RoundedRect(m, c, size + Vector2{0.04f, 0.04f}, 0.1f, dark, dark);
+    MB::RoundedRectOutline(m, c, size + Vector2{0.04f, 0.04f}, 0.1f, 0.03f, dark);
     MB::RoundedRect(m, c, size, 0.08f, light, wood);
     // Planks.
     for (int i = 1; i < 3; ++i) {
@@ -132,6 +132,8 @@ void WoodBoxRenderer::Render(Engine::RenderContext& context) {
 // ---- TileRenderer ----
 
 void TileRenderer::Render(Engine::RenderContext& context) {
+    // A tile under a resting container is hidden by it: skip the fill.
+    if (node && node->g && node->g->activeInHierarchy() && !highlight) return;
     Vector2 size = NodeSize(*transform(), 0.06f);
     if (size.x <= 0.0f) return;
     Vector2 c = transform()->position().xy();

@@ -77,6 +77,10 @@ std::vector<Vector2> RoundedOutline(Vector2 center, Vector2 size, float radius, 
 
 void Fan(Mesh& out, Vector2 center, const std::vector<Vector2>& rim, Color centerColor,
          Color rimColor) {
+    if (centerColor == rimColor) {
+        ConvexFill(out, rim, std::vector<Color>(rim.size(), rimColor));
+        return;
+    }
     int c = out.AddVertex(center, centerColor);
     int first = out.vertexCount();
     for (Vector2 p : rim)
@@ -164,6 +168,36 @@ void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color) 
         out.AddVertex(p, color);
     for (int i = 1; i + 1 < static_cast<int>(outline.size()); ++i)
         out.AddTriangle(base, base + i, base + i + 1);
+}
+
+void ConvexFill(Mesh& out, const std::vector<Vector2>& outline, const std::vector<Color>& colors) {
+    int n = static_cast<int>(outline.size());
+    if (n < 3) return;
+    int base = out.vertexCount();
+    for (int i = 0; i < n; ++i)
+        out.AddVertex(outline[i], i < static_cast<int>(colors.size()) ? colors[i] : Color::white());
+    // Walk down both sides from the top point at once, always advancing the side
+    // whose next point is higher: each triangle spans one horizontal slab.
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        if (outline[i].y > outline[top].y) top = i;
+        if (outline[i].y < outline[bottom].y) bottom = i;
+    }
+    int left = top, right = top;  // counter-clockwise: +1 goes left (down the left side)
+    auto next = [n](int i) { return (i + 1) % n; };
+    auto prev = [n](int i) { return (i + n - 1) % n; };
+    while (left != bottom || right != bottom) {
+        int nl = next(left), nr = prev(right);
+        bool takeLeft = right == bottom || (left != bottom && outline[nl].y >= outline[nr].y);
+        if (takeLeft) {
+            out.AddTriangle(base + left, base + nl, base + right);
+            left = nl;
+        } else {
+            out.AddTriangle(base + left, base + nr, base + right);
+            right = nr;
+        }
+        if (left == right) break;
+    }
 }
 
 void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color, bool closed) {

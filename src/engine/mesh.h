@@ -53,6 +53,10 @@ void Ring(Mesh& out, Vector2 center, float innerRadius, float outerRadius, Color
           int segments = 24, float fromDegrees = 0.0f, float toDegrees = 360.0f);
 // Convex polygon from its outline (fan from the first point).
 void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color);
+// Convex polygon (counter-clockwise outline) cut into thin horizontal triangles,
+// which rasterise much faster than a fan on a software renderer. One colour per
+// outline point.
+void ConvexFill(Mesh& out, const std::vector<Vector2>& outline, const std::vector<Color>& colors);
 // Polyline of the given width (square ends); `closed` joins the last point to the first.
 void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color,
             bool closed = false);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include "bench.h"
 
 #include "devtools/board_showcase.h"
 #include "engine/log.h"
@@ -22,7 +23,14 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Which random board to draw");
     cli.add_option("--width", width, "Image width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", height, "Image height in pixels")->check(CLI::PositiveNumber);
+    bool bench = false, window = false;
+    int benchFrames = 300;
+    cli.add_flag("--bench", bench, "Measure frame cost, start-up time and memory instead");
+    cli.add_flag("--window", window, "With --bench: draw into a real window");
+    cli.add_option("--bench-frames", benchFrames, "Frames measured per case")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (bench) return WobbleLooks::RunBench(width, height, window, benchFrames);
 
     Engine::Rendering::SetBackend(Engine::Sdl::CreateOffscreenBackend(width, height));
     std::string error;

@@ -53,6 +53,7 @@ private:
         std::list<std::string>::iterator lru;
     };
     TTF_Font* Font(int pointSize, bool bold);
+    bool FillIfOpaqueRect(const Vertex* vertices);
     CachedText* Text(const std::string& text, int pointSize, bool bold);
     void ClearTextCache();
     int FingerId(SDL_FingerID finger);
@@ -189,13 +190,64 @@ void SdlBackend::SetClipRect(int x, int y, int w, int h) {
 void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
     if (!m_renderer || vertexCount <= 0 || indexCount <= 0) return;
+    if (vertexCount == 4 && indexCount == 6 && FillIfOpaqueRect(vertices)) return;
     m_sdlVertices.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         m_sdlVertices[i].position = {vertices[i].position.x, vertices[i].position.y};
         m_sdlVertices[i].color = ToSdl(vertices[i].color);
         m_sdlVertices[i].tex_coord = {0.0f, 0.0f};
     }
-    SDL_RenderGeometry(m_renderer, nullptr, m_sdlVertices.data(), vertexCount, indices, indexCount);
+    // Runs of opaque triangles are drawn without blending: the software renderer
+    // then fills them straight into the target instead of through a blended copy
+    // of each triangle's bounding box. The order of the triangles is kept.
+    auto opaque = [&](int t) {
+        for (int k = 0; k < 3; ++k) {
+            int i = indices[t * 3 + k];
+            if (i < 0 || i >= vertexCount || m_sdlVertices[i].color.a != 255) return false;
+        }
+        return true;
+    };
+    int triangles = indexCount / 3;
+    int start = 0;
+    while (start < triangles) {
+        bool runOpaque = opaque(start);
+        int end = start + 1;
+        while (end < triangles && opaque(end) == runOpaque)
+            ++end;
+        SDL_SetRenderDrawBlendMode(m_renderer,
+                                   runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(m_renderer, nullptr, m_sdlVertices.data(), vertexCount,
+                           indices + start * 3, (end - start) * 3);
+        start = end;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlBackend::FillIfOpaqueRect(const Vertex* v) {
+    // A one-colour opaque axis-aligned quad (backgrounds) is a plain fill, far
+    // cheaper than blended triangles on the software renderer.
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    if (v[0].color.a < 1.0f) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        bool onX = v[i].position.x == x0 || v[i].position.x == x1;
+        bool onY = v[i].position.y == y0 || v[i].position.y == y1;
+        if (!onX || !onY) return false;
+    }
+    SDL_Color c = ToSdl(v[0].color);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(m_renderer, &r);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 TTF_Font* SdlBackend::Font(int pointSize, bool bold) {
