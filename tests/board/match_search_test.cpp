@@ -5,6 +5,7 @@
 
 #include "board/group_block.h"
 #include "board/level_helper.h"
+#include "board/tie_line_segment.h"
 #include "board_fixture.h"
 
 using namespace BoardTest;
@@ -137,6 +138,34 @@ TEST_F(MatchSearchTest, CandiesFrozenAndWoodenContainersStopTheSearch) {
         EXPECT_EQ(middle->GetLevel(),
                   c.middle.frozenLevel + c.middle.woodenLevel);  // search changes nothing
     }
+}
+
+TEST_F(MatchSearchTest, SandwichedContainersAreSkippedAsStartAndAsNeighbour) {
+    MakeBoard(5, 2);
+    // A tie over row 0 from column 1 to column 3; reds on both sides of every border.
+    std::vector<BaseBlockContainer*> row;
+    for (int x = 0; x < 5; ++x)
+        row.push_back(Place(Content({Jelly(Red, {{0, 0}})}), x, 0));
+    auto* segment =
+        Engine::ObjectPool::Spawn(TieLineSegmentTemplate())->GetComponent<TieLineSegment>();
+    segment->Init({1, 0}, {3, 0});
+    ASSERT_TRUE(segment->IsSandWitchedBlockContainer(row[2]));
+    const TieLineSegments ties{segment};
+
+    EXPECT_TRUE(LevelHelper::IsSandWitchedBlockContainer(&ties, row[2]));
+    EXPECT_FALSE(LevelHelper::IsSandWitchedBlockContainer(&ties, row[1]));
+    EXPECT_TRUE(LevelHelper::IsATiedBlock(&ties, row[1]));
+    EXPECT_TRUE(LevelHelper::IsATiedBlock(&ties, row[2]));
+    EXPECT_FALSE(LevelHelper::IsATiedBlock(&ties, row[4]));
+
+    EXPECT_EQ(Search(row[2], &ties).size(), 0u);  // never a start
+    // An end point merges, but not through the sandwiched container next to it.
+    EXPECT_EQ(Group(Search(row[1], &ties), Red),
+              (std::vector<JellyBlock*>{At(row[0], P::BottomLeft), At(row[1], P::BottomLeft)}));
+    EXPECT_EQ(Group(Search(row[3], &ties), Red),
+              (std::vector<JellyBlock*>{At(row[4], P::BottomLeft), At(row[3], P::BottomLeft)}));
+    // Without the tie the whole row is one chain.
+    EXPECT_EQ(Group(Search(row[2]), Red).size(), 5u);
 }
 
 TEST_F(MatchSearchTest, MergedAndNeighbourContainersFollowTheMergedQuarters) {
