@@ -2,7 +2,9 @@
 // the level definition, every event of the three buses and the final board as JSON
 // lines. Same scenario and seed, same bytes.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,7 +27,8 @@ using namespace Tavo::Features::GamePlay;
 using WobbleScenario::Json;
 
 const char* kFormat = R"(Scenario (JSON object):
-  "level"        level document: a file path, or the document itself inline.
+  "level"        level document: a file path (relative to the working folder,
+                 else to the scenario's folder), or the document itself inline.
                  Omitted: the shipped catalogue plays "levelNumber".
   "levelNumber"  the player's level number to play it as (default 2; level 1 has
                  999 moves, the predefined spawns and the first-play tutorial).
@@ -134,6 +137,11 @@ int main(int argc, char** argv) {
     Json scenario = Json::parse(text, nullptr, false);
     if (scenario.is_discarded() || !scenario.is_object())
         return Fail("scenario is not a JSON object");
+    static const std::vector<std::string> kKeys = {
+        "level", "levelNumber", "seed", "overrides", "prepared", "actions", "maxFrames"};
+    for (auto it = scenario.begin(); it != scenario.end(); ++it)
+        if (std::find(kKeys.begin(), kKeys.end(), it.key()) == kKeys.end())
+            return Fail("unknown scenario key \"" + it.key() + "\" (see --help)");
 
     Engine::Debug::SetStderrEnabled(verbose);
     if (!assets.empty()) Tavo::AssetLocator::SetAssetsRoot(assets);
@@ -149,7 +157,10 @@ int main(int argc, char** argv) {
         std::string document;
         const Json& level = scenario["level"];
         if (level.is_string()) {
-            if (!ReadFile(level.get<std::string>(), document))
+            std::filesystem::path path = level.get<std::string>();
+            if (path.is_relative() && !std::filesystem::exists(path) && scenarioPath != "-")
+                path = std::filesystem::path(scenarioPath).parent_path() / path;
+            if (!ReadFile(path.string(), document))
                 return Fail("cannot read level document " + level.get<std::string>());
         } else if (level.is_object()) {
             document = level.dump();

@@ -1,0 +1,93 @@
+// Full headless simulation of one level, start to win or loss, at a fixed 60
+// frames per second of game time: a 7 by 10 board (one hidden row) with two rows of
+// start containers, 30 moves, five colours, an objective large enough that the
+// level is usually played to its last move, played by the greedy autoplay. Reports
+// levels simulated per second of one core and the frames and moves they took.
+#include <benchmark/benchmark.h>
+
+#include "board/container_notation.h"
+#include "board/headless_level.h"
+#include "board/level_autoplay.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/object_pool.h"
+#include "engine/runtime.h"
+#include "level_data/level_document.h"
+
+namespace {
+
+using namespace Tavo::Features::GamePlay;
+
+std::string SevenByTenDocument() {
+    OriginalLevelData doc;
+    doc.grid_size = {7, 10};
+    doc.move_count = 25;  // the override below sets the budget to exactly 30
+    Objective jellies;
+    jellies.ItemIdentifier.item_type = "JELLY";
+    jellies.Amount = 120;
+    doc.objectives.push_back(jellies);
+    doc.item_type_probabilities.Set("JELLY", 10.0f);
+    doc.item_type_probabilities.Set("CANDY", 1.0f);
+    doc.jelly_color_pool = {"Color1", "Color2", "Color3", "Color4", "Color5"};
+    Engine::OrderedMap<std::string, float> weights;
+    for (int i = 0; i < 5; ++i)
+        weights.Set(std::to_string(i), 1.0f);
+    doc.jelly_color_count_probabilities.Set("0", weights);
+    // Neighbours never share a colour across their borders, so play starts quiet.
+    const char* rows[2][7] = {
+        {"RG/BY", "PR/PR", "GB/GB", "YP/YP", "RB/RB", "F1:GY/GY", "PB/PB"},
+        {"BY/RG", "GY/GY", "PR/PR", "BG/BG", "YP/YP", "RB/RB", "GY/GY"},
+    };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 7; ++x) {
+            CellContainerData cell;
+            cell.Index = y * 7 + x;
+            cell.ItemContainerData = *ParseContainerNotation(rows[y][x]);
+            doc.cell_container_data_collection.push_back(cell);
+        }
+    return Engine::Json::ToJson(doc);
+}
+
+void BM_LevelSimulation(benchmark::State& state) {
+    Engine::Debug::SetStderrEnabled(false);
+    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Configure({true, 1.0 / 60.0});
+    auto config = HeadlessLevel::ConfigWithDocument(2, SevenByTenDocument());
+    Tavo::Features::LevelV2::CustomLevelModel budget;
+    budget.levelId = 2;
+    budget.customType = Tavo::Features::LevelV2::CustomLevelModel::CustomType::Replace;
+    budget.move = 30;
+    budget.rainbowObjective = 120;
+    config->customLevelConfig->customLevelData.push_back(budget);
+    HeadlessLevel::UseConfig(config);
+    int64_t levels = 0, frames = 0, wins = 0, moves = 0;
+    int behaviours = 0;
+    {
+        HeadlessLevel level;
+        uint32_t seed = 1;
+        for (auto _ : state) {
+            PlayResult r = PlayLevel(level, 2, seed++);
+            benchmark::DoNotOptimize(r.won);
+            ++levels;
+            frames += r.frames;
+            moves += r.movesUsed;
+            if (r.won) ++wins;
+        }
+        // Every live behaviour, pooled ones included, is visited by each frame.
+        behaviours = Engine::Runtime::BehaviourCount();
+    }
+    Engine::Runtime::ResetForTests();
+    Engine::ObjectPool::Clear();
+    state.counters["levels_per_s"] =
+        benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);
+    state.counters["frames_per_level"] =
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(levels, 1));
+    state.counters["moves_per_level"] =
+        static_cast<double>(moves) / static_cast<double>(std::max<int64_t>(levels, 1));
+    state.counters["behaviours"] = behaviours;
+    state.counters["win_rate"] =
+        static_cast<double>(wins) / static_cast<double>(std::max<int64_t>(levels, 1));
+}
+BENCHMARK(BM_LevelSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

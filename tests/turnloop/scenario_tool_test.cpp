@@ -1,0 +1,106 @@
+// The scenario runner end to end: a shipped level (a frozen copy in the fixtures)
+// played to a win and to a loss, byte-identical output for the same scenario, and
+// clear failures for scenarios that cannot run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_env.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> lines;
+    std::string text;
+};
+
+ToolRun RunScenario(const std::string& args) {
+    ToolRun run;
+    std::string command = TestSupport::BinaryPath("wobble-scenario") + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.text.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(run.text);
+    std::string line;
+    while (std::getline(in, line))
+        run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    return run;
+}
+
+std::string Scenario(const std::string& name) {
+    return TestSupport::FixturePath("scenarios/" + name);
+}
+
+std::vector<std::string> EventNames(const ToolRun& run, const std::string& bus) {
+    std::vector<std::string> names;
+    for (const auto& j : run.lines)
+        if (j.value("type", "") == "event" && j.value("bus", "") == bus)
+            names.push_back(j.value("name", ""));
+    return names;
+}
+
+TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
+    ToolRun run = RunScenario(Scenario("level_002_win.json"));
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.lines.size(), 3u);
+    const auto& level = run.lines.front();
+    EXPECT_EQ(level["type"], "level");
+    EXPECT_EQ(level["grid"]["x"], 5);
+    EXPECT_FALSE(level["objectives"].empty());
+    EXPECT_EQ(level["itemTypeProbabilities"][0][0], "Jelly");
+    const auto& board = run.lines.back();
+    EXPECT_EQ(board["type"], "board");
+    EXPECT_EQ(board["won"], true);
+    EXPECT_EQ(board["state"], "LevelWin");
+    EXPECT_EQ(EventNames(run, "controller"), std::vector<std::string>{"GamePlay.LEVEL_WIN"});
+    // Events carry their frame and payload fields.
+    bool sawMerge = false;
+    for (const auto& j : run.lines)
+        if (j.value("name", "") == "Gameplay.MERGED_JELLY_BLOCKS") {
+            sawMerge = true;
+            EXPECT_TRUE(j["payload"].contains("jellyType"));
+            EXPECT_EQ(j["payload"]["amount"], 1);
+            EXPECT_GT(j["frame"].get<int>(), 0);
+        }
+    EXPECT_TRUE(sawMerge);
+}
+
+TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
+    ToolRun run = RunScenario(Scenario("level_002_out_of_space.json"));
+    ASSERT_EQ(run.exitCode, 0);
+    const auto& board = run.lines.back();
+    EXPECT_EQ(board["loss"], "OutOfSpace");
+    EXPECT_EQ(board["won"], false);
+    EXPECT_EQ(EventNames(run, "controller"), std::vector<std::string>{"GamePlay.LEVEL_LOSE"});
+    bool topRow = false;
+    for (const auto& node : board["nodes"])
+        if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden
+    EXPECT_TRUE(topRow);
+}
+
+TEST(ScenarioToolTest, SameScenarioAndSeedGiveTheSameBytes) {
+    ToolRun first = RunScenario(Scenario("level_002_win.json"));
+    ToolRun second = RunScenario(Scenario("level_002_win.json"));
+    EXPECT_FALSE(first.text.empty());
+    EXPECT_EQ(first.text, second.text);
+    ToolRun reseeded = RunScenario(Scenario("level_002_win.json") + " --seed 99");
+    EXPECT_NE(first.text, reseeded.text);
+}
+
+TEST(ScenarioToolTest, ScenariosThatCannotRunFailClearly) {
+    EXPECT_EQ(RunScenario("/nonexistent/scenario.json").exitCode, 1);
+    EXPECT_EQ(RunScenario(Scenario("level_002.json")).exitCode, 1);  // a level, not a scenario
+}
+
+}  // namespace
