@@ -9,9 +9,11 @@
 #include "board/frozen_block_container.h"
 #include "board/group_block.h"
 #include "board/group_frozen.h"
+#include "board/group_leaf.h"
 #include "board/group_wooden.h"
 #include "board/wooden_block_container.h"
 #include "board_fixture.h"
+#include "engine/log.h"
 #include "framework/event_list.h"
 
 using namespace BoardTest;
@@ -247,4 +249,44 @@ TEST_F(ContainerTest, ObstacleQueriesFollowTheirLevel) {
     auto* mixed = Spawn(Content({Candy({{0, 0}}), Jelly(Red, {{1, 0}})}));
     EXPECT_FALSE(mixed->IsOnlyCandyContainer());
     EXPECT_FALSE(Spawn(Content({}, 0, 1))->IsOnlyCandyContainer());
+}
+
+TEST_F(ContainerTest, DecorationGroupsShowExactlyOneLook) {
+    auto shown = [](const std::vector<Engine::GameObject*>& looks) {
+        std::vector<int> on;
+        for (size_t i = 0; i < looks.size(); ++i)
+            if (looks[i]->activeSelf()) on.push_back(static_cast<int>(i));
+        return on;
+    };
+    auto* frozen = static_cast<FrozenBlockContainer*>(Spawn(Content({Jelly(Red, {{0, 0}})}, 1)));
+    GroupFrozen* ice = frozen->groupFrozen;
+    struct IceCase {
+        int level;
+        std::vector<int> shown;
+    };
+    for (const IceCase& c : {IceCase{1, {0}}, IceCase{3, {2}}, IceCase{7, {2}}, IceCase{0, {}}}) {
+        ice->SetFrozenLevel(c.level);
+        EXPECT_EQ(shown(ice->frozenLevels), c.shown) << "ice level " << c.level;
+    }
+    EXPECT_EQ(ice->GetMaxFrozenLevel(), 3);
+
+    Engine::GameObject* leafObject = Engine::GameObject::Create("leaf");
+    auto* leaf = leafObject->AddComponent<GroupLeaf>();
+    for (const char* name : {"leaf_0", "leaf_1", "leaf_2"})
+        leaf->listColorLeaf.push_back(Engine::GameObject::Create(name, leafObject->transform()));
+    leaf->rainbow = Engine::GameObject::Create("rainbow", leafObject->transform());
+    std::vector<std::string> logs;
+    int listener = Engine::Debug::AddListener(
+        [&](Engine::LogType, const std::string& m) { logs.push_back(m); });
+    leaf->SetLeafByJellyType(Blue);
+    EXPECT_EQ(shown(leaf->listColorLeaf), (std::vector<int>{2}));
+    EXPECT_FALSE(leaf->rainbow->activeSelf());
+    leaf->SetLeafByJellyType(Rainbow);
+    EXPECT_EQ(shown(leaf->listColorLeaf), (std::vector<int>{}));
+    EXPECT_TRUE(leaf->rainbow->activeSelf());
+    leaf->SetLeafByJellyType(JellyType::Color9);
+    EXPECT_EQ(shown(leaf->listColorLeaf), (std::vector<int>{}));
+    EXPECT_FALSE(leaf->rainbow->activeSelf());
+    Engine::Debug::RemoveListener(listener);
+    EXPECT_EQ(logs, (std::vector<std::string>{"Missing Leaf for Color9"}));
 }
