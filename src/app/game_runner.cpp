@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/catalogue_play.h"
 #include "app/display.h"
 #include "app/game_scene.h"
 #include "engine/log.h"
@@ -31,6 +32,8 @@ int RunGame(const AppOptions& options) {
 
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
+    // Until the game flow and its screens exist, runs that draw play the catalogue.
+    if (!options.headless) AddCataloguePlay();
     int ran = Engine::Runtime::Run(frames);
     bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();

@@ -9,6 +9,8 @@
 //   IceRenderer          one ice overlay level: thicker ice, fewer cracks, per level
 //   WoodBoxRenderer      one wooden box level: planks, braces, studs, cracks
 //   TileRenderer         a board node, normal or highlighted
+//   TieBandRenderer      a tie band (and its breaking copy)
+//   DragHintRenderer     the first-play drag hint
 //   JellyLook            glue on each jelly block: colour -> material and face,
 //                        soft body on when shown, leaf following the body's top
 //   RegisterBoardLooks / InstallBoardEffectParticles   set-up
@@ -78,6 +80,24 @@ public:
     void Render(Engine::RenderContext& context) override;
 };
 
+// The band of a tie across `span` containers; the breaking one parts and fades
+// with its animation.
+class TieBandRenderer : public Engine::Renderer {
+public:
+    int span = 3;
+    bool breaking = false;
+    // Contract: draws the band centred on the object.
+    void Render(Engine::RenderContext& context) override;
+};
+
+// The first-play hint: a hand that drags from the object's position by `travel`.
+class DragHintRenderer : public Engine::Renderer {
+public:
+    Engine::Vector2 travel{-2.0f, 0.0f};
+    // Contract: draws the hand where the loop has it now (real time).
+    void Render(Engine::RenderContext& context) override;
+};
+
 class JellyLook : public Engine::Behaviour {
 public:
     JellyBlock* jelly = nullptr;
@@ -104,6 +124,8 @@ private:
 
 // Adds the drawings to one container tree made by the board's templates.
 void AddContainerLooks(Engine::GameObject& root, std::shared_ptr<MaterialConfig> materials);
+// Adds the band drawings to one tie segment tree.
+void AddTieLooks(Engine::GameObject& root);
 // Adds the drawings to one grid node tree.
 void AddGridNodeLooks(Engine::GameObject& root);
 

@@ -13,6 +13,7 @@
 #include "board/grid_node_template.h"
 #include "board/group_frozen.h"
 #include "board/group_wooden.h"
+#include "board/tie_line_segment.h"
 #include "engine/game_object.h"
 #include "engine/mesh.h"
 #include "engine/particles.h"
@@ -289,6 +290,15 @@ void RegisterBoardLooks(Tavo::GameConfig& config) {
     config.gameplayConfig->prefabFrozenBlockContainer = &frozen;
     config.gameplayConfig->prefabWoodenBlockContainer = &wooden;
     config.gridConfig->prefabGridNode = &node;
+    static Engine::Prefab tie;
+    tie = Engine::Prefab{TieLineSegmentTemplate().name,
+                         [build = TieLineSegmentTemplate().build](Engine::GameObject& root) {
+                             build(root);
+                             AddTieLooks(root);
+                         }};
+    if (!config.tieSquareConfig)
+        config.tieSquareConfig = std::make_shared<SquareTie::TieSquareConfig>();
+    config.tieSquareConfig->tieLineSegmentPrefab = &tie;
 }
 
 }  // namespace Tavo::Features::GamePlay

@@ -1,0 +1,51 @@
+#pragma once
+// A stand-in for the game flow while the game controller and its screens are not
+// there: plays the catalogue's levels in order in the window. A win moves the
+// player's record to the next level and saves it; a loss plays the level again.
+// It builds the board, the level controller, the gameplay camera and the board's
+// touch area itself, and shows the level, moves and goals as text above the board.
+
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/renderer.h"
+
+namespace Tavo::Features::GamePlay {
+class NormalLevelController;
+class GamePlayUserInput;
+}  // namespace Tavo::Features::GamePlay
+
+namespace Tavo::App {
+
+class CataloguePlay : public Engine::Behaviour {
+public:
+    // Seconds the result stays on screen before the next level starts.
+    static constexpr float kResultSeconds = 1.5f;
+
+    // Contract: once the scene's controllers are awake; builds and loads the level.
+    void Start() override;
+    // Contract: every frame; watches for the outcome and refreshes the texts.
+    void Update() override;
+    void OnDestroy() override;
+
+    int levelNumber() const { return m_Level; }
+
+private:
+    void LoadCurrentLevel();
+    void RefreshTexts();
+
+    Features::GamePlay::NormalLevelController* m_Controller = nullptr;
+    Features::GamePlay::GamePlayUserInput* m_Input = nullptr;
+    Engine::TextRenderer* m_Title = nullptr;
+    Engine::TextRenderer* m_Goals = nullptr;
+    Engine::TextRenderer* m_Banner = nullptr;
+    Engine::GameObject* m_Hint = nullptr;
+    int m_Level = 1;
+    bool m_Decided = false;
+    bool m_Won = false;
+    float m_DecidedAt = 0.0f;
+};
+
+// Adds the play loop to the active scene (only runs that draw need it).
+void AddCataloguePlay();
+
+}  // namespace Tavo::App
