@@ -1,6 +1,27 @@
 #include "board/gameplay_user_input.h"
 
+#include "engine/game_object.h"
+
 namespace Tavo::Features::GamePlay {
+
+void GamePlayUserInput::Awake() {
+    if (!eventTrigger) eventTrigger = GetComponent<Engine::PointerEventTrigger>();
+    if (!eventTrigger) return;
+    eventTrigger->ClearListeners();
+    auto world = [](const Engine::PointerEvent& e) {
+        Engine::Vector3 p = e.worldPosition;
+        p.z = 0.0f;
+        return p;
+    };
+    eventTrigger->AddListener(
+        Engine::EventTriggerType::PointerDown,
+        [this, world](const Engine::PointerEvent& e) { PointerDown(world(e)); });
+    eventTrigger->AddListener(
+        Engine::EventTriggerType::PointerUp,
+        [this, world](const Engine::PointerEvent& e) { PointerUp(world(e)); });
+    eventTrigger->AddListener(Engine::EventTriggerType::Drag,
+                              [this, world](const Engine::PointerEvent& e) { Drag(world(e)); });
+}
 
 void GamePlayUserInput::PointerDown(Engine::Vector3 worldPoint) {
     if (m_PointerDownAction) m_PointerDownAction(worldPoint);

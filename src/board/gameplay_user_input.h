@@ -1,12 +1,14 @@
 #pragma once
-// The board's touch area. Pointer events arrive as world points (the window back
-// end converts screen positions through the gameplay camera at depth 0; headless
-// runs and tests pass world points directly) and go to the actions the level
-// controller installed with SetUserInput.
+// The board's touch area. Pointer events arrive as world points and go to the
+// actions the level controller installed with SetUserInput. In the game they come
+// from the area's pointer-event source (`eventTrigger`, the engine turning screen
+// points into world points through the main camera at depth 0); headless runs and
+// tests call PointerDown / Drag / PointerUp with world points directly.
 
 #include <functional>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 
 namespace Tavo::Features::GamePlay {
@@ -14,6 +16,9 @@ namespace Tavo::Features::GamePlay {
 class GamePlayUserInput : public Engine::Behaviour {
 public:
     using PointerAction = std::function<void(Engine::Vector3 worldPoint)>;
+
+    // The area's pointer-event source; found on this object when left empty.
+    Engine::PointerEventTrigger* eventTrigger = nullptr;
 
     PointerAction m_DragAction;
     PointerAction m_PointerUpAction;
@@ -31,6 +36,9 @@ public:
     void OnPointerDownScreen(Engine::Vector2 screenPosition);
     void OnDragScreen(Engine::Vector2 screenPosition);
     void OnPointerUpScreen(Engine::Vector2 screenPosition);
+
+    // Clears the source's listeners and subscribes to pointer down, up and drag.
+    void Awake() override;
 
 private:
     Engine::Vector3 ToWorld(Engine::Vector2 screenPosition) const;

@@ -9,6 +9,7 @@
 #include "board/level_controller.h"
 #include "board/tutorial.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/event_controller.h"
@@ -74,6 +75,7 @@ HeadlessLevel::HeadlessLevel() {
             Engine::GameObject::Create("dragToMove", tutorial->transform());
         Engine::GameObject* input =
             Engine::GameObject::Create("BoardInput", m_GameplayRoot->transform());
+        input->AddComponent<Engine::PointerEventTrigger>();  // the whole screen
         m_Input = input->AddComponent<GamePlayUserInput>();
     }
     m_Controller->SetUserInput(m_Input);

@@ -4,9 +4,13 @@
 #include <any>
 
 #include "board/base_block_container.h"
+#include "board/camera_controller.h"
 #include "board/gameplay_events.h"
 #include "board/grid.h"
 #include "board/level_controller.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/transform.h"
 #include "framework/event_list.h"
@@ -188,6 +192,35 @@ TEST_F(TurnLoopTest, DisposeReturnsEverythingAndTheNextLevelStartsClean) {
     EXPECT_EQ(At(0, 0), "RR/RR");
     EXPECT_EQ(At(1, 0), "F2:GG/GG");
     EXPECT_FALSE(Held().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A finger on the screen reaches the board through the engine's pointer stream:
+// the main camera framing the board turns screen points into world points.
+TEST_F(TurnLoopTest, ScreenPointerDrivesAimAndReleaseThroughTheCamera) {
+    Engine::Screen::Internal::SetSize(540, 1170);
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("MainCamera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->SetMainCamera(true);
+    auto* framing = cameraObject->AddComponent<CameraController>();
+    framing->mainGameplayCamera = camera;
+    Play(LevelDocBuilder(5, 8).Objective("JELLY", 50).Json(), 2, {"RR/RR", "GG/GG"});
+
+    Engine::Vector3 column2 = camera->WorldToScreenPoint({2.0f, 2.0f, 0.0f});
+    Engine::Vector3 column4 = camera->WorldToScreenPoint({4.0f, 2.0f, 0.0f});
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Down, column2.xy());
+    Headless().Step();
+    EXPECT_EQ(Board().GetCurrentHighLightIndex(), 2);
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Drag, column4.xy());
+    Headless().Step();
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Up, column4.xy());
+    Headless().Step();
+    RunUntilStill();
+    EXPECT_EQ(At(4, 0), "RR/RR");
+    EXPECT_EQ(Held(), "GG/GG");
 }
 
 }  // namespace
