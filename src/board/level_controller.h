@@ -39,6 +39,13 @@ using Common::LoseType;
 using Tutorial::FirstPlayTutorial;
 using Tutorial::ITutorial;
 
+// Shows the combo icon for the `count`-th merge group of a cascade at `position`.
+// The combo layer installs one (and decides whether combos are switched on); without
+// one the count and its event still happen and nothing is drawn.
+using ComboVfxSpawner = std::function<void(Engine::Vector3 position, int count)>;
+void SetComboVfxSpawner(ComboVfxSpawner spawner);
+const ComboVfxSpawner& GetComboVfxSpawner();
+
 class ILevelController {
 public:
     virtual ~ILevelController() = default;

@@ -13,6 +13,7 @@
 
 #include "board/base_block.h"
 #include "board/base_block_container.h"
+#include "board/board_effects.h"
 #include "board/gameplay_events.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
@@ -23,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/transform.h"
+#include "engine/tween.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 
@@ -158,12 +160,39 @@ float NormalLevelController::IEMergeBlocks(const std::vector<JellyBlock*>& block
     }
     for (JellyBlock* block : blocks)
         Dispatch(Events::MERGED_JELLY_BLOCKS, MergedJellyBlocks{block->type, 1});
+    if (!blocks.empty())
+        SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f, blocks.front()->type});
     if (m_ComboCount > 1) SpawnComboVfx(centre);
     return longest;
 }
 
-void NormalLevelController::SpawnComboVfx(Engine::Vector3) {
-    // The combo icon is drawn by the screens' effects layer; play keeps only the count.
+void NormalLevelController::SpawnComboVfx(Engine::Vector3 centre) {
+    int count = m_ComboCount;
+    float depth = -static_cast<float>(GetGrid()->GetHeight()) - 0.1f * static_cast<float>(count);
+    Engine::Vector3 at{centre.x, centre.y, depth};
+    // The icon pops up a moment after the merge starts, whatever the game speed.
+    Engine::DOVirtual::DelayedCall(
+        0.2f,
+        [at, count] {
+            if (const ComboVfxSpawner& spawner = GetComboVfxSpawner()) spawner(at, count);
+        },
+        true)
+        .SetTarget(this);
+}
+
+namespace {
+ComboVfxSpawner& ComboSpawnerSlot() {
+    static ComboVfxSpawner spawner;
+    return spawner;
+}
+}  // namespace
+
+void SetComboVfxSpawner(ComboVfxSpawner spawner) {
+    ComboSpawnerSlot() = std::move(spawner);
+}
+
+const ComboVfxSpawner& GetComboVfxSpawner() {
+    return ComboSpawnerSlot();
 }
 
 void NormalLevelController::ResolveAllBlockContainer(

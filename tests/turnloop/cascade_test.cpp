@@ -200,6 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 {2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// From the second merge group of a cascade on, a combo icon pops up at the group's
+// centre, in front of the board (later counts further in front).
+TEST_F(CascadeTest, ComboIconShowsForTheSecondGroupAtItsCentre) {
+    std::vector<std::pair<Engine::Vector3, int>> icons;
+    SetComboVfxSpawner([&](Engine::Vector3 at, int count) { icons.emplace_back(at, count); });
+    Play(LevelDocBuilder(4, 6)
+             .Objective("JELLY", 50)
+             .Cell(0, 0, "GG/GG")
+             .Cell(1, 0, "RR/RR")
+             .Cell(1, 1, "GG/GG")
+             .Json(),
+         2, {"RR/RR"});
+    ASSERT_TRUE(Drop(2));
+    SetComboVfxSpawner({});
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].second, 2);
+    EXPECT_NEAR(icons[0].first.x, 0.5f, 1e-4f);  // between the two green containers
+    EXPECT_NEAR(icons[0].first.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(icons[0].first.z, -6.2f, 1e-4f);
+}
+
 TEST_F(CascadeTest, LandingThatMergesNothingStillSettlesAndHandsOutTheNext) {
     Play(LevelDocBuilder(3, 6).Objective("JELLY", 50).Json(), 2, {"RR/RR", "GG/GG"});
     ASSERT_TRUE(Drop(0));
