@@ -97,7 +97,8 @@ void JellyBodyRenderer::Render(Engine::RenderContext& context) {
     Color rim = m ? m->secondaryColor() : Shade(base, 0.6f);
     bool rainbow = m && m->GetFloat("_Rainbow") > 0.5f;
     Engine::Vector4 top = m ? m->GetVector(JellyBlockRenderer::kTopOffset) : Engine::Vector4{};
-    Vector2 offset{top.x, top.z};
+    // Small bodies bend less: the offset is meant for a body a whole node wide.
+    Vector2 offset = Vector2{top.x, top.z} * std::min(1.0f, std::max(size.x, size.y) + gap);
     Vector2 c = p.xy();
     float radius = std::min(0.14f, 0.3f * std::min(size.x, size.y));
 

@@ -127,6 +127,15 @@ private:
 };
 }  // namespace
 
+void RunCascade(Grid* grid, int frames) {
+    InstallBoardEffectParticles(Tavo::Pool::Get<Tavo::GameConfig>()->particleConfig);
+    CascadeDriver cascade(grid);
+    for (int i = 0; i < frames; ++i) {
+        cascade(i);
+        Engine::Runtime::Step();
+    }
+}
+
 int RunBench(int width, int height, bool window, int frames) {
     if (!OpenBackend(width, height, window)) return 1;
     Tavo::DevTools::ShowcaseOptions options;

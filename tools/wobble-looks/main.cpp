@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Which random board to draw");
     cli.add_option("--width", width, "Image width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", height, "Image height in pixels")->check(CLI::PositiveNumber);
-    bool bench = false, window = false;
+    bool bench = false, window = false, cascade = false;
+    cli.add_flag("--cascade", cascade, "Keep merges and splashes going while the frames run");
     int benchFrames = 300;
     cli.add_flag("--bench", bench, "Measure frame cost, start-up time and memory instead");
     cli.add_flag("--window", window, "With --bench: draw into a real window");
@@ -43,8 +44,11 @@ int main(int argc, char** argv) {
     }
     Tavo::DevTools::ShowcaseOptions options;
     options.seed = seed;
-    Tavo::DevTools::BuildBoardShowcase(options);
-    Engine::Runtime::RunFrames(frames);
+    Tavo::DevTools::Showcase showcase = Tavo::DevTools::BuildBoardShowcase(options);
+    if (cascade)
+        WobbleLooks::RunCascade(showcase.grid, frames);
+    else
+        Engine::Runtime::RunFrames(frames);
     bool ok = Engine::Rendering::SaveScreenshot(out);
     Engine::Runtime::Shutdown();
     if (ok) std::cout << "Wrote " << out << "\n";

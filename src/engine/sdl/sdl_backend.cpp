@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/raster.h"
 #include "engine/rendering.h"
 #include "engine/sdl/sdl_backend.h"
 
@@ -72,6 +73,7 @@ private:
     std::unordered_map<std::string, CachedText> m_texts;
     std::list<std::string> m_lru;
     std::map<SDL_FingerID, int> m_fingers;
+    SDL_Rect m_clip{0, 0, 0, 0};
 };
 
 constexpr size_t kMaxCachedTexts = 256;
@@ -178,6 +180,7 @@ void SdlBackend::BeginFrame(Color clear) {
 }
 
 void SdlBackend::SetClipRect(int x, int y, int w, int h) {
+    m_clip = {x, y, w, h};
     if (!m_renderer) return;
     if (w <= 0 || h <= 0) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -190,6 +193,21 @@ void SdlBackend::SetClipRect(int x, int y, int w, int h) {
 void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
     if (!m_renderer || vertexCount <= 0 || indexCount <= 0) return;
+    if (m_offscreen && m_surface) {
+        // Our own span filler writes straight into the surface; text queued on
+        // the renderer goes first so the order stays as drawn.
+        SDL_RenderFlush(m_renderer);
+        RasterTarget target{static_cast<uint8_t*>(m_surface->pixels),
+                            m_surface->w,
+                            m_surface->h,
+                            m_surface->pitch,
+                            m_clip.x,
+                            m_clip.y,
+                            m_clip.w,
+                            m_clip.h};
+        RasterizeTriangles(target, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     if (vertexCount == 4 && indexCount == 6 && FillIfOpaqueRect(vertices)) return;
     m_sdlVertices.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {

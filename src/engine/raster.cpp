@@ -1,0 +1,127 @@
+#include "engine/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+namespace {
+struct Rgba {
+    float r, g, b, a;
+};
+
+inline float Edge(Vector2 a, Vector2 b, Vector2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+inline void Put(uint8_t* px, const Rgba& in) {
+    Rgba c{std::clamp(in.r, 0.0f, 1.0f), std::clamp(in.g, 0.0f, 1.0f), std::clamp(in.b, 0.0f, 1.0f),
+           std::clamp(in.a, 0.0f, 1.0f)};
+    float a = c.a;
+    if (a <= 0.002f) return;
+    if (a >= 0.998f) {
+        px[0] = static_cast<uint8_t>(c.r * 255.0f + 0.5f);
+        px[1] = static_cast<uint8_t>(c.g * 255.0f + 0.5f);
+        px[2] = static_cast<uint8_t>(c.b * 255.0f + 0.5f);
+        px[3] = 255;
+        return;
+    }
+    float k = 1.0f - a;
+    px[0] = static_cast<uint8_t>(c.r * 255.0f * a + px[0] * k + 0.5f);
+    px[1] = static_cast<uint8_t>(c.g * 255.0f * a + px[1] * k + 0.5f);
+    px[2] = static_cast<uint8_t>(c.b * 255.0f * a + px[2] * k + 0.5f);
+    px[3] = static_cast<uint8_t>(std::min(255.0f, a * 255.0f + px[3] * k + 0.5f));
+}
+
+Rgba Clamp(Color c) {
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+            std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
+              const Vertex& v1, const Vertex& v2) {
+    Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
+    float area = Edge(p0, p1, p2);
+    if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
+    float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
+    int y0 = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
+    int y1 = std::min(cy1 - 1, static_cast<int>(std::ceil(maxY - 0.5f)) - 1);
+    if (y0 > y1) return;
+    Rgba c0 = Clamp(v0.color), c1 = Clamp(v1.color), c2 = Clamp(v2.color);
+    bool uniform = v0.color == v1.color && v1.color == v2.color;
+    const Vector2 e[3][2] = {{p0, p1}, {p1, p2}, {p2, p0}};
+    float inv = 1.0f / area;
+    // Change of each weight per pixel to the right, and so of the colour.
+    float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
+    Rgba step{c0.r * d0 + c1.r * d1 + c2.r * d2, c0.g * d0 + c1.g * d1 + c2.g * d2,
+              c0.b * d0 + c1.b * d1 + c2.b * d2, c0.a * d0 + c1.a * d1 + c2.a * d2};
+    uint32_t opaqueWord = 0;
+    if (uniform && c0.a >= 0.998f) {
+        uint8_t bytes[4] = {static_cast<uint8_t>(c0.r * 255.0f + 0.5f),
+                            static_cast<uint8_t>(c0.g * 255.0f + 0.5f),
+                            static_cast<uint8_t>(c0.b * 255.0f + 0.5f), 255};
+        std::memcpy(&opaqueWord, bytes, 4);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        float py = y + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (const auto& edge : e) {
+            Vector2 a = edge[0], b = edge[1];
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            if (py < a.y || py >= b.y) continue;  // half-open: shared vertices once
+            float x = a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y);
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (xl > xr) continue;
+        int xs = std::max(cx0, static_cast<int>(std::ceil(xl - 0.5f)));
+        int xe = std::min(cx1 - 1, static_cast<int>(std::ceil(xr - 0.5f)) - 1);
+        if (xs > xe) continue;
+        uint8_t* row = t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(xs) * 4;
+        int n = xe - xs + 1;
+        if (uniform) {
+            if (opaqueWord) {
+                uint32_t* w = reinterpret_cast<uint32_t*>(row);
+                std::fill(w, w + n, opaqueWord);
+            } else {
+                for (int x = 0; x < n; ++x, row += 4)
+                    Put(row, c0);
+            }
+            continue;
+        }
+        // Colour is linear along the row: start value and one step per pixel.
+        Vector2 p{xs + 0.5f, py};
+        float w1 = Edge(p2, p0, p) * inv, w2 = Edge(p0, p1, p) * inv, w0 = 1.0f - w1 - w2;
+        Rgba c{c0.r * w0 + c1.r * w1 + c2.r * w2, c0.g * w0 + c1.g * w1 + c2.g * w2,
+               c0.b * w0 + c1.b * w1 + c2.b * w2, c0.a * w0 + c1.a * w1 + c2.a * w2};
+        for (int x = 0; x < n; ++x, row += 4) {
+            Put(row, c);
+            c.r += step.r;
+            c.g += step.g;
+            c.b += step.b;
+            c.a += step.a;
+        }
+    }
+}
+}  // namespace
+
+void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount, const int* idx,
+                        int indexCount) {
+    if (!t.pixels || t.width <= 0 || t.height <= 0) return;
+    int cx0 = 0, cy0 = 0, cx1 = t.width, cy1 = t.height;
+    if (t.clipW > 0 && t.clipH > 0) {
+        cx0 = std::max(0, t.clipX);
+        cy0 = std::max(0, t.clipY);
+        cx1 = std::min(t.width, t.clipX + t.clipW);
+        cy1 = std::min(t.height, t.clipY + t.clipH);
+    }
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            continue;
+        Triangle(t, cx0, cy0, cx1, cy1, v[a], v[b], v[c]);
+    }
+}
+
+}  // namespace Engine

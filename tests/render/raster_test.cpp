@@ -1,0 +1,77 @@
+// The off-screen rasteriser: shared edges are painted once (no seams in blended
+// shapes), clipping holds, colours interpolate across a triangle.
+#include <gtest/gtest.h>
+
+#include "engine/raster.h"
+
+using namespace Engine;
+
+namespace {
+struct Canvas {
+    Image img;
+    RasterTarget target;
+    explicit Canvas(int w, int h, Color fill = Color::black()) {
+        img.width = w;
+        img.height = h;
+        img.pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+        for (size_t i = 0; i < img.pixels.size(); i += 4) {
+            img.pixels[i] = static_cast<uint8_t>(fill.r * 255);
+            img.pixels[i + 1] = static_cast<uint8_t>(fill.g * 255);
+            img.pixels[i + 2] = static_cast<uint8_t>(fill.b * 255);
+            img.pixels[i + 3] = 255;
+        }
+        target = {img.pixels.data(), w, h, w * 4};
+    }
+};
+}  // namespace
+
+TEST(RasterTest, ASquareOfTwoBlendedTrianglesHasNoSeam) {
+    Canvas c(20, 20);
+    Color half{1, 1, 1, 0.5f};
+    Vertex v[4] = {{{2, 2}, half}, {{18, 2}, half}, {{18, 18}, half}, {{2, 18}, half}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};  // the diagonal is shared
+    RasterizeTriangles(c.target, v, 4, idx, 6);
+    int painted = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            Color p = c.img.At(x, y);
+            bool inside = x >= 2 && x < 18 && y >= 2 && y < 18;
+            if (inside) {
+                EXPECT_NEAR(p.r, 0.5f, 0.01f) << x << "," << y;  // once, never twice
+                ++painted;
+            } else {
+                EXPECT_EQ(p.r, 0.0f) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(painted, 16 * 16);
+}
+
+TEST(RasterTest, ClipRectangleAndBadIndicesAreRespected) {
+    Canvas c(10, 10);
+    c.target.clipX = 2;
+    c.target.clipY = 3;
+    c.target.clipW = 4;
+    c.target.clipH = 2;
+    Color red{1, 0, 0, 1};
+    Vertex v[4] = {{{-5, -5}, red}, {{15, -5}, red}, {{15, 15}, red}, {{-5, 15}, red}};
+    int idx[9] = {0, 1, 2, 0, 2, 3, 0, 7, 2};  // the last one names a missing vertex
+    RasterizeTriangles(c.target, v, 4, idx, 9);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool inClip = x >= 2 && x < 6 && y >= 3 && y < 5;
+            EXPECT_EQ(c.img.At(x, y).r, inClip ? 1.0f : 0.0f) << x << "," << y;
+        }
+}
+
+TEST(RasterTest, ColoursInterpolateBetweenVertices) {
+    Canvas c(101, 3);
+    Vertex v[4] = {{{0, 0}, {0, 0, 0, 1}},
+                   {{101, 0}, {1, 0, 0, 1}},
+                   {{101, 3}, {1, 0, 0, 1}},
+                   {{0, 3}, {0, 0, 0, 1}}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    RasterizeTriangles(c.target, v, 4, idx, 6);
+    EXPECT_NEAR(c.img.At(50, 1).r, 0.5f, 0.01f);
+    EXPECT_NEAR(c.img.At(0, 1).r, 0.005f, 0.01f);
+    EXPECT_NEAR(c.img.At(100, 1).r, 0.995f, 0.01f);
+}
