@@ -19,6 +19,7 @@
 #include "engine/object_pool.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "flow/game.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
@@ -192,6 +193,8 @@ void NormalLevelController::LoadLevel(int level, std::function<void()> onLevelLo
         ChangeState(State::Tutorial);
     }
 
+    if (const Game* game = Pool::Get<Game>())
+        levelFeatures = {game->isHaveLevelV2, game->isHaveLevelV3, game->isHaveSquareTie};
     ApplyLevelOverrides(*m_LevelData, level, levelFeatures);
     m_TieLineSegments.emplace();
     if (levelFeatures.isHaveSquareTie) SpawnSquareTie(level);

@@ -135,7 +135,8 @@ protected:
 class NormalLevelController : public BaseLevelController {
 public:
     FirstPlayTutorial* firstPlayTutorial = nullptr;
-    // The game settings switches for overrides and ties (all set in the game).
+    // The game settings switches for overrides and ties, read from the game-state
+    // record at every load (all set unless a developer clears them).
     LevelFeatureFlags levelFeatures;
 
     // --- level lifecycle ---

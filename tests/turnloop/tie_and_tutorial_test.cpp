@@ -6,7 +6,9 @@
 #include "board/level_controller.h"
 #include "board/tie_line_segment.h"
 #include "engine/transform.h"
+#include "flow/game.h"
 #include "framework/event_list.h"
+#include "framework/pool.h"
 #include "support/board_fixture.h"
 #include "support/level_doc_builder.h"
 
@@ -167,6 +169,25 @@ TEST_F(TutorialTest, OtherLevelsHaveNoTutorialAndNoPredefinedSpawns) {
     EXPECT_FALSE(Level().firstPlayTutorial->IsRunning());
     EXPECT_NE(Held(), "RR/BB");
     ASSERT_TRUE(Drop(3));
+}
+
+}  // namespace
+
+namespace {
+
+// The game settings switch for ties turns them off for every level.
+TEST_F(TieTest, TiesNeedTheGameSettingsSwitch) {
+    TieRow(2, {0, 0}, {2, 0});
+    Tavo::Pool::Get<Tavo::Game>()->isHaveSquareTie = false;
+    Play(LevelDocBuilder(3, 6)
+             .Objective("JELLY", 50)
+             .Cell(0, 0, "GG/GG")
+             .Cell(1, 0, "PP/PP")
+             .Cell(2, 0, "YY/YY")
+             .Json(),
+         2);
+    Tavo::Pool::Get<Tavo::Game>()->isHaveSquareTie = true;
+    EXPECT_TRUE(Level().GetTieLineSegments()->empty());
 }
 
 }  // namespace
