@@ -25,7 +25,9 @@ void NormalLevelController::UseHelper(HelperType helperType) {
             DoHelperRainbow();
             break;
         case HelperType::Shuffle:
-            if (currentState == State::Merging)
+            // A container still falling is about to start a cascade; shuffling now
+            // would run a second cascade beside it, so the shuffle waits for that one.
+            if (currentState == State::Merging || m_DropInFlight)
                 m_QueueActionAfterMerge.push_back([this] { DoHelperShuffle(); });
             else
                 DoHelperShuffle();

@@ -75,6 +75,23 @@ TEST_F(BoosterTest, ShuffleDuringACascadeRunsAfterItSettlesAndBeforeTheWinTest) 
     EXPECT_EQ(Level().GetState(), State::LevelWin);
 }
 
+// Between release and landing no cascade runs yet, but one is about to: the
+// shuffle waits for it rather than running a second cascade beside it.
+TEST_F(BoosterTest, ShuffleWhileTheDroppedContainerFallsWaitsForItsCascade) {
+    Play(
+        LevelDocBuilder(3, 6).Objective("JELLY", 50).Cell(0, 0, "RG/BY").Cell(2, 0, "GB/YR").Json(),
+        2, {"PP/PP", "GG/GG"});
+    ASSERT_TRUE(Headless().Drop(1));
+    ASSERT_EQ(Count(Events::BLOCK_LANDING), 0);
+    Headless().UseBooster(HelperType::Shuffle);
+    EXPECT_FALSE(Level().GetState() == State::Merging);
+    RunUntilStill();
+    EXPECT_EQ(Count(Events::COMPLETE_MERGE_ANIMATION), 2);
+    EXPECT_EQ(Count(Events::SPAWN_NEXT_BLOCK), 1);
+    EXPECT_LT(IndexOf(Events::BLOCK_LANDING), IndexOf(Events::COMPLETE_MERGE_ANIMATION));
+    EXPECT_EQ(Held(), "GG/GG");
+}
+
 TEST_F(BoosterTest, ShuffleKeepsFrozenAndTiedContainersOnTheirNodes) {
     custom.customLevelData.push_back([] {
         Tavo::Features::LevelV2::CustomLevelModel m;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/grid.h"
+#include "board/grid_node.h"
 #include "board/level_controller.h"
+#include "board/level_helper.h"
 #include "board/tie_line_segment.h"
 #include "engine/transform.h"
 #include "flow/game.h"
@@ -103,6 +105,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, TieBreakTest,
                                            BreakCase{"OtherEnd", 2, "YY/YY", "RR/RR",
                                                      "animation2"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A lone candy collected because a merge happened next to it leaves the tie it
+// ends in place; the container object it leaves behind goes back to the pool and
+// must come back untied when it is handed out again.
+TEST_F(TieTest, CandyCollectedNextToAMergeKeepsTheTieButItsObjectComesBackUntied) {
+    TieRow(2, {0, 0}, {2, 0});
+    Play(LevelDocBuilder(3, 6)
+             .Objective("JELLY", 50)
+             .Objective("CANDY", 5)
+             .ItemWeights(1, 1)
+             .Cell(0, 0, "$./..")
+             .Cell(1, 0, "PP/PP")
+             .Cell(2, 0, "YY/YY")
+             .Cell(0, 1, "GG/GG")
+             .Json(),
+         2, {"GG/GG", "RR/RR", "BB/BB", "YY/YY"});
+    ASSERT_TRUE(Drop(1));
+    EXPECT_EQ(Count(Events::RESOLVED_CANDY_BLOCK), 1);
+    ASSERT_EQ(Level().GetTieLineSegments()->size(), 1u);  // not broken
+    const TieLineSegments* ties = &*Level().GetTieLineSegments();
+    EXPECT_TRUE(LevelHelper::IsSandWitchedBlockContainer(
+        ties, Board().GetGridNode(1, 0)->GetBlockContainer()));
+    // Every container handed out from now on is free of the tie.
+    for (int column : {0, 1, 2}) {
+        ASSERT_NE(Level().GetCurrentBlockContainer(), nullptr);
+        EXPECT_FALSE(LevelHelper::IsATiedBlock(ties, Level().GetCurrentBlockContainer()));
+        ASSERT_TRUE(Drop(column));
+    }
+}
 
 TEST_F(TieTest, TieWhoseStartNodeIsFreeBindsNothing) {
     TieRow(2, {0, 1}, {2, 1});
