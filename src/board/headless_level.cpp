@@ -25,7 +25,9 @@ namespace Events = EventList::GamePlay;
 // Hears the level's outcome on the controller bus.
 class LevelOutcomeListener : public Engine::Behaviour, public IEventListener {
 public:
+    // Contract: a controller-bus listener answers its own object's active flag.
     bool IsActive() const override { return gameObject()->activeSelf(); }
+    // Contract: records wins, losses and continues; ignores everything else.
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override {
         if (gameEvent == Events::LEVEL_WIN) {
             won = true;

@@ -183,7 +183,9 @@ public:
     bool IsBusy() const { return m_RunningCascades > 0 || m_DropInFlight; }
 
     // --- engine hooks ---
+    // Contract: every frame; the held container glides along x towards the aim.
     void Update() override;
+    // Contract: hears the gameplay dispatcher's board and booster events while enabled.
     void OnEnable() override;
     void OnDisable() override;
 

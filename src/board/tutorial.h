@@ -32,6 +32,7 @@ public:
     void Dispose() override;
     bool IsRunning() const override { return m_IsRunning; }
 
+    // Contract: stops listening, so no release reaches a destroyed tutorial.
     void OnDestroy() override;
 
 private:
