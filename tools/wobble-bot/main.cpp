@@ -96,9 +96,12 @@ second of this one core.)");
     bool bench = false;
     bool verbose = false;
     bool printDrops = false;
+    bool withOverrides = false;
     cli.add_option("--levels", levelsText, "catalogue level numbers: all, N or A-B");
     cli.add_option("--document", documents, "play these level documents instead of the catalogue");
     cli.add_option("--document-level", documentLevel, "the level number documents are played as");
+    cli.add_flag("--with-overrides", withOverrides,
+                 "apply the shipped overrides of --document-level to the documents");
     cli.add_option("--seeds", seeds, "games per level")->check(CLI::PositiveNumber);
     cli.add_option("--first-seed", firstSeed, "seed of the first game");
     cli.add_option("--min-win-rate", minWinRate, "flag levels won less often than this (0-1)");
@@ -127,8 +130,11 @@ second of this one core.)");
                 std::cerr << "wobble-bot: cannot read " << path << "\n";
                 return 1;
             }
-            jobs.push_back({path, HeadlessLevel::ConfigWithDocument(documentLevel, text, shipped),
-                            documentLevel});
+            auto config = HeadlessLevel::ConfigWithDocument(documentLevel, text, shipped);
+            if (!withOverrides)
+                config->customLevelConfig =
+                    std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();
+            jobs.push_back({path, config, documentLevel});
         }
     } else {
         int count = shipped->originalLevelConfig
