@@ -60,6 +60,11 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
 #endif
 }
 
+void StopDisplay() {
+    Engine::Rendering::SetBackend(nullptr);
+    Engine::Rendering::SetOffscreenFactory({});
+}
+
 bool FinishDisplay(const DisplayOptions& options) {
     if (options.screenshot.empty()) return true;
     if (!Engine::Rendering::SaveScreenshot(options.screenshot)) return false;

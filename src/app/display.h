@@ -21,6 +21,8 @@ struct DisplayOptions {
 bool StartDisplay(const DisplayOptions& options, std::string& error);
 // Writes the screenshot if one was asked for; false (logged) when that failed.
 bool FinishDisplay(const DisplayOptions& options);
+// Closes the window (or off-screen surface) and lets the platform go.
+void StopDisplay();
 // Whether this build can open windows and draw images at all.
 bool HasDisplaySupport();
 

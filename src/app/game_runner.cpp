@@ -37,6 +37,7 @@ int RunGame(const AppOptions& options) {
     int ran = Engine::Runtime::Run(frames);
     bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();
+    StopDisplay();
     Engine::Debug::Log("Ran " + std::to_string(ran) + " frames");
     return shot ? 0 : 1;
 }

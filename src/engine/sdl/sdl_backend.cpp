@@ -87,7 +87,9 @@ SdlBackend::~SdlBackend() {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: quitting it unloads the
+    // X11 and desktop-bus libraries SDL opened, and what they still hold would then
+    // be reported as lost by leak checkers. A later window reuses it.
 }
 
 bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
@@ -118,7 +120,7 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
         return false;
     }
