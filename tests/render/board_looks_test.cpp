@@ -190,6 +190,12 @@ TEST_F(BoardLooksTest, EachLookDrawsItsColourAtItsNode) {
     LevelItemContainer wood;
     wood.woodenLevel = 3;
     place(0, 1, wood);
+    LevelItemContainer rainbow;
+    rainbow.levelItemDataCollection.push_back(Jelly(JellyType::Rainbow, {{0, 0}}));
+    place(0, 2, rainbow);
+    GameObject* band = GameObject::Create("tie");
+    band->transform()->SetPosition({1.5f, 2.07f, -3.0f});
+    band->AddComponent<TieBandRenderer>()->span = 2;
     grid->HighlightCollum(2);  // node (2, 1) is free: a highlighted tile
     Runtime::RunFrames(3);
 
