@@ -49,7 +49,19 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     if (y0 > y1) return;
     Rgba c0 = Clamp(v0.color), c1 = Clamp(v1.color), c2 = Clamp(v2.color);
     bool uniform = v0.color == v1.color && v1.color == v2.color;
-    const Vector2 e[3][2] = {{p0, p1}, {p1, p2}, {p2, p0}};
+    // Each edge from its upper to its lower end, with its x step per row.
+    struct EdgeRow {
+        float ax, ay, by, slope;
+    };
+    EdgeRow edges[3];
+    int edgeCount = 0;
+    const Vector2 ends[3][2] = {{p0, p1}, {p1, p2}, {p2, p0}};
+    for (const auto& end : ends) {
+        Vector2 a = end[0], b = end[1];
+        if (a.y == b.y) continue;
+        if (a.y > b.y) std::swap(a, b);
+        edges[edgeCount++] = {a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y)};
+    }
     float inv = 1.0f / area;
     // Change of each weight per pixel to the right, and so of the colour.
     float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
@@ -65,12 +77,10 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     for (int y = y0; y <= y1; ++y) {
         float py = y + 0.5f;
         float xl = 1e30f, xr = -1e30f;
-        for (const auto& edge : e) {
-            Vector2 a = edge[0], b = edge[1];
-            if (a.y == b.y) continue;
-            if (a.y > b.y) std::swap(a, b);
-            if (py < a.y || py >= b.y) continue;  // half-open: shared vertices once
-            float x = a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y);
+        for (int k = 0; k < edgeCount; ++k) {
+            const EdgeRow& ed = edges[k];
+            if (py < ed.ay || py >= ed.by) continue;  // half-open: shared vertices once
+            float x = ed.ax + (py - ed.ay) * ed.slope;
             xl = std::min(xl, x);
             xr = std::max(xr, x);
         }
