@@ -47,11 +47,11 @@ public:
     // Called once before the first Update of an active and enabled behaviour.
     virtual void Start() {}
     // Called every frame while active and enabled, after Start.
-    virtual void Update() {}
+    virtual void Update() { m_unusedHooks |= kUpdateHook; }
     // Called every frame after all Updates, routines and tweens.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { m_unusedHooks |= kLateUpdateHook; }
     // Called once per fixed time step (zero or more times a frame).
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { m_unusedHooks |= kFixedUpdateHook; }
     // Called when the behaviour stops being active and enabled, and before OnDestroy.
     virtual void OnDisable() {}
     // Called when the behaviour is destroyed, if it was ever awoken.
@@ -78,7 +78,12 @@ private:
     bool m_awakeCalled = false;
     bool m_enableDelivered = false;
     bool m_startCalled = false;
-    int m_registryIndex = -1;
+    // Place in each of the frame loop's lists (all, fixed update, update, late update).
+    int m_registryIndex[4] = {-1, -1, -1, -1};
+    // The base per-frame hooks only note here that they are not overridden, so the
+    // frame loop stops calling them; overrides therefore never call the base hook.
+    enum : unsigned char { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4 };
+    unsigned char m_unusedHooks = 0;
 };
 
 }  // namespace Engine

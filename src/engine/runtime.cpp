@@ -1,6 +1,7 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -22,10 +23,24 @@ struct PendingDestroy {
     double dueTime;
 };
 
+enum HookList : int {
+    kAllList = 0,
+    kFixedList = 1,
+    kUpdateList = 2,
+    kLateList = 3,
+    kListCount = 4
+};
+
+struct BehaviourList {
+    std::vector<Behaviour*> items;
+    size_t dead = 0;
+};
+
 struct RuntimeState {
     RuntimeSettings settings;
-    std::vector<Behaviour*> behaviours;  // registration order; nullptr once gone
-    size_t deadBehaviours = 0;
+    // Registration order; an entry is nullptr once its behaviour is gone or (for the
+    // per-hook lists) once the behaviour turned out not to override that hook.
+    std::array<BehaviourList, kListCount> lists;
     std::vector<WeakRef<Behaviour>> startQueue;
     std::vector<PendingDestroy> destroyQueue;
     std::map<int, std::pair<FramePhase, std::function<void()>>> systems;
@@ -52,12 +67,19 @@ void RunSystems(FramePhase phase) {
         c();
 }
 
+// Calls f(behaviour, index) for the live entries of one list. Behaviours made during
+// the walk wait for the next one.
+template <class F>
+void ForEachIn(HookList list, F&& f) {
+    auto& items = S().lists[list].items;
+    size_t n = items.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = items[i]) f(b, i);
+}
+
 template <class F>
 void ForEachLiveBehaviour(F&& f) {
-    auto& list = S().behaviours;
-    size_t n = list.size();  // behaviours made during this walk wait for the next one
-    for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = list[i]) f(b);
+    ForEachIn(kAllList, [&f](Behaviour* b, size_t) { f(b); });
 }
 
 }  // namespace
@@ -75,12 +97,21 @@ void Runtime::RunStartQueue() {
 }
 
 void Runtime::CompactBehaviours() {
-    RuntimeState& s = S();
-    if (s.deadBehaviours < 64 && s.deadBehaviours * 4 < s.behaviours.size()) return;
-    std::erase(s.behaviours, nullptr);
-    s.deadBehaviours = 0;
-    for (size_t i = 0; i < s.behaviours.size(); ++i)
-        s.behaviours[i]->m_registryIndex = static_cast<int>(i);
+    for (int l = 0; l < kListCount; ++l) {
+        BehaviourList& list = S().lists[l];
+        if (list.dead < 64 && list.dead * 4 < list.items.size()) continue;
+        std::erase(list.items, nullptr);
+        list.dead = 0;
+        for (size_t i = 0; i < list.items.size(); ++i)
+            list.items[i]->m_registryIndex[l] = static_cast<int>(i);
+    }
+}
+
+void Runtime::DropFromHookList(int list, size_t index) {
+    BehaviourList& l = S().lists[list];
+    if (Behaviour* b = l.items[index]) b->m_registryIndex[list] = -1;
+    l.items[index] = nullptr;
+    l.dead++;
 }
 
 namespace {
@@ -141,20 +172,27 @@ void Runtime::Step() {
     while (s.fixedAccumulator >= step) {
         s.fixedAccumulator -= step;
         Time::Internal::SetInFixedStep(true);
-        ForEachLiveBehaviour([](Behaviour* b) {
-            if (b->m_startCalled && b->isActiveAndEnabled())
+        ForEachIn(kFixedList, [](Behaviour* b, size_t i) {
+            if (b->m_unusedHooks & Behaviour::kFixedUpdateHook)
+                DropFromHookList(kFixedList, i);
+            else if (b->m_startCalled && b->isActiveAndEnabled())
                 Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
         });
         Time::Internal::SetInFixedStep(false);
     }
 
-    ForEachLiveBehaviour([](Behaviour* b) {
-        if (b->m_startCalled && b->isActiveAndEnabled()) Invoke(b, "Update", [b] { b->Update(); });
+    ForEachIn(kUpdateList, [](Behaviour* b, size_t i) {
+        if (b->m_unusedHooks & Behaviour::kUpdateHook)
+            DropFromHookList(kUpdateList, i);
+        else if (b->m_startCalled && b->isActiveAndEnabled())
+            Invoke(b, "Update", [b] { b->Update(); });
     });
     RoutineScheduler::ResumeFramePass();
     RunSystems(FramePhase::AfterUpdate);
-    ForEachLiveBehaviour([](Behaviour* b) {
-        if (b->m_startCalled && b->isActiveAndEnabled())
+    ForEachIn(kLateList, [](Behaviour* b, size_t i) {
+        if (b->m_unusedHooks & Behaviour::kLateUpdateHook)
+            DropFromHookList(kLateList, i);
+        else if (b->m_startCalled && b->isActiveAndEnabled())
             Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
     });
     RunSystems(FramePhase::Render);
@@ -238,7 +276,8 @@ void Runtime::ResetForTests() {
 }
 
 int Runtime::BehaviourCount() {
-    return static_cast<int>(S().behaviours.size() - S().deadBehaviours);
+    const BehaviourList& all = S().lists[kAllList];
+    return static_cast<int>(all.items.size() - all.dead);
 }
 
 void Runtime::QueueDestroy(Object* obj, float delaySeconds) {
@@ -263,16 +302,18 @@ void Runtime::MakePersistent(Object* obj) {
 }
 
 void Runtime::RegisterBehaviour(Behaviour* b) {
-    b->m_registryIndex = static_cast<int>(S().behaviours.size());
-    S().behaviours.push_back(b);
+    for (int l = 0; l < kListCount; ++l) {
+        auto& items = S().lists[l].items;
+        b->m_registryIndex[l] = static_cast<int>(items.size());
+        items.push_back(b);
+    }
 }
 
 void Runtime::UnregisterBehaviour(Behaviour* b) {
-    auto& list = S().behaviours;
-    int i = b->m_registryIndex;
-    if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == b) {
-        list[i] = nullptr;
-        S().deadBehaviours++;
+    for (int l = 0; l < kListCount; ++l) {
+        auto& items = S().lists[l].items;
+        int i = b->m_registryIndex[l];
+        if (i >= 0 && i < static_cast<int>(items.size()) && items[i] == b) DropFromHookList(l, i);
     }
 }
 

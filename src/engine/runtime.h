@@ -6,6 +6,7 @@
 // Headless runs use a fixed frame time (also as "real" time) and never sleep; a
 // windowed run measures wall-clock time and sleeps to the target frame rate.
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
@@ -75,6 +76,7 @@ public:
 private:
     static void RunStartQueue();
     static void CompactBehaviours();
+    static void DropFromHookList(int list, size_t index);
 };
 
 }  // namespace Engine

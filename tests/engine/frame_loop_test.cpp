@@ -80,3 +80,37 @@ TEST_F(FrameLoopTest, FixedUpdateKeepsItsOwnStepAcrossFrames) {
     EXPECT_NEAR(Time::unscaledTime(), 2.0f, 1e-4f);
     EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0f, 1e-4f);
 }
+
+// Behaviours that do not override a per-frame hook leave that hook's list after the
+// first frame; the lists must stay right while many behaviours come and go.
+TEST_F(FrameLoopTest, HookListsSurviveChurnOfBehavioursWithoutFrameHooks) {
+    struct LateOnly : Behaviour {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    struct UpdateOnly : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    struct Plain : Behaviour {};
+
+    GameObject* host = GameObject::Create("host");
+    auto* late = host->AddComponent<LateOnly>();
+    std::vector<GameObject*> churn;
+    for (int i = 0; i < 200; ++i)
+        churn.push_back(GameObject::Create("plain"));
+    for (GameObject* g : churn)
+        g->AddComponent<Plain>();
+    auto* update = host->AddComponent<UpdateOnly>();
+    Runtime::RunFrames(2);
+    for (GameObject* g : churn)
+        Object::Destroy(g);
+    Runtime::RunFrames(2);  // destroyed, then the lists compact
+    for (int i = 0; i < 100; ++i)
+        GameObject::Create("plain")->AddComponent<Plain>();
+    Runtime::RunFrames(3);
+
+    EXPECT_EQ(update->updates, 7);
+    EXPECT_EQ(late->late, 7);
+    EXPECT_EQ(Runtime::BehaviourCount(), 102);
+}
