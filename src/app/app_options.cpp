@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "level_data/asset_locator.h"
 
 namespace Tavo::App {
 
@@ -20,10 +21,15 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--screenshot", options.screenshot,
                    "Run without a window and write the last frame to this PNG file");
     cli.add_option("--font", options.fontPath, "TrueType font file for all text");
+    cli.add_option("--assets", options.assetsDir,
+                   "Folder with the levels and configuration (default: the installed or "
+                   "source-tree assets)")
+        ->check(CLI::ExistingDirectory);
 }
 
 void ApplyAppOptions(const AppOptions& options) {
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.assetsDir.empty()) Tavo::AssetLocator::SetAssetsRoot(options.assetsDir);
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     Engine::Random::InitState(seed);
     Engine::Debug::Log("Random seed: " + std::to_string(seed));
