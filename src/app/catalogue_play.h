@@ -25,6 +25,7 @@ public:
     void Start() override;
     // Contract: every frame; watches for the outcome and refreshes the texts.
     void Update() override;
+    // Contract: the board effect spawner goes with the loop that installed it.
     void OnDestroy() override;
 
     int levelNumber() const { return m_Level; }

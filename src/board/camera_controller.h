@@ -22,6 +22,7 @@ public:
 
     // Contract: listens for the board area while enabled.
     void OnEnable() override;
+    // Contract: stops listening.
     void OnDisable() override;
     void OnUpdateGamePlayArea(const std::any& payload);
     // Frames a board of this size and centre.

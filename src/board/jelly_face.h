@@ -47,6 +47,7 @@ public:
     FaceExpression* shownExpression() const { return m_Shown; }
     std::string TweenId() const;
 
+    // Contract: stops the expression loop with the face.
     void OnDestroy() override;
 
 private:

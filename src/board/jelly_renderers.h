@@ -37,6 +37,7 @@ public:
     std::string DoOffset(Engine::Vector2 target, float time);
     Engine::Vector2 currentOffset() const { return m_Offset; }
 
+    // Contract: drops the listeners (they may point at objects going too).
     void OnDestroy() override;
 
 private:

@@ -33,7 +33,9 @@ public:
     // Contract: puts the point on the anchor at rest (called when enabled).
     virtual void Init();
 
+    // Contract: enabling starts the point at rest on the anchor.
     void OnEnable() override { Init(); }
+    // Contract: one Step with the fixed time step per physics step.
     void FixedUpdate() override;
 
 protected:
