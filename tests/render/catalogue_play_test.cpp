@@ -7,13 +7,20 @@
 
 #include "app/catalogue_play.h"
 #include "app/game_scene.h"
+#include "board/base_block_container.h"
+#include "board/grid.h"
 #include "board/level_controller.h"
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 #include "flow/player_secret.h"
+#ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
 #include "framework/pool.h"
 
 using namespace Engine;
@@ -58,6 +65,24 @@ TEST_F(CataloguePlayTest, ScreenTapsDropIntoTheColumnUnderTheFinger) {
     ASSERT_NE(m_controller->GetCurrentBlockContainer(), nullptr);
     int moves = m_controller->MoveNumber();
     TapColumn(2);  // level 1's tutorial only takes the first column
+    EXPECT_EQ(m_controller->MoveNumber(), moves);
+    // Dragging highlights the column under the finger and the held container glides there.
+    Camera* cam = Camera::main();
+    Vector3 from = cam->WorldToScreenPoint({3.0f, 3.0f, 0.0f});
+    Vector3 to = cam->WorldToScreenPoint({1.0f, 3.0f, 0.0f});
+    Input::SimulatePointer(PointerPhase::Down, {from.x, from.y});
+    Input::SimulatePointer(PointerPhase::Drag, {to.x, to.y});
+    Runtime::RunFrames(20);
+    EXPECT_EQ(Tavo::Pool::Get<Grid>()->GetCurrentHighLightIndex(), 1);
+    EXPECT_NEAR(m_controller->GetCurrentBlockContainer()->transform()->position().x, 1.0f, 0.05f);
+#ifdef WOBBLE_HAS_SDL
+    if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS")) {
+        Sdl::InstallScreenshotSupport();
+        Rendering::SaveScreenshot(std::string(keep) + "/catalogue_drag.png");
+    }
+#endif
+    Input::SimulatePointer(PointerPhase::Up, {to.x, to.y});
+    Runtime::Step();  // not the first column: level 1's tutorial keeps the container
     EXPECT_EQ(m_controller->MoveNumber(), moves);
     TapColumn(0);
     EXPECT_EQ(m_controller->MoveNumber(), moves - 1);
