@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/test_env.h"
 
 namespace {
@@ -104,3 +107,31 @@ TEST(ScenarioToolTest, ScenariosThatCannotRunFailClearly) {
 }
 
 }  // namespace
+
+// A picture taken mid-scenario is a real PNG, and taking it leaves the play (every
+// event and the final board) exactly as it is without pictures.
+TEST(ScenarioToolTest, ScreenshotActionWritesAPictureWithoutChangingPlay) {
+    TestSupport::TempDir dir;
+    std::string level = TestSupport::FixturePath("scenarios/level_002.json");
+    std::string picture = (dir.path() / "mid.png").string();
+    auto write = [&](const std::string& name, bool withPicture) {
+        nlohmann::json actions = nlohmann::json::array({{{"drop", 1}}, {{"frames", 10}}});
+        if (withPicture) actions.push_back({{"screenshot", picture}});
+        actions.push_back({{"untilStill", true}});
+        nlohmann::json scenario = {
+            {"level", level}, {"levelNumber", 2}, {"seed", 5}, {"actions", actions}};
+        std::string path = (dir.path() / name).string();
+        std::ofstream(path) << scenario.dump();
+        return path;
+    };
+    ToolRun plain = RunScenario(write("plain.json", false));
+    ToolRun pictured = RunScenario(write("pictured.json", true));
+    ASSERT_EQ(pictured.exitCode, 0);
+    EXPECT_EQ(plain.text, pictured.text);
+
+    std::ifstream png(picture, std::ios::binary);
+    std::array<char, 8> signature{};
+    png.read(signature.data(), signature.size());
+    EXPECT_EQ(std::string(signature.data() + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(picture), 10000u) << "a board, not a blank image";
+}

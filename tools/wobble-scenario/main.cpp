@@ -9,17 +9,25 @@
 #include <iostream>
 #include <sstream>
 
+#include "board/board_looks.h"
+#include "board/camera_controller.h"
 #include "board/container_notation.h"
 #include "board/headless_level.h"
 #include "board/level_controller.h"
 #include "board_json.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "framework/event_tap.h"
 #include "level_data/asset_locator.h"
 #include "level_data/level_data_adapter.h"
+#ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
 
 namespace {
 
@@ -49,6 +57,9 @@ const char* kFormat = R"(Scenario (JSON object):
                    {"booster": "RainbowBlock"|"Shuffle"|"AddMoves"|"RemoveLines"}
                    {"wait": s}              run s seconds of game time
                    {"frames": n}            run n frames
+                   {"screenshot": "f.png"}  draw the board as it is now to a PNG
+                                            (540 x 1170; relative to the working
+                                            folder)
                    {"untilStill": true}     run until no cascade runs, nothing
                                             falls and a container is held (or the
                                             level is decided)
@@ -187,10 +198,32 @@ int main(int argc, char** argv) {
     const Json actions = scenario.value("actions", Json::array());
     if (!actions.is_array()) return Fail("\"actions\" must be a list");
 
+    // Pictures need the board's looks and a camera; runs without them stay lean.
+    bool drawing = std::any_of(actions.begin(), actions.end(), [](const Json& a) {
+        return a.is_object() && a.contains("screenshot");
+    });
+    if (drawing) {
+#ifdef WOBBLE_HAS_SDL
+        RegisterBoardLooks(*config);
+#else
+        return Fail("this build cannot draw screenshots (built without SDL2)");
+#endif
+    }
+
     Engine::Runtime::ResetForTests();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     Engine::Random::InitState(seed);
     HeadlessLevel::UseConfig(config);
+    if (drawing) {
+#ifdef WOBBLE_HAS_SDL
+        Engine::Rendering::Install();
+        Engine::Sdl::InstallScreenshotSupport();
+#endif
+        Engine::GameObject* cameraObject = Engine::GameObject::Create("GameplayCamera");
+        cameraObject->transform()->SetPosition({0, 0, -10});
+        auto* framing = cameraObject->AddComponent<CameraController>();
+        framing->mainGameplayCamera = cameraObject->AddComponent<Engine::Camera>();
+    }
 
     std::vector<Json> events;
     int tap = Tavo::EventTap::Add([&](const Tavo::TappedEvent& e) {
@@ -279,6 +312,12 @@ int main(int argc, char** argv) {
                     problem("\"frames\" takes a frame count");
                 else
                     level.Step(action["frames"].get<int>());
+            } else if (action.contains("screenshot")) {
+                if (!action["screenshot"].is_string())
+                    problem("\"screenshot\" takes a file name");
+                else if (!Engine::Rendering::SaveScreenshot(
+                             action["screenshot"].get<std::string>()))
+                    problem("the screenshot could not be written");
             } else if (action.contains("untilStill")) {
                 if (!level.RunUntilStill(maxFrames)) problem("the board did not come to rest");
             } else {
