@@ -21,6 +21,8 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--screenshot", options.screenshot,
                    "Run without a window and write the last frame to this PNG file");
     cli.add_option("--font", options.fontPath, "TrueType font file for all text");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The computer plays the levels in order (also headless: wins are saved)");
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string dataDir;           // player's data folder (empty: the default one)
     std::string screenshot;        // no window; write the last frame to this PNG
     std::string fontPath;          // font file instead of the DejaVu search
+    bool autoplay = false;         // the computer plays the levels (demo, QA)
     std::string assetsDir;         // levels and configuration (empty: installed or source)
 };
 

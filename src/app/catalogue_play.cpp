@@ -4,6 +4,7 @@
 #include "board/camera_controller.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
+#include "board/level_autoplay.h"
 #include "board/level_controller.h"
 #include "board/tutorial.h"
 #include "engine/camera.h"
@@ -133,9 +134,25 @@ void CataloguePlay::RefreshTexts() {
     m_Banner->SetText(!m_Decided ? "" : m_Won ? "Level complete!" : "Try again");
 }
 
+void CataloguePlay::AutoplayStep() {
+    using State = BaseLevelController::State;
+    Grid* grid = Pool::Get<Grid>();
+    if (!grid || !m_Controller->GetCurrentBlockContainer()) {
+        m_NextDropAt = Engine::Time::time() + kAutoplayDelay;  // a beat for each new container
+        return;
+    }
+    if (m_Controller->GetState() == State::Merging || Engine::Time::time() < m_NextDropAt) return;
+    int column = ChooseColumn(*m_Controller, *grid);
+    Engine::Vector3 point{static_cast<float>(column), grid->GetCenter().y, 0.0f};
+    m_Controller->OnPointerDown(point);
+    m_Controller->OnPointerUp(point);
+    m_NextDropAt = Engine::Time::time() + kAutoplayDelay;
+}
+
 void CataloguePlay::Update() {
     if (!m_Controller) return;
     using State = BaseLevelController::State;
+    if (autoplay && !m_Decided) AutoplayStep();
     State state = m_Controller->GetState();
     if (!m_Decided && (state == State::LevelWin || state == State::LevelLose)) {
         m_Decided = true;
@@ -158,8 +175,8 @@ void CataloguePlay::OnDestroy() {
     InstallBoardEffectParticles(nullptr);
 }
 
-void AddCataloguePlay() {
-    GameObject::Create("CataloguePlay")->AddComponent<CataloguePlay>();
+void AddCataloguePlay(bool autoplay) {
+    GameObject::Create("CataloguePlay")->AddComponent<CataloguePlay>()->autoplay = autoplay;
 }
 
 }  // namespace Tavo::App

@@ -20,6 +20,11 @@ class CataloguePlay : public Engine::Behaviour {
 public:
     // Seconds the result stays on screen before the next level starts.
     static constexpr float kResultSeconds = 1.5f;
+    // With autoplay, seconds of game time between a container arriving and its drop.
+    static constexpr float kAutoplayDelay = 0.35f;
+
+    // The computer plays: each container goes where the level bot would drop it.
+    bool autoplay = false;
 
     // Contract: once the scene's controllers are awake; builds and loads the level.
     void Start() override;
@@ -33,6 +38,7 @@ public:
 private:
     void LoadCurrentLevel();
     void RefreshTexts();
+    void AutoplayStep();
 
     Features::GamePlay::NormalLevelController* m_Controller = nullptr;
     Features::GamePlay::GamePlayUserInput* m_Input = nullptr;
@@ -44,9 +50,10 @@ private:
     bool m_Decided = false;
     bool m_Won = false;
     float m_DecidedAt = 0.0f;
+    float m_NextDropAt = 0.0f;
 };
 
-// Adds the play loop to the active scene (only runs that draw need it).
-void AddCataloguePlay();
+// Adds the play loop to the active scene (runs that draw, or that autoplay).
+void AddCataloguePlay(bool autoplay = false);
 
 }  // namespace Tavo::App

@@ -32,8 +32,9 @@ int RunGame(const AppOptions& options) {
 
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
-    // Until the game flow and its screens exist, runs that draw play the catalogue.
-    if (!options.headless) AddCataloguePlay();
+    // Until the game flow and its screens exist, runs that draw (or autoplay) play the
+    // catalogue.
+    if (!options.headless || options.autoplay) AddCataloguePlay(options.autoplay);
     int ran = Engine::Runtime::Run(frames);
     bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();

@@ -47,8 +47,7 @@ bool Wants(const std::vector<LevelObjective>& objectives, ItemType type) {
     return false;
 }
 
-double ScoreAt(HeadlessLevel& level, BaseBlockContainer& held, GridNode& node) {
-    const NormalLevelController& controller = level.Controller();
+double ScoreAt(const NormalLevelController& controller, BaseBlockContainer& held, GridNode& node) {
     const std::vector<LevelObjective>& objectives = controller.GetLevelData()->GetLevelObjectives();
     const auto& ties = controller.GetTieLineSegments();
     const TieLineSegments* tieList = ties ? &*ties : nullptr;
@@ -101,9 +100,12 @@ double ScoreAt(HeadlessLevel& level, BaseBlockContainer& held, GridNode& node) {
 }  // namespace
 
 std::vector<ColumnScore> ScoreColumns(HeadlessLevel& level) {
+    return ScoreColumns(level.Controller(), level.Board());
+}
+
+std::vector<ColumnScore> ScoreColumns(const NormalLevelController& controller, Grid& grid) {
     std::vector<ColumnScore> scores;
-    BaseBlockContainer* held = level.Controller().GetCurrentBlockContainer();
-    Grid& grid = level.Board();
+    BaseBlockContainer* held = controller.GetCurrentBlockContainer();
     if (!held) return scores;
     int visibleRows = grid.GetHeight() - 1;
     for (int x = 0; x < grid.GetWidth(); ++x) {
@@ -113,7 +115,7 @@ std::vector<ColumnScore> ScoreColumns(HeadlessLevel& level) {
         if (s.landingRow < 0) {
             s.score = -1e9;
         } else {
-            s.score = ScoreAt(level, *held, *grid.GetGridNode(x, s.landingRow));
+            s.score = ScoreAt(controller, *held, *grid.GetGridNode(x, s.landingRow));
             // Height costs more the closer it gets to the hidden row; landing in it loses.
             double fill = static_cast<double>(s.landingRow) / std::max(1, visibleRows);
             s.score -= 3.0 * fill * fill;
@@ -125,9 +127,12 @@ std::vector<ColumnScore> ScoreColumns(HeadlessLevel& level) {
 }
 
 int ChooseColumn(HeadlessLevel& level) {
-    const NormalLevelController& controller = level.Controller();
+    return ChooseColumn(level.Controller(), level.Board());
+}
+
+int ChooseColumn(const NormalLevelController& controller, Grid& grid) {
     if (controller.currentTutorial && controller.currentTutorial->IsRunning()) return 0;
-    std::vector<ColumnScore> scores = ScoreColumns(level);
+    std::vector<ColumnScore> scores = ScoreColumns(controller, grid);
     if (scores.empty()) return 0;
     auto best = std::max_element(scores.begin(), scores.end(),
                                  [](const ColumnScore& a, const ColumnScore& b) {

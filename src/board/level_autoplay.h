@@ -14,6 +14,8 @@
 namespace Tavo::Features::GamePlay {
 
 class HeadlessLevel;
+class NormalLevelController;
+class Grid;
 
 struct ColumnScore {
     int column = 0;
@@ -26,6 +28,9 @@ std::vector<ColumnScore> ScoreColumns(HeadlessLevel& level);
 // The column to drop into: the best score, the lowest landing row on ties, then
 // the leftmost. On level 1 while the first-play tutorial runs, column 0.
 int ChooseColumn(HeadlessLevel& level);
+// The same for a level running in any scene (the game's own autoplay).
+std::vector<ColumnScore> ScoreColumns(const NormalLevelController& controller, Grid& grid);
+int ChooseColumn(const NormalLevelController& controller, Grid& grid);
 
 struct PlayResult {
     bool built = false;  // the level could be loaded

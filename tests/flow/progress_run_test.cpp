@@ -17,9 +17,10 @@
 #include "support/test_env.h"
 
 namespace {
-std::string RunGame(const std::string& dataDir, int& exitCode) {
-    std::string command = TestSupport::BinaryPath("wobbledrop") +
-                          " --headless --frames 30 --seed 1 --data-dir '" + dataDir + "' 2>&1";
+std::string RunGame(const std::string& dataDir, int& exitCode,
+                    const std::string& play = "--frames 30") {
+    std::string command = TestSupport::BinaryPath("wobbledrop") + " --headless " + play +
+                          " --seed 1 --data-dir '" + dataDir + "' 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;
@@ -58,4 +59,19 @@ TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
     EXPECT_NE(second.find("Player record: level 2, session 2"), std::string::npos) << second;
     Engine::Runtime::ResetForTests();
     Engine::Debug::SetStderrEnabled(true);
+}
+
+// The whole way: the computer wins level 1 in a headless run, the win is saved, and
+// the next run starts on level 2.
+TEST(ProgressRunTest, AWonLevelIsWhereTheNextRunStarts) {
+    TestSupport::TempDir dir;
+    int code = -1;
+    std::string first = RunGame(dir.str(), code, "--autoplay --frames 1500");
+    ASSERT_EQ(code, 0) << first;
+    EXPECT_NE(first.find("Level Win"), std::string::npos) << first;
+    EXPECT_NE(first.find("Playing level 2"), std::string::npos) << first;
+
+    std::string second = RunGame(dir.str(), code);
+    ASSERT_EQ(code, 0) << second;
+    EXPECT_NE(second.find("Player record: level 2, session 2"), std::string::npos) << second;
 }
