@@ -2,12 +2,10 @@
 // cleanly; bad options are refused.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/test_env.h"
 
 namespace {
@@ -17,17 +15,8 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& args) {
-    std::string command = TestSupport::BinaryPath("wobbledrop") + " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        r.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    auto r = TestSupport::RunCommand(TestSupport::BinaryPath("wobbledrop") + " " + args + " 2>&1");
+    return {r.exitCode, r.output};
 }
 }  // namespace
 
@@ -45,18 +34,10 @@ TEST(WobbledropCli, HeadlessRunBuildsTheSceneThroughTheEventController) {
 
 TEST(WobbledropCli, WithoutADisplayTheWindowedStartPointsToTheHeadlessOptions) {
     std::string game = TestSupport::BinaryPath("wobbledrop");
-    FILE* pipe =
-        popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + game + " --frames 2 2>&1")
-                  .c_str(),
-              "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << output;
+    auto r = TestSupport::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                     game + " --frames 2 2>&1");
+    const std::string& output = r.output;
+    EXPECT_EQ(r.exitCode, 1) << output;
     EXPECT_NE(output.find("--headless"), std::string::npos) << output;
     EXPECT_NE(output.find("--screenshot"), std::string::npos) << output;
 }

@@ -1,10 +1,7 @@
 // Two headless runs of the game on one data folder: what the first saves, the
 // second reads.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "engine/application.h"
@@ -13,6 +10,7 @@
 #include "engine/runtime.h"
 #include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -21,16 +19,9 @@ std::string RunGame(const std::string& dataDir, int& exitCode,
                     const std::string& play = "--frames 30") {
     std::string command = TestSupport::BinaryPath("wobbledrop") + " --headless " + play +
                           " --seed 1 --data-dir '" + dataDir + "' 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    TestSupport::CommandResult r = TestSupport::RunCommand(command);
+    exitCode = r.exitCode;
+    return r.output;
 }
 }  // namespace
 

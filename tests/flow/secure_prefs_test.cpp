@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +12,7 @@
 #include "flow/storage/json_service.h"
 #include "flow/storage/player_prefs_module.h"
 #include "flow/storage/security_player_prefs.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -57,13 +57,9 @@ protected:
 
 // Runs a shell command and answers its standard output (empty on failure).
 std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    if (pclose(pipe) != 0) return {};
+    TestSupport::CommandResult r = TestSupport::RunCommand(command);
+    if (r.exitCode != 0) return {};
+    std::string out = std::move(r.output);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;

@@ -4,12 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/test_env.h"
 
 using ::testing::ElementsAre;
@@ -26,14 +24,9 @@ LintRun Lint(const std::string& arguments) {
     const std::string command =
         TestSupport::BinaryPath("wobble-levels") + " " + arguments + " 2>/dev/null";
     LintRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::string out;
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        out += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    TestSupport::CommandResult r = TestSupport::RunCommand(command);
+    run.exitCode = r.exitCode;
+    const std::string& out = r.output;
     std::size_t start = 0;
     while (start < out.size()) {
         std::size_t end = out.find('\n', start);

@@ -2,10 +2,9 @@
 // cannot win, and the exit code that tells a script so.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/test_env.h"
 
 namespace {
@@ -16,17 +15,9 @@ struct BotRun {
 };
 
 BotRun RunBot(const std::string& args) {
-    BotRun run;
-    std::string command = TestSupport::BinaryPath("wobble-bot") + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.text.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    auto r = TestSupport::RunCommand(TestSupport::BinaryPath("wobble-bot") + " " + args +
+                                     " 2>/dev/null");
+    return {r.exitCode, r.output};
 }
 
 TEST(BotToolTest, ReportsEachCatalogueLevelItPlays) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -25,15 +25,10 @@ struct ToolRun {
 
 ToolRun RunScenario(const std::string& args) {
     ToolRun run;
-    std::string command = TestSupport::BinaryPath("wobble-scenario") + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.text.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto r = TestSupport::RunCommand(TestSupport::BinaryPath("wobble-scenario") + " " + args +
+                                     " 2>/dev/null");
+    run.exitCode = r.exitCode;
+    run.text = r.output;
     std::istringstream in(run.text);
     std::string line;
     while (std::getline(in, line))
