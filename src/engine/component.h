@@ -12,10 +12,15 @@ namespace Engine {
 class GameObject;
 class Transform;
 
+class Behaviour;
+
 class Component : public Object {
 public:
     GameObject* gameObject() const { return m_gameObject; }
     Transform* transform() const;
+    // This component as a behaviour, or null: a virtual call instead of a dynamic_cast
+    // on the paths that activate and destroy whole trees.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     template <class T>
     T* GetComponent() const;
@@ -34,6 +39,7 @@ class Behaviour : public Component {
 public:
     Behaviour();
     ~Behaviour() override;
+    Behaviour* AsBehaviour() override { return this; }
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);

@@ -69,7 +69,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
     Component* raw = component.get();
     m_components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = raw->AsBehaviour()) {
         if (ActivationBatch::IsOpen())
             ActivationBatch::Note(this);
         else
@@ -81,7 +81,7 @@ void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(m_components.begin(), m_components.end(),
                            [component](auto& c) { return c.get() == component; });
     if (it == m_components.end()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = component->AsBehaviour()) {
         if (b->m_enableDelivered) {
             b->m_enableDelivered = false;
             Runtime::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
@@ -106,7 +106,7 @@ namespace {
 std::vector<WeakRef<Behaviour>> BehavioursOf(const GameObject& g) {
     std::vector<WeakRef<Behaviour>> out;
     for (auto& c : g.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (auto* b = c->AsBehaviour()) out.emplace_back(b);
     return out;
 }
 std::vector<WeakRef<GameObject>> ChildrenOf(const GameObject& g) {
