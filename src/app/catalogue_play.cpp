@@ -4,6 +4,7 @@
 #include "board/camera_controller.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
+#include "board/grid_node.h"
 #include "board/level_autoplay.h"
 #include "board/level_controller.h"
 #include "board/tutorial.h"
@@ -149,12 +150,20 @@ void CataloguePlay::AutoplayStep() {
     m_NextDropAt = Engine::Time::time() + kAutoplayDelay;
 }
 
+bool CataloguePlay::IsOutOfSpace() const {
+    Grid* grid = Pool::Get<Grid>();
+    if (!grid || grid->GetHeight() <= 0 || m_Controller->IsBusy()) return false;
+    for (GridNode* node : grid->GetRow(grid->GetHeight() - 1))
+        if (node && node->g) return true;
+    return false;
+}
+
 void CataloguePlay::Update() {
     if (!m_Controller) return;
     using State = BaseLevelController::State;
     if (autoplay && !m_Decided) AutoplayStep();
     State state = m_Controller->GetState();
-    if (!m_Decided && (state == State::LevelWin || state == State::LevelLose)) {
+    if (!m_Decided && (state == State::LevelWin || state == State::LevelLose || IsOutOfSpace())) {
         m_Decided = true;
         m_Won = state == State::LevelWin;
         m_DecidedAt = Engine::Time::unscaledTime();

@@ -39,6 +39,9 @@ private:
     void LoadCurrentLevel();
     void RefreshTexts();
     void AutoplayStep();
+    // The board came to rest with a container in the hidden top row (the level
+    // controller's out-of-space loss, which leaves its state as it was).
+    bool IsOutOfSpace() const;
 
     Features::GamePlay::NormalLevelController* m_Controller = nullptr;
     Features::GamePlay::GamePlayUserInput* m_Input = nullptr;

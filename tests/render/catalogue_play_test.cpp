@@ -9,6 +9,7 @@
 #include "app/game_scene.h"
 #include "board/base_block_container.h"
 #include "board/grid.h"
+#include "board/grid_node.h"
 #include "board/level_controller.h"
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -97,4 +98,19 @@ TEST_F(CataloguePlayTest, AWinSavesTheNextLevelAndPlaysIt) {
     Runtime::RunFrames(static_cast<int>(Tavo::App::CataloguePlay::kResultSeconds * 60) + 5);
     EXPECT_EQ(m_play->levelNumber(), 2);
     EXPECT_NE(m_controller->GetState(), BaseLevelController::State::LevelWin);
+}
+
+// A container left in the hidden top row loses the level even though the level
+// controller keeps its state: the same level is played again, nothing is saved.
+TEST_F(CataloguePlayTest, AContainerInTheHiddenRowPlaysTheLevelAgain) {
+    ASSERT_NE(m_controller, nullptr);
+    Grid* grid = Tavo::Pool::Get<Grid>();
+    ASSERT_NE(grid, nullptr);
+    GameObject* blocker = GameObject::Create("blocker");
+    grid->GetGridNode(0, grid->GetHeight() - 1)->g = blocker;
+    Runtime::Step();
+    Runtime::RunFrames(static_cast<int>(Tavo::App::CataloguePlay::kResultSeconds * 60) + 5);
+    EXPECT_EQ(m_play->levelNumber(), 1);
+    EXPECT_EQ(Tavo::Pool::Get<Tavo::PlayerSecret>()->level, 1);
+    EXPECT_EQ(grid->GetGridNode(0, grid->GetHeight() - 1)->g, nullptr) << "a fresh board";
 }
