@@ -40,6 +40,15 @@ public:
         r.m_objectId = InstanceIdOf(target);
         return r;
     }
+    // Refers to `target` stored as the runtime type `type` (the caller has checked
+    // that the object is one).
+    static CachedRef BorrowAs(const std::type_info& type, void* target, int objectId) {
+        CachedRef r;
+        r.m_ptr = target;
+        r.m_type = type;
+        r.m_objectId = objectId;
+        return r;
+    }
     // Refers to an object that this entry keeps alive.
     template <class T>
     static CachedRef Own(std::shared_ptr<T> target) {

@@ -29,7 +29,7 @@ public:
             Engine::Debug::LogError("Cannot set null object to Pool");
             return;
         }
-        Store(typeid(T), Entry::Borrowed(t));
+        Store(typeid(T), CachedRef::Borrow(t));
     }
     // Stores an object the Pool keeps alive (plain data records).
     template <class T>
@@ -38,7 +38,7 @@ public:
             Engine::Debug::LogError("Cannot set null object to Pool");
             return;
         }
-        Store(typeid(T), Entry::Owned(std::move(t)));
+        Store(typeid(T), CachedRef::Own(std::move(t)));
     }
 
     // Stores `obj` under the runtime type `type`, which must be the object's own most
@@ -49,22 +49,20 @@ public:
             Engine::Debug::LogError("Cannot set null object to Pool");
             return;
         }
-        Entry e;
+        void* target = obj;
         if constexpr (std::is_polymorphic_v<T>) {
             if (typeid(*obj) != type) {
                 Engine::Debug::LogError("Pool: object is not a " + DemangledTypeName(type));
                 return;
             }
-            e.ptr = dynamic_cast<void*>(obj);
+            target = dynamic_cast<void*>(obj);
         } else {
             if (typeid(T) != type) {
                 Engine::Debug::LogError("Pool: object is not a " + DemangledTypeName(type));
                 return;
             }
-            e.ptr = obj;
         }
-        e.objectId = InstanceIdOf(obj);
-        Store(type, std::move(e));
+        Store(type, CachedRef::BorrowAs(type, target, InstanceIdOf(obj)));
     }
 
     template <class T>
@@ -77,7 +75,7 @@ public:
         } else {
             auto created = std::make_shared<T>();
             T* raw = created.get();
-            Store(typeid(T), Entry::Owned(std::move(created)));
+            Store(typeid(T), CachedRef::Own(std::move(created)));
             return raw;
         }
     }
@@ -109,39 +107,15 @@ public:
     static void ClearAllCreate() { Factories().clear(); }
 
 private:
-    struct Entry {
-        std::shared_ptr<void> owned;
-        void* ptr = nullptr;
-        int objectId = 0;  // for scene objects: answers null once destroyed
-
-        template <class T>
-        static Entry Borrowed(T* t) {
-            Entry e;
-            e.ptr = t;
-            e.objectId = InstanceIdOf(t);
-            return e;
-        }
-        template <class T>
-        static Entry Owned(std::shared_ptr<T> t) {
-            Entry e = Borrowed(t.get());
-            e.owned = std::move(t);
-            return e;
-        }
-        template <class T>
-        T* As() const {
-            if (objectId != 0 && !Engine::Object::IsAlive(objectId)) return nullptr;
-            return static_cast<T*>(ptr);
-        }
-    };
-
-    static void Store(std::type_index type, Entry entry) {
+    static void Store(std::type_index type, CachedRef entry) {
         auto& dict = Dict();
         auto it = dict.find(type);
-        if (it != dict.end() && it->second.owned) Retired().push_back(std::move(it->second.owned));
-        dict[type] = std::move(entry);
+        if (it != dict.end() && it->second.IsOwning())
+            Retired().push_back(it->second.ReleaseOwned());
+        dict.insert_or_assign(type, std::move(entry));
     }
-    static std::unordered_map<std::type_index, Entry>& Dict() {
-        static std::unordered_map<std::type_index, Entry> d;
+    static std::unordered_map<std::type_index, CachedRef>& Dict() {
+        static std::unordered_map<std::type_index, CachedRef> d;
         // Tests start every case from an empty registry.
         static const bool resetHook = [] {
             Engine::Runtime::AddResetHook([] {
