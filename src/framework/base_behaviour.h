@@ -23,7 +23,7 @@
 
 namespace Tavo {
 
-class BaseBehaviour : public Engine::Behaviour {
+class BaseBehaviour : public Engine::Behaviour, public WithCreateCache {
 public:
     using TypeCache = std::unordered_map<std::type_index, CachedRef>;
 
@@ -44,41 +44,18 @@ public:
         });
     }
 
-    template <class T, std::invocable Factory>
-    T* SingleCreateIfNotExist(std::string_view customName, Factory&& factory) {
-        return CreateIfNotExistDictionary.SingleCreateIfNotExist<T>(customName,
-                                                                    std::forward<Factory>(factory));
-    }
-    template <class T, std::invocable Factory>
-    T* SingleCreateIfNotExist(Factory&& factory, std::string_view customName = {}) {
-        return CreateIfNotExistDictionary.SingleCreateIfNotExist<T>(customName,
-                                                                    std::forward<Factory>(factory));
-    }
-    template <class T, class Obj>
-    void SetSingleCreateIfNotExist(Obj&& obj, std::string_view customName = {}) {
-        CreateIfNotExistDictionary.SetSingleCreateIfNotExist<T>(std::forward<Obj>(obj), customName);
-    }
-    template <class T>
-    T* GetSingleCreate(std::string_view customName = {}) const {
-        return CreateIfNotExistDictionary.GetSingleCreate<T>(customName);
-    }
-
     // Removes the create-cache key of T's full name and the shared find entry of T.
     template <class T>
     void SingleClear() {
         CreateIfNotExistDictionary.SingleClear<T>();
         FindDictionary().erase(typeid(T));
     }
-    void SingleClear(std::string_view customName) {
-        CreateIfNotExistDictionary.SingleClear(customName);
-    }
-    void SingleClearCreateIfNotExist() { CreateIfNotExistDictionary.SingleClearCreateIfNotExist(); }
+    using WithCreateCache::SingleClear;
     static void SingleClearFind() { FindDictionary().clear(); }
 
 protected:
     TypeCache GetDictionary;
     TypeCache GetChildDictionary;
-    CreateCache CreateIfNotExistDictionary;
     // Shared by every behaviour; emptied by Runtime::ResetForTests.
     static TypeCache& FindDictionary();
 

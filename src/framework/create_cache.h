@@ -86,4 +86,39 @@ private:
     StringTable<CachedRef> m_entries;
 };
 
+// The create-cache operations of a class that owns one (BaseBehaviour, BaseConfig),
+// forwarded to its CreateIfNotExistDictionary.
+class WithCreateCache {
+public:
+    template <class T, std::invocable Factory>
+    T* SingleCreateIfNotExist(std::string_view customName, Factory&& factory) {
+        return CreateIfNotExistDictionary.SingleCreateIfNotExist<T>(customName,
+                                                                    std::forward<Factory>(factory));
+    }
+    template <class T, std::invocable Factory>
+    T* SingleCreateIfNotExist(Factory&& factory, std::string_view customName = {}) {
+        return CreateIfNotExistDictionary.SingleCreateIfNotExist<T>(customName,
+                                                                    std::forward<Factory>(factory));
+    }
+    template <class T, class Obj>
+    void SetSingleCreateIfNotExist(Obj&& obj, std::string_view customName = {}) {
+        CreateIfNotExistDictionary.SetSingleCreateIfNotExist<T>(std::forward<Obj>(obj), customName);
+    }
+    template <class T>
+    T* GetSingleCreate(std::string_view customName = {}) const {
+        return CreateIfNotExistDictionary.GetSingleCreate<T>(customName);
+    }
+    template <class T>
+    void SingleClear() {
+        CreateIfNotExistDictionary.SingleClear<T>();
+    }
+    void SingleClear(std::string_view customName) {
+        CreateIfNotExistDictionary.SingleClear(customName);
+    }
+    void SingleClearCreateIfNotExist() { CreateIfNotExistDictionary.SingleClearCreateIfNotExist(); }
+
+protected:
+    CreateCache CreateIfNotExistDictionary;
+};
+
 }  // namespace Tavo
