@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <map>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -36,6 +36,13 @@ struct BehaviourList {
     size_t dead = 0;
 };
 
+struct FrameSystem {
+    int id;
+    FramePhase phase;
+    std::function<void()> call;
+    bool removed = false;
+};
+
 struct RuntimeState {
     RuntimeSettings settings;
     // Registration order; an entry is nullptr once its behaviour is gone or (for the
@@ -43,7 +50,10 @@ struct RuntimeState {
     std::array<BehaviourList, kListCount> lists;
     std::vector<WeakRef<Behaviour>> startQueue;
     std::vector<PendingDestroy> destroyQueue;
-    std::map<int, std::pair<FramePhase, std::function<void()>>> systems;
+    // In the order added. A deque keeps each entry in place while systems are added
+    // during a walk; removed entries are only marked then, and erased afterwards.
+    std::deque<FrameSystem> systems;
+    int systemWalks = 0;
     int nextSystemId = 1;
     std::vector<std::function<void()>> resetHooks;
     double fixedAccumulator = 0.0;
@@ -58,13 +68,26 @@ RuntimeState& S() {
     return s;
 }
 
+void EraseRemovedSystems() {
+    RuntimeState& s = S();
+    if (s.systemWalks == 0)
+        std::erase_if(s.systems, [](const FrameSystem& f) { return f.removed; });
+}
+
 void RunSystems(FramePhase phase) {
-    // Copy: a system may add or remove systems.
-    std::vector<std::function<void()>> calls;
-    for (auto& [id, entry] : S().systems)
-        if (entry.first == phase) calls.push_back(entry.second);
-    for (auto& c : calls)
-        c();
+    RuntimeState& s = S();
+    struct Walk {
+        Walk() { S().systemWalks++; }
+        ~Walk() {
+            S().systemWalks--;
+            EraseRemovedSystems();
+        }
+    } walk;
+    size_t n = s.systems.size();  // systems added now run from the next frame on
+    for (size_t i = 0; i < n; ++i) {
+        FrameSystem& system = s.systems[i];
+        if (system.phase == phase && !system.removed) system.call();
+    }
 }
 
 // Calls f(behaviour, index) for the live entries of one list. Behaviours made during
@@ -233,11 +256,13 @@ bool Runtime::RunUntil(const std::function<bool()>& done, int maxFrames) {
 
 int Runtime::AddSystem(FramePhase phase, std::function<void()> system) {
     int id = S().nextSystemId++;
-    S().systems.emplace(id, std::make_pair(phase, std::move(system)));
+    S().systems.push_back({id, phase, std::move(system)});
     return id;
 }
 void Runtime::RemoveSystem(int id) {
-    S().systems.erase(id);
+    for (FrameSystem& f : S().systems)
+        if (f.id == id) f.removed = true;
+    EraseRemovedSystems();
 }
 void Runtime::AddResetHook(std::function<void()> hook) {
     S().resetHooks.push_back(std::move(hook));
