@@ -59,9 +59,7 @@ double ScoreAt(const NormalLevelController& controller, BaseBlockContainer& held
 
     MatchedBlocks matched;
     LevelHelper::SearchAllMatchedBlocks(held.GetAllSlots(), matched, tieList);
-    std::vector<JellyBlock*> all;
-    for (auto& [colour, list] : matched)
-        all.insert(all.end(), list.begin(), list.end());
+    std::vector<JellyBlock*> all = LevelHelper::GetAllMatchedBlocks(matched);
     std::vector<BaseBlockContainer*> merged = LevelHelper::GetAllBlockContainer(all);
     std::vector<BaseBlockContainer*> neighbours =
         LevelHelper::GetAllNeighborBlockContainer(all, merged);

@@ -72,6 +72,13 @@ std::vector<BlockSlot*> LevelHelper::BreadthFirstSearchJellyBlockFromSlot(
     return result;
 }
 
+std::vector<JellyBlock*> LevelHelper::GetAllMatchedBlocks(const MatchedBlocks& matched) {
+    std::vector<JellyBlock*> out;
+    for (const auto& [colour, list] : matched)
+        out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
 std::vector<BaseBlockContainer*> LevelHelper::GetAllBlockContainer(
     const std::vector<JellyBlock*>& blocks) {
     std::vector<BaseBlockContainer*> out;

@@ -44,6 +44,9 @@ public:
         BlockSlot* slot, std::vector<BlockSlot*>& visited, MatchedBlocks& matched,
         const TieLineSegments* ties);
 
+    // Every block of the groups, group after group in their order; a block that is in
+    // two groups is listed twice.
+    static std::vector<JellyBlock*> GetAllMatchedBlocks(const MatchedBlocks& matched);
     // The distinct containers of the blocks (container of each block's first slot),
     // in first-seen order.
     static std::vector<BaseBlockContainer*> GetAllBlockContainer(

@@ -120,9 +120,7 @@ Engine::Routine NormalLevelController::CheckAndMergeFromGridNode(GridNode* node)
     MatchedBlocks matched;
     LevelHelper::SearchAllMatchedBlocks(container->GetAllSlots(), matched,
                                         m_TieLineSegments ? &*m_TieLineSegments : nullptr);
-    std::vector<JellyBlock*> all;
-    for (auto& [colour, list] : matched)
-        all.insert(all.end(), list.begin(), list.end());
+    std::vector<JellyBlock*> all = LevelHelper::GetAllMatchedBlocks(matched);
     std::vector<BaseBlockContainer*> merged = LevelHelper::GetAllBlockContainer(all);
     std::vector<BaseBlockContainer*> neighbours =
         LevelHelper::GetAllNeighborBlockContainer(all, merged);

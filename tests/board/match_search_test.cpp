@@ -180,9 +180,7 @@ TEST_F(MatchSearchTest, MergedAndNeighbourContainersFollowTheMergedQuarters) {
     Place(Content({Jelly(Green, {{0, 0}})}, 3), 2, 1);  // touches nothing merged
 
     MatchedBlocks m = Search(b);
-    std::vector<JellyBlock*> all;
-    for (const auto& [colour, list] : m)
-        all.insert(all.end(), list.begin(), list.end());
+    std::vector<JellyBlock*> all = LevelHelper::GetAllMatchedBlocks(m);
     ASSERT_EQ(all, (std::vector<JellyBlock*>{At(a, P::BottomRight), At(b, P::BottomLeft)}));
 
     std::vector<BaseBlockContainer*> merged = LevelHelper::GetAllBlockContainer(all);
