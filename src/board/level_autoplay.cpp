@@ -70,15 +70,14 @@ double ScoreAt(const NormalLevelController& controller, BaseBlockContainer& held
     // Whole containers emptied free their node: room and falls that may chain.
     for (BaseBlockContainer* c : merged) {
         int left = 0;
-        for (BaseBlock* b : c->GetAllBlocks())
-            if (std::find(all.begin(), all.end(), b) == all.end()) ++left;
+        bool onlyCandiesLeft = true;
+        for (BaseBlock* b : c->GetAllBlocks()) {
+            if (std::find(all.begin(), all.end(), b) != all.end()) continue;
+            ++left;
+            if (b->GetItemType() != ItemType::Candy) onlyCandiesLeft = false;
+        }
         if (left == 0) score += 1.5;
-        bool candyLeft = left == 1;
-        for (BaseBlock* b : c->GetAllBlocks())
-            if (std::find(all.begin(), all.end(), b) == all.end() &&
-                b->GetItemType() != ItemType::Candy)
-                candyLeft = false;
-        if (candyLeft && Wants(objectives, ItemType::Candy)) score += 6.0;
+        if (left == 1 && onlyCandiesLeft && Wants(objectives, ItemType::Candy)) score += 6.0;
     }
     for (BaseBlockContainer* c : neighbours) {
         BlockContainerType kind = c->GetBlockContainerType();
