@@ -3,10 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
+#include <optional>
 
 #include "board/headless_level.h"
 #include "board/level_autoplay.h"
@@ -60,15 +59,6 @@ LevelReport PlaySeeds(HeadlessLevel& level, int levelNumber, int seeds, uint32_t
         if (p.stuck) ++r.stuck;
     }
     return r;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 }  // namespace
@@ -125,12 +115,12 @@ second of this one core.)");
     std::vector<Job> jobs;
     if (!documents.empty()) {
         for (const std::string& path : documents) {
-            std::string text;
-            if (!ReadFile(path, text)) {
+            std::optional<std::string> text = Tavo::AssetLocator::ReadText(path);
+            if (!text) {
                 std::cerr << "wobble-bot: cannot read " << path << "\n";
                 return 1;
             }
-            auto config = HeadlessLevel::ConfigWithDocument(documentLevel, text, shipped);
+            auto config = HeadlessLevel::ConfigWithDocument(documentLevel, *text, shipped);
             if (!withOverrides)
                 config->customLevelConfig =
                     std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();

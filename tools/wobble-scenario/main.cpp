@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "board/board_looks.h"
 #include "board/camera_controller.h"
@@ -78,15 +79,6 @@ Output, one JSON object per line:
 Problems with the scenario go to stderr; the exit code is 0 on success, 1 for a
 scenario that cannot be run, 2 when an action could not be carried out.)";
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 std::optional<Tavo::Features::Common::HelperType> ParseHelper(const std::string& name) {
     using H = Tavo::Features::Common::HelperType;
     if (name == "RainbowBlock") return H::RainbowBlock;
@@ -142,7 +134,9 @@ int main(int argc, char** argv) {
         std::stringstream ss;
         ss << std::cin.rdbuf();
         text = ss.str();
-    } else if (!ReadFile(scenarioPath, text)) {
+    } else if (std::optional<std::string> file = Tavo::AssetLocator::ReadText(scenarioPath)) {
+        text = std::move(*file);
+    } else {
         return Fail("cannot read " + scenarioPath);
     }
     Json scenario = Json::parse(text, nullptr, false);
@@ -171,8 +165,9 @@ int main(int argc, char** argv) {
             std::filesystem::path path = level.get<std::string>();
             if (path.is_relative() && !std::filesystem::exists(path) && scenarioPath != "-")
                 path = std::filesystem::path(scenarioPath).parent_path() / path;
-            if (!ReadFile(path.string(), document))
-                return Fail("cannot read level document " + level.get<std::string>());
+            std::optional<std::string> file = Tavo::AssetLocator::ReadText(path);
+            if (!file) return Fail("cannot read level document " + level.get<std::string>());
+            document = std::move(*file);
         } else if (level.is_object()) {
             document = level.dump();
         } else {
