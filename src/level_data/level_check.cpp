@@ -84,18 +84,13 @@ public:
     }
 
     void CheckItemKind(const ItemData& item, const std::string& path) {
-        std::string type;
-        std::string colour;
-        if (item.item_identifier) {
-            type = item.item_identifier->item_type;
-            colour = item.item_identifier->item_color;
-        } else if (item.containable_item_identifier) {
-            type = item.containable_item_identifier->base_item_type;
-            colour = item.containable_item_identifier->item_color;
-        } else {
+        const auto kind = item.Kind();
+        if (!kind) {
             Error(path, "expected \"item_identifier\" or \"containable_item_identifier\"");
             return;
         }
+        const std::string& type = kind->type;
+        const std::string& colour = kind->colour;
         if (type == "JELLY") {
             if (!Common::ParseJellyType(colour))
                 Warning(path,

@@ -60,15 +60,7 @@ std::optional<LevelItemContainer> LevelDataAdapter::ConvertLevelItemContainer(
 std::vector<LevelItemData> LevelDataAdapter::GetLevelItemData(const std::vector<ItemData>& items) {
     std::vector<LevelItemData> result;
     for (const auto& item : items) {
-        std::string type;
-        std::string colour;
-        if (item.item_identifier) {
-            type = item.item_identifier->item_type;
-            colour = item.item_identifier->item_color;
-        } else if (item.containable_item_identifier) {
-            type = item.containable_item_identifier->base_item_type;
-            colour = item.containable_item_identifier->item_color;
-        }
+        const auto [type, colour] = item.Kind().value_or(ItemKind{});
 
         LevelItemData data;
         if (type == "CANDY") {

@@ -62,6 +62,12 @@ struct Objective {
     }
 };
 
+// What an item plays as: its type and colour.
+struct ItemKind {
+    std::string type;
+    std::string colour;
+};
+
 struct ItemData {
     std::optional<ItemIdentifier> item_identifier;
     std::vector<CellPoint> occupied_cell_points;
@@ -72,6 +78,16 @@ struct ItemData {
             .Field("occupied_cell_points", &ItemData::occupied_cell_points)
             .Field("containable_item_identifier", &ItemData::containable_item_identifier)
             .Field("contained_item_data_collection", &ItemData::contained_item_data_collection);
+    }
+    // Read from `item_identifier`, else from `containable_item_identifier`; nullopt
+    // when the item carries neither.
+    std::optional<ItemKind> Kind() const {
+        if (item_identifier)
+            return ItemKind{item_identifier->item_type, item_identifier->item_color};
+        if (containable_item_identifier)
+            return ItemKind{containable_item_identifier->base_item_type,
+                            containable_item_identifier->item_color};
+        return std::nullopt;
     }
 };
 
