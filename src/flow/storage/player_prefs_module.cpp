@@ -7,100 +7,77 @@ namespace Tavo {
 
 using Engine::PlayerPrefs;
 
-// ---- PlayerPrefsModule -----------------------------------------------------------
-
-void PlayerPrefsModule::SetInt(const std::string& key, int value) {
-    PlayerPrefs::SetInt(key, value);
+template <class Store>
+void PrefsModule<Store>::SetInt(const std::string& key, int value) {
+    Store::SetInt(key, value);
 }
-void PlayerPrefsModule::SetBool(const std::string& key, bool value) {
-    PlayerPrefs::SetInt(key, value ? 1 : 0);
+template <class Store>
+void PrefsModule<Store>::SetBool(const std::string& key, bool value) {
+    Store::SetInt(key, value ? 1 : 0);
 }
-void PlayerPrefsModule::SetFloat(const std::string& key, float value) {
-    PlayerPrefs::SetFloat(key, value);
+template <class Store>
+void PrefsModule<Store>::SetFloat(const std::string& key, float value) {
+    Store::SetFloat(key, value);
 }
-void PlayerPrefsModule::SetString(const std::string& key, const std::string& value) {
-    PlayerPrefs::SetString(key, value);
+template <class Store>
+void PrefsModule<Store>::SetString(const std::string& key, const std::string& value) {
+    Store::SetString(key, value);
 }
-int PlayerPrefsModule::GetInt(const std::string& key, int defaultValue) {
-    return PlayerPrefs::GetInt(key, defaultValue);
+template <class Store>
+int PrefsModule<Store>::GetInt(const std::string& key, int defaultValue) {
+    return Store::GetInt(key, defaultValue);
 }
-bool PlayerPrefsModule::GetBool(const std::string& key, bool defaultValue) {
-    int value = PlayerPrefs::GetInt(key, -1);
+template <class Store>
+bool PrefsModule<Store>::GetBool(const std::string& key, bool defaultValue) {
+    int value = Store::GetInt(key, -1);
     return value == -1 ? defaultValue : value != 0;
 }
-float PlayerPrefsModule::GetFloat(const std::string& key, float defaultValue) {
-    return PlayerPrefs::GetFloat(key, defaultValue);
+template <class Store>
+float PrefsModule<Store>::GetFloat(const std::string& key, float defaultValue) {
+    return Store::GetFloat(key, defaultValue);
 }
-std::string PlayerPrefsModule::GetString(const std::string& key, const std::string& defaultValue) {
-    return PlayerPrefs::GetString(key, defaultValue);
+template <class Store>
+std::string PrefsModule<Store>::GetString(const std::string& key, const std::string& defaultValue) {
+    return Store::GetString(key, defaultValue);
 }
-void PlayerPrefsModule::Save() {
-    PlayerPrefs::Save();
+template <class Store>
+void PrefsModule<Store>::Save() {
+    Store::Save();
 }
-void PlayerPrefsModule::Load(std::function<void()> /*callback*/) {}
-bool PlayerPrefsModule::HasKey(const std::string& key) {
-    return PlayerPrefs::HasKey(key);
+template <class Store>
+void PrefsModule<Store>::Load(std::function<void()> /*callback*/) {}
+template <class Store>
+bool PrefsModule<Store>::HasKey(const std::string& key) {
+    return Store::HasKey(key);
 }
-void PlayerPrefsModule::SetObjectText(const std::string& key, const std::string& json) {
-    PlayerPrefs::SetString(key, json);
+template <class Store>
+void PrefsModule<Store>::SetObjectText(const std::string& key, const std::string& json) {
+    Store::SetString(key, json);
 }
-std::string PlayerPrefsModule::GetObjectText(const std::string& key) {
-    return PlayerPrefs::GetString(key, "");
+template <class Store>
+std::string PrefsModule<Store>::GetObjectText(const std::string& key) {
+    return Store::GetString(key, "");
 }
-bool PlayerPrefsModule::KeepStoredFormAside(const std::string& key, const std::string& backupKey) {
+
+template <>
+bool PrefsModule<PlayerPrefs>::KeepStoredFormAside(const std::string& key,
+                                                   const std::string& backupKey) {
     std::string stored = PlayerPrefs::GetString(key, "");
     if (stored.empty()) return false;
     PlayerPrefs::SetString(backupKey, stored);
     return true;
 }
 
-// ---- SecurePlayerPrefsModule -----------------------------------------------------
-
-void SecurePlayerPrefsModule::SetInt(const std::string& key, int value) {
-    SecurityPlayerPrefs::SetInt(key, value);
-}
-void SecurePlayerPrefsModule::SetBool(const std::string& key, bool value) {
-    SecurityPlayerPrefs::SetInt(key, value ? 1 : 0);
-}
-void SecurePlayerPrefsModule::SetFloat(const std::string& key, float value) {
-    SecurityPlayerPrefs::SetFloat(key, value);
-}
-void SecurePlayerPrefsModule::SetString(const std::string& key, const std::string& value) {
-    SecurityPlayerPrefs::SetString(key, value);
-}
-int SecurePlayerPrefsModule::GetInt(const std::string& key, int defaultValue) {
-    return SecurityPlayerPrefs::GetInt(key, defaultValue);
-}
-bool SecurePlayerPrefsModule::GetBool(const std::string& key, bool defaultValue) {
-    int value = SecurityPlayerPrefs::GetInt(key, -1);
-    return value == -1 ? defaultValue : value != 0;
-}
-float SecurePlayerPrefsModule::GetFloat(const std::string& key, float defaultValue) {
-    return SecurityPlayerPrefs::GetFloat(key, defaultValue);
-}
-std::string SecurePlayerPrefsModule::GetString(const std::string& key,
-                                               const std::string& defaultValue) {
-    return SecurityPlayerPrefs::GetString(key, defaultValue);
-}
-void SecurePlayerPrefsModule::Save() {
-    SecurityPlayerPrefs::Save();
-}
-void SecurePlayerPrefsModule::Load(std::function<void()> /*callback*/) {}
-bool SecurePlayerPrefsModule::HasKey(const std::string& key) {
-    return SecurityPlayerPrefs::HasKey(key);
-}
-void SecurePlayerPrefsModule::SetObjectText(const std::string& key, const std::string& json) {
-    SecurityPlayerPrefs::SetString(key, json);
-}
-std::string SecurePlayerPrefsModule::GetObjectText(const std::string& key) {
-    return SecurityPlayerPrefs::GetString(key, "");
-}
-bool SecurePlayerPrefsModule::KeepStoredFormAside(const std::string& key,
-                                                  const std::string& backupKey) {
+template <>
+bool PrefsModule<SecurityPlayerPrefs>::KeepStoredFormAside(const std::string& key,
+                                                           const std::string& backupKey) {
     auto stored = SecurityPlayerPrefs::StoredForm(key);
     if (!stored || stored->empty()) return false;
     PlayerPrefs::SetString(backupKey, *stored);
     return true;
 }
+
+template class PrefsModule<PlayerPrefs>;
+template class PrefsModule<SecurityPlayerPrefs>;
 
 }  // namespace Tavo
