@@ -225,3 +225,39 @@ TEST_F(SecurePrefsTest, PlainObjectsAndKeepingAStoredFormAside) {
     EXPECT_FALSE(m_secure.KeepStoredFormAside("absent", "absent.backup"));
     EXPECT_FALSE(PlayerPrefs::HasKey("absent.backup"));
 }
+
+TEST_F(SecurePrefsTest, SettingsFilesThatCannotBeUsedSayWhy) {
+    const std::string hex32(32, 'a');
+    struct Case {
+        const char* file;
+        const char* text;  // nullptr: the file is never written
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing.json", nullptr, "cannot read the file"},
+        {"array.json", "[1, 2]", "not a JSON object"},
+        {"short_salt.json", R"({"keyPassphrase": "HEX", "valuePassphrase": "HEX", "salt": "abc"})",
+         "\"salt\" must be 16 lower-case hexadecimal digits"},
+        {"upper.json", R"({"keyPassphrase": "ABCDEF", "valuePassphrase": "HEX", "salt": "x"})",
+         "\"keyPassphrase\" must be 32 lower-case hexadecimal digits"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (m_dir.path() / c.file).string();
+        if (c.text) {
+            std::string text = c.text;
+            for (auto at = text.find("HEX"); at != std::string::npos; at = text.find("HEX"))
+                text.replace(at, 3, hex32);
+            std::ofstream(path) << text;
+        }
+        std::string error;
+        EXPECT_FALSE(SecuritySettings::Load(path, &error)) << c.file;
+        EXPECT_EQ(error, path + ": " + c.why) << c.file;
+    }
+
+    const std::string good = (m_dir.path() / "good.json").string();
+    std::ofstream(good) << R"({"keyPassphrase": ")" << hex32 << R"(", "valuePassphrase": ")"
+                        << hex32 << R"(", "salt": "0123456789abcdef"})";
+    auto settings = SecuritySettings::Load(good, nullptr);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->salt, "0123456789abcdef");
+}

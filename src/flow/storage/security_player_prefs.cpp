@@ -3,8 +3,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/json_record.h"
@@ -105,11 +103,9 @@ std::optional<SecuritySettings> SecuritySettings::Load(const std::string& path,
         if (error) *error = path + ": " + std::move(why);
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto tree = Engine::Json::Parse(text.str());
+    auto text = AssetLocator::ReadText(path);
+    if (!text) return fail("cannot read the file");
+    auto tree = Engine::Json::Parse(*text);
     if (!tree || !tree->is_object()) return fail("not a JSON object");
     SecuritySettings s;
     struct Entry {
