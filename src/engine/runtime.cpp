@@ -187,6 +187,17 @@ void Runtime::Step() {
     s.firstFrame = false;
     Time::Internal::BeginFrame(dt, real);
 
+    // One per-frame hook over its list: a behaviour whose base hook reported it is not
+    // overridden leaves the list, the others are called once started and active.
+    auto RunHook = [](HookList list, unsigned char unusedBit, const char* name, auto hook) {
+        ForEachIn(list, [&](Behaviour* b, size_t i) {
+            if (b->m_unusedHooks & unusedBit)
+                DropFromHookList(list, i);
+            else if (b->m_startCalled && b->isActiveAndEnabled())
+                Invoke(b, name, [&] { hook(b); });
+        });
+    };
+
     RunSystems(FramePhase::Input);
     RunStartQueue();
 
@@ -195,29 +206,16 @@ void Runtime::Step() {
     while (s.fixedAccumulator >= step) {
         s.fixedAccumulator -= step;
         Time::Internal::SetInFixedStep(true);
-        ForEachIn(kFixedList, [](Behaviour* b, size_t i) {
-            if (b->m_unusedHooks & Behaviour::kFixedUpdateHook)
-                DropFromHookList(kFixedList, i);
-            else if (b->m_startCalled && b->isActiveAndEnabled())
-                Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-        });
+        RunHook(kFixedList, Behaviour::kFixedUpdateHook, "FixedUpdate",
+                [](Behaviour* b) { b->FixedUpdate(); });
         Time::Internal::SetInFixedStep(false);
     }
 
-    ForEachIn(kUpdateList, [](Behaviour* b, size_t i) {
-        if (b->m_unusedHooks & Behaviour::kUpdateHook)
-            DropFromHookList(kUpdateList, i);
-        else if (b->m_startCalled && b->isActiveAndEnabled())
-            Invoke(b, "Update", [b] { b->Update(); });
-    });
+    RunHook(kUpdateList, Behaviour::kUpdateHook, "Update", [](Behaviour* b) { b->Update(); });
     RoutineScheduler::ResumeFramePass();
     RunSystems(FramePhase::AfterUpdate);
-    ForEachIn(kLateList, [](Behaviour* b, size_t i) {
-        if (b->m_unusedHooks & Behaviour::kLateUpdateHook)
-            DropFromHookList(kLateList, i);
-        else if (b->m_startCalled && b->isActiveAndEnabled())
-            Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
-    });
+    RunHook(kLateList, Behaviour::kLateUpdateHook, "LateUpdate",
+            [](Behaviour* b) { b->LateUpdate(); });
     RunSystems(FramePhase::Render);
     RoutineScheduler::ResumeEndOfFramePass();
     RunSystems(FramePhase::EndOfFrame);
