@@ -61,6 +61,14 @@ void Behaviour::SyncActivation(bool objectActive) {
     if (!objectActive) RoutineScheduler::StopAll(this);
 }
 
+void Behaviour::SendDestroyHooks() {
+    if (m_enableDelivered) {
+        m_enableDelivered = false;
+        Runtime::Invoke(this, "OnDisable", [this] { OnDisable(); });
+    }
+    if (m_awakeCalled) Runtime::Invoke(this, "OnDestroy", [this] { OnDestroy(); });
+}
+
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
         Debug::LogWarning("Coroutine couldn't be started because the game object '" +

@@ -79,6 +79,8 @@ private:
     friend class Runtime;
     void SyncActivation(bool objectActive);
     void CallAwake();
+    // On leaving for good: OnDisable if it was delivered, then OnDestroy if awoken.
+    void SendDestroyHooks();
 
     bool m_enabled = true;
     bool m_awakeCalled = false;

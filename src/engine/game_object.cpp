@@ -81,13 +81,7 @@ void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(m_components.begin(), m_components.end(),
                            [component](auto& c) { return c.get() == component; });
     if (it == m_components.end()) return;
-    if (auto* b = component->AsBehaviour()) {
-        if (b->m_enableDelivered) {
-            b->m_enableDelivered = false;
-            Runtime::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
-        }
-        if (b->m_awakeCalled) Runtime::Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
-    }
+    if (auto* b = component->AsBehaviour()) b->SendDestroyHooks();
     // Find again: the hooks may have added components.
     it = std::find_if(m_components.begin(), m_components.end(),
                       [component](auto& c) { return c.get() == component; });
@@ -150,11 +144,7 @@ void GameObject::NotifyDestroy() {
         Behaviour* b = ref.Get();
         if (!b || b->gameObject() != this) continue;
         RoutineScheduler::StopAll(b);
-        if (b->m_enableDelivered) {
-            b->m_enableDelivered = false;
-            Runtime::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
-        }
-        if (b->m_awakeCalled) Runtime::Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
+        b->SendDestroyHooks();
     }
     for (auto& ref : ChildrenOf(*this))
         if (GameObject* child = ref.Get(); child && child->m_parent == this) child->NotifyDestroy();
