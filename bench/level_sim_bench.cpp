@@ -5,13 +5,13 @@
 // levels simulated per second of one core and the frames and moves they took.
 #include <benchmark/benchmark.h>
 
-#include "board/container_notation.h"
-#include "board/headless_level.h"
-#include "board/level_autoplay.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/object_pool.h"
 #include "engine/runtime.h"
+#include "headless/container_notation.h"
+#include "headless/headless_level.h"
+#include "headless/level_autoplay.h"
 #include "level_data/level_document.h"
 
 namespace {

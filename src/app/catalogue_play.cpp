@@ -1,12 +1,11 @@
 #include "app/catalogue_play.h"
 
-#include "board/board_looks.h"
 #include "board/camera_controller.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
-#include "board/level_autoplay.h"
 #include "board/level_controller.h"
+#include "board/looks/board_looks.h"
 #include "board/tutorial.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -17,6 +16,7 @@
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
+#include "headless/level_autoplay.h"
 #include "level_data/game_config.h"
 
 namespace Tavo::App {

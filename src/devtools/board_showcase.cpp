@@ -3,10 +3,10 @@
 #include <random>
 
 #include "board/base_block_container.h"
-#include "board/board_looks.h"
 #include "board/camera_controller.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
+#include "board/looks/board_looks.h"
 #include "engine/game_object.h"
 #include "engine/object_pool.h"
 #include "engine/transform.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "board/headless_level.h"
 #include "board/level_controller.h"
+#include "headless/headless_level.h"
 #include "level_data/game_config.h"
 #include "support/board_fixture.h"
 #include "support/test_env.h"

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "board/base_block_container.h"
-#include "board/board_looks.h"
 #include "board/camera_controller.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/group_block.h"
 #include "board/jelly_block.h"
+#include "board/looks/board_looks.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"

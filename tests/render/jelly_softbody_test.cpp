@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "board/jelly_renderers.h"
+#include "board/looks/jelly_renderers.h"
 #include "engine/game_object.h"
 #include "engine/physics.h"
 #include "engine/runtime.h"

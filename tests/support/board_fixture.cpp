@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "board/base_block_container.h"
-#include "board/container_notation.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/level_controller.h"
@@ -14,6 +13,7 @@
 #include "engine/time.h"
 #include "framework/event_dispatcher.h"
 #include "framework/pool.h"
+#include "headless/container_notation.h"
 
 namespace TestSupport {
 

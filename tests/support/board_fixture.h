@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "board/headless_level.h"
 #include "framework/event_param.h"
 #include "framework/event_tap.h"
+#include "headless/headless_level.h"
 #include "level_data/custom_level_config.h"
 
 namespace Tavo::Features::GamePlay {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "board/container_notation.h"
 #include "engine/json_record.h"
+#include "headless/container_notation.h"
 
 namespace TestSupport {
 

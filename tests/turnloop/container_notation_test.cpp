@@ -2,7 +2,7 @@
 // texts it refuses.
 #include <gtest/gtest.h>
 
-#include "board/container_notation.h"
+#include "headless/container_notation.h"
 
 namespace {
 

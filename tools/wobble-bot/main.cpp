@@ -7,10 +7,10 @@
 #include <map>
 #include <optional>
 
-#include "board/headless_level.h"
-#include "board/level_autoplay.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "headless/headless_level.h"
+#include "headless/level_autoplay.h"
 #include "level_data/asset_locator.h"
 #include "level_data/game_config.h"
 

@@ -6,10 +6,10 @@
 #include "board/gameplay_events.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
-#include "board/headless_level.h"
 #include "board/jelly_block.h"
 #include "board/level_controller.h"
 #include "engine/transform.h"
+#include "headless/headless_level.h"
 
 namespace WobbleScenario {
 

@@ -10,11 +10,9 @@
 #include <sstream>
 #include <utility>
 
-#include "board/board_looks.h"
 #include "board/camera_controller.h"
-#include "board/container_notation.h"
-#include "board/headless_level.h"
 #include "board/level_controller.h"
+#include "board/looks/board_looks.h"
 #include "board_json.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -24,6 +22,8 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "framework/event_tap.h"
+#include "headless/container_notation.h"
+#include "headless/headless_level.h"
 #include "level_data/asset_locator.h"
 #include "level_data/level_data_adapter.h"
 #ifdef WOBBLE_HAS_SDL

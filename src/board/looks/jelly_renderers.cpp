@@ -1,4 +1,4 @@
-#include "board/jelly_renderers.h"
+#include "board/looks/jelly_renderers.h"
 
 #include <cmath>
 

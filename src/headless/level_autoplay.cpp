@@ -1,4 +1,4 @@
-#include "board/level_autoplay.h"
+#include "headless/level_autoplay.h"
 
 #include <algorithm>
 
@@ -7,11 +7,11 @@
 #include "board/block_slot.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
-#include "board/headless_level.h"
 #include "board/jelly_block.h"
 #include "board/level_controller.h"
 #include "board/level_helper.h"
 #include "engine/transform.h"
+#include "headless/headless_level.h"
 
 #include "engine/random.h"
 

@@ -1,4 +1,4 @@
-#include "board/pbd_soft_body.h"
+#include "board/looks/pbd_soft_body.h"
 
 #include "engine/physics.h"
 #include "engine/time.h"

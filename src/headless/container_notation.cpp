@@ -1,4 +1,4 @@
-#include "board/container_notation.h"
+#include "headless/container_notation.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "board/material_config.h"
+#include "board/looks/material_config.h"
 
 #include "engine/log.h"
 

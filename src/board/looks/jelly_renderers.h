@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/pbd_soft_body.h"
+#include "board/looks/pbd_soft_body.h"
 #include "engine/renderer.h"
 
 namespace Tavo::Features::GamePlay {

@@ -1,4 +1,4 @@
-#include "board/headless_level.h"
+#include "headless/headless_level.h"
 
 #include <any>
 

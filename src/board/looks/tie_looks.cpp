@@ -2,7 +2,7 @@
 // drag hint.
 #include <cmath>
 
-#include "board/board_looks.h"
+#include "board/looks/board_looks.h"
 #include "board/tie_line_segment.h"
 #include "engine/game_object.h"
 #include "engine/mesh.h"

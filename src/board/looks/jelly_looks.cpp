@@ -8,9 +8,9 @@
 //   JellyLook
 #include <cmath>
 
-#include "board/board_looks.h"
 #include "board/candy_block.h"
 #include "board/jelly_block.h"
+#include "board/looks/board_looks.h"
 #include "engine/game_object.h"
 #include "engine/mesh.h"
 #include "engine/transform.h"

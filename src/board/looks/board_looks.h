@@ -17,9 +17,9 @@
 
 #include <memory>
 
-#include "board/jelly_face.h"
-#include "board/jelly_renderers.h"
-#include "board/material_config.h"
+#include "board/looks/jelly_face.h"
+#include "board/looks/jelly_renderers.h"
+#include "board/looks/material_config.h"
 #include "engine/renderer.h"
 #include "framework/particle_config.h"
 

@@ -1,4 +1,4 @@
-#include "board/jelly_face.h"
+#include "board/looks/jelly_face.h"
 
 #include "engine/time.h"
 #include "engine/transform.h"
