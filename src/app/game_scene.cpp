@@ -10,6 +10,7 @@
 #include "framework/event_controller.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "services/services_controller.h"
 
 namespace Tavo::App {
 namespace {
@@ -25,6 +26,7 @@ struct SceneNode {
 const std::vector<SceneNode>& PersistentControllers() {
     static const std::vector<SceneNode> nodes = {
         {"BootLogPersistent", [](Engine::GameObject& o) { o.AddComponent<BootLogController>(); }},
+        {"ServicesController", [](Engine::GameObject& o) { o.AddComponent<ServicesController>(); }},
     };
     return nodes;
 }

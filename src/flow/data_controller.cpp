@@ -11,6 +11,7 @@
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "level_data/game_config.h"
+#include "services/services_controller.h"
 
 namespace Tavo {
 namespace {
@@ -23,6 +24,13 @@ std::string UtcStamp() {
     return buffer;
 }
 }  // namespace
+
+IDataService& DataController::SecureStore() {
+    return Controllers::Get<ServicesController>()->DataSecure();
+}
+IDataService& DataController::NormalStore() {
+    return Controllers::Get<ServicesController>()->DataNormal();
+}
 
 void DataController::LocateController() {
     Controllers::Add(this);
@@ -48,7 +56,7 @@ void DataController::BehaviourAwake() {
 }
 
 PlayerSecret DataController::ReadPlayerRecord(const PlayerSecret& fallback) {
-    IDataService& secure = DataServicesSeam::DataSecure();
+    IDataService& secure = SecureStore();
     const std::string key(PLAYER_DATA_KEY);
     std::string problem;
     try {
@@ -65,7 +73,7 @@ PlayerSecret DataController::ReadPlayerRecord(const PlayerSecret& fallback) {
     Engine::Debug::LogError("The stored player record cannot be read (" + problem +
                             "); it was kept under \"" + backupKey +
                             "\" and the game starts with a fresh record");
-    DataServicesSeam::DataNormal().Save();
+    NormalStore().Save();
     return fallback;
 }
 
@@ -98,11 +106,11 @@ void DataController::SaveData() {
     if (m_GameData && m_GameData->isDebugReset) return;
     if (!m_PlayerSecret) return;  // never loaded: nothing of ours to write
     m_PlayerSecret->SaveLastPlayTime();
-    IDataService& secure = DataServicesSeam::DataSecure();
+    IDataService& secure = SecureStore();
     secure.SetObject(std::string(PLAYER_DATA_KEY), *m_PlayerSecret);
     for (auto& [key, write] : m_DictAutoSave)
         write(secure);
-    DataServicesSeam::SaveData();
+    Controllers::Get<ServicesController>()->SaveData();
 }
 
 }  // namespace Tavo

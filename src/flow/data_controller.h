@@ -16,9 +16,9 @@
 
 #include "engine/component.h"
 #include "engine/ordered_map.h"
-#include "flow/data_services_seam.h"
 #include "flow/game.h"
 #include "flow/player_secret.h"
+#include "flow/storage/data_service.h"
 #include "framework/event_listener.h"
 #include "framework/lifecycle_events.h"
 #include "framework/pool.h"
@@ -64,11 +64,15 @@ public:
     // Reads an object from the encrypted store, with Pool's T as the default.
     template <class T>
     T LoadData(const std::string& saveDataKey) {
-        return DataServicesSeam::DataSecure().GetObject<T>(saveDataKey, *Pool::Get<T>());
+        return SecureStore().GetObject<T>(saveDataKey, *Pool::Get<T>());
     }
 
     PlayerSecret* playerSecret() const { return m_PlayerSecret.get(); }
     bool isNeedSaveData() const { return m_IsNeedSaveData; }
+
+    // The services hub's stores (the hub is registered before any awake).
+    static IDataService& SecureStore();
+    static IDataService& NormalStore();
 
 private:
     // The stored record, or `fallback` when there is none or it cannot be read.

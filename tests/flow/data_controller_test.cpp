@@ -20,6 +20,7 @@
 #include "framework/event_list.h"
 #include "framework/observer.h"
 #include "framework/pool.h"
+#include "services/services_controller.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -66,6 +67,8 @@ protected:
         Engine::SceneManager::RegisterScene("DataTest", [] {
             Engine::GameObject* root = Engine::GameObject::Create("EventController");
             root->AddComponent<EventController>();
+            Engine::GameObject::Create("ServicesController", root->transform())
+                ->AddComponent<ServicesController>();
             Engine::GameObject::Create("DataController", root->transform())
                 ->AddComponent<DataController>();
         });

@@ -32,7 +32,10 @@ class CataloguePlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::ResetForTests();
-        m_dir = std::filesystem::path(::testing::TempDir()) / "wobble_catalogue_play";
+        // One folder per test: ctest runs the cases of this suite at the same time.
+        m_dir = std::filesystem::path(::testing::TempDir()) /
+                (std::string("wobble_catalogue_play_") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         Application::SetPersistentDataPath(m_dir.string());
         Tavo::App::RegisterGameScene();
