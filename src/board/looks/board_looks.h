@@ -94,6 +94,9 @@ public:
 class DragHintRenderer : public Engine::Renderer {
 public:
     Engine::Vector2 travel{-2.0f, 0.0f};
+    // Contract: shown with the tutorial, after the board is built: starts at the held
+    // container above the board's centre and slides to the first column.
+    void OnEnable() override;
     // Contract: draws the hand where the loop has it now (real time).
     void Render(Engine::RenderContext& context) override;
 };

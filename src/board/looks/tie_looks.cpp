@@ -2,12 +2,14 @@
 // drag hint.
 #include <cmath>
 
+#include "board/grid.h"
 #include "board/looks/board_looks.h"
 #include "board/tie_line_segment.h"
 #include "engine/game_object.h"
 #include "engine/mesh.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "framework/pool.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -55,6 +57,15 @@ void TieBandRenderer::Render(Engine::RenderContext& context) {
         MB::Circle(m, c, 0.09f, dark, 10);
     }
     context.DrawWorldMesh(m);
+}
+
+void DragHintRenderer::OnEnable() {
+    Grid* grid = Tavo::Pool::Get<Grid>();
+    if (!grid || grid->GetWidth() <= 0) return;
+    Vector2 centre = grid->GetCenter();
+    float heldY = centre.y + static_cast<float>(grid->GetHeight()) / 2.0f;
+    transform()->SetPosition({centre.x, heldY, -8.0f});
+    travel = {-centre.x, 0.0f};
 }
 
 void DragHintRenderer::Render(Engine::RenderContext& context) {
