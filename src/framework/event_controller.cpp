@@ -129,7 +129,9 @@ void EventController::LocateGroup() {
         // destruction must not overwrite the registry with groups about to vanish.
         auto* behaviour = dynamic_cast<Engine::Behaviour*>(group);
         if (behaviour && (!behaviour->enabled() || IsGoing(behaviour->gameObject()))) continue;
-        group->LocateGroup();
+        // The analyzer reads the null test of the cast as a null group; the scene
+        // search never yields one.
+        group->LocateGroup();  // NOLINT(clang-analyzer-core.CallAndMessage)
     }
 }
 
