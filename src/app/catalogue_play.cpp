@@ -1,12 +1,9 @@
 #include "app/catalogue_play.h"
 
-#include "board/camera_controller.h"
-#include "board/gameplay_user_input.h"
+#include "app/game_scene.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/level_controller.h"
-#include "board/looks/board_looks.h"
-#include "board/tutorial.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -17,7 +14,6 @@
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "headless/level_autoplay.h"
-#include "level_data/game_config.h"
 
 namespace Tavo::App {
 
@@ -37,55 +33,16 @@ Engine::TextRenderer* MakeText(GameObject* parent, const char* name, float size,
 }  // namespace
 
 void CataloguePlay::Start() {
-    GameConfig* config = Pool::Get<GameConfig>();
-    RegisterBoardLooks(*config);
-    InstallBoardEffectParticles(config->particleConfig);
-
-    GameObject* camObj = GameObject::Create("GameplayCamera", transform());
-    camObj->transform()->SetPosition({0, 0, -10});
-    auto* cam = camObj->AddComponent<Engine::Camera>();
-    camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
-
-    GameObject* root = GameObject::Create("GamePlay", transform());
-    GameObject* grid = GameObject::Create("Grid", root->transform());
-    grid->AddComponent<Grid>();
-    m_Controller = GameObject::Create("NormalLevelController", root->transform())
-                       ->AddComponent<NormalLevelController>();
-    m_Controller->levelObjectHolder =
-        GameObject::Create("LevelObjectHolder", root->transform())->transform();
-    GameObject* tutorial = GameObject::Create("FirstPlayTutorial", root->transform());
-    m_Controller->firstPlayTutorial =
-        tutorial->AddComponent<Features::Tutorial::FirstPlayTutorial>();
-    GameObject* hint = GameObject::Create("dragToMove", tutorial->transform());
-    hint->AddComponent<DragHintRenderer>()->SetSortingOrder(15);
-    hint->SetActive(false);
-    m_Controller->firstPlayTutorial->dragToMove = hint;
-
-    // The board's touch area: the whole view, screen points through the camera.
-    GameObject* inputObj = GameObject::Create("BoardInput", root->transform());
-    m_Input = inputObj->AddComponent<GamePlayUserInput>();
-    m_Input->screenToWorld = [](Engine::Vector2 s) {
-        Engine::Camera* c = Engine::Camera::main();
-        return c ? c->ScreenToWorldPoint({s.x, s.y, 0.0f}) : Engine::Vector3{s.x, s.y, 0.0f};
-    };
-    auto* trigger = inputObj->AddComponent<Engine::PointerEventTrigger>();
-    GamePlayUserInput* input = m_Input;
-    trigger->AddListener(
-        Engine::EventTriggerType::PointerDown,
-        [input](const Engine::PointerEvent& e) { input->OnPointerDownScreen(e.screenPosition); });
-    trigger->AddListener(Engine::EventTriggerType::Drag, [input](const Engine::PointerEvent& e) {
-        input->OnDragScreen(e.screenPosition);
-    });
-    trigger->AddListener(
-        Engine::EventTriggerType::PointerUp,
-        [input](const Engine::PointerEvent& e) { input->OnPointerUpScreen(e.screenPosition); });
-    m_Controller->SetUserInput(m_Input);
-
+    GamePlayPieces pieces = FindGamePlay();
+    m_Controller = pieces.levelController;
+    if (!m_Controller) {
+        Engine::Debug::LogError("CataloguePlay: the game scene has no level controller");
+        return;
+    }
     GameObject* hud = GameObject::Create("Hud", transform());
     m_Title = MakeText(hud, "Title", 0.55f, Engine::Color::white());
     m_Goals = MakeText(hud, "Goals", 0.4f, Engine::Color::FromRGBA32(255, 230, 150));
     m_Banner = MakeText(hud, "Banner", 0.9f, Engine::Color::FromRGBA32(255, 240, 120));
-    m_Hint = hint;
 
     m_Level = std::max(1, Pool::Get<PlayerSecret>()->level);
     LoadCurrentLevel();
@@ -109,13 +66,6 @@ void CataloguePlay::LoadCurrentLevel() {
     m_Banner->transform()->SetPosition({mid.x, mid.y, -9.0f});
     for (auto* t : {m_Title, m_Goals, m_Banner})
         t->transform()->SetLocalScale({k, k, 1.0f});
-    // The drag hint starts at the held container and slides to the first column.
-    if (Grid* grid = Pool::Get<Grid>()) {
-        Engine::Vector2 centre = grid->GetCenter();
-        float heldY = centre.y + grid->GetHeight() / 2.0f;
-        m_Hint->transform()->SetPosition({centre.x, heldY, -8.0f});
-        if (auto* r = m_Hint->GetComponent<DragHintRenderer>()) r->travel = {-centre.x, 0.0f};
-    }
 }
 
 void CataloguePlay::RefreshTexts() {
@@ -178,10 +128,6 @@ void CataloguePlay::Update() {
         LoadCurrentLevel();
     }
     RefreshTexts();
-}
-
-void CataloguePlay::OnDestroy() {
-    InstallBoardEffectParticles(nullptr);
 }
 
 void AddCataloguePlay(bool autoplay) {

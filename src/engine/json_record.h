@@ -302,7 +302,11 @@ struct Value<OrderedMap<K, V>> {
     static void Read(const Tree& t, OrderedMap<K, V>& map, ReadContext& ctx) {
         if (!t.is_object()) return ctx.Expected("object", t);
         map.Clear();
-        for (const auto& [text, item] : t.items()) {
+        // Named references, not a structured binding: lambdas may not capture
+        // bindings before clang 16, and clang-tidy parses this header too.
+        for (const auto& entry : t.items()) {
+            const std::string& text = entry.key();
+            const Tree& item = entry.value();
             ctx.AtKey(text, [&] {
                 K key{};
                 if (!MapKey<K>::Read(text, key)) return ctx.Fail("key is not a number");

@@ -61,7 +61,9 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
     EXPECT_EQ(board["type"], "board");
     EXPECT_EQ(board["won"], true);
     EXPECT_EQ(board["state"], "LevelWin");
-    EXPECT_EQ(EventNames(run, "controller"), std::vector<std::string>{"GamePlay.LEVEL_WIN"});
+    // "NONE" is the data controller's start-up signal: the runner plays the game's scene.
+    EXPECT_EQ(EventNames(run, "controller"),
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN"}));
     // Events carry their frame and payload fields.
     bool sawMerge = false;
     for (const auto& j : run.lines)
@@ -80,7 +82,8 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
     const auto& board = run.lines.back();
     EXPECT_EQ(board["loss"], "OutOfSpace");
     EXPECT_EQ(board["won"], false);
-    EXPECT_EQ(EventNames(run, "controller"), std::vector<std::string>{"GamePlay.LEVEL_LOSE"});
+    EXPECT_EQ(EventNames(run, "controller"),
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE"}));
     bool topRow = false;
     for (const auto& node : board["nodes"])
         if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden

@@ -10,12 +10,9 @@
 #include <sstream>
 #include <utility>
 
-#include "board/camera_controller.h"
+#include "app/display.h"
 #include "board/level_controller.h"
-#include "board/looks/board_looks.h"
 #include "board_json.h"
-#include "engine/camera.h"
-#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/rendering.h"
@@ -24,11 +21,9 @@
 #include "framework/event_tap.h"
 #include "headless/container_notation.h"
 #include "headless/headless_level.h"
+#include "headless/scratch_data_folder.h"
 #include "level_data/asset_locator.h"
 #include "level_data/level_data_adapter.h"
-#ifdef WOBBLE_HAS_SDL
-#include "engine/sdl/sdl_backend.h"
-#endif
 
 namespace {
 
@@ -193,31 +188,18 @@ int main(int argc, char** argv) {
     const Json actions = scenario.value("actions", Json::array());
     if (!actions.is_array()) return Fail("\"actions\" must be a list");
 
-    // Pictures need the board's looks and a camera; runs without them stay lean.
+    // Pictures need the board's looks; runs without them stay lean.
     bool drawing = std::any_of(actions.begin(), actions.end(), [](const Json& a) {
         return a.is_object() && a.contains("screenshot");
     });
-    if (drawing) {
-#ifdef WOBBLE_HAS_SDL
-        RegisterBoardLooks(*config);
-#else
-        return Fail("this build cannot draw screenshots (built without SDL2)");
-#endif
-    }
 
     Engine::Runtime::ResetForTests();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
-    Engine::Random::InitState(seed);
-    HeadlessLevel::UseConfig(config);
+    // The scene's data controller keeps its record away from the player's own.
+    Tavo::Headless::ScratchDataFolder dataFolder;
     if (drawing) {
-#ifdef WOBBLE_HAS_SDL
-        Engine::Rendering::Install();
-        Engine::Sdl::InstallScreenshotSupport();
-#endif
-        Engine::GameObject* cameraObject = Engine::GameObject::Create("GameplayCamera");
-        cameraObject->transform()->SetPosition({0, 0, -10});
-        auto* framing = cameraObject->AddComponent<CameraController>();
-        framing->mainGameplayCamera = cameraObject->AddComponent<Engine::Camera>();
+        std::string why;
+        if (!Tavo::App::EnableScreenshots(why)) return Fail("cannot take screenshots: " + why);
     }
 
     std::vector<Json> events;
@@ -247,7 +229,8 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        HeadlessLevel level;
+        HeadlessLevel level(config, drawing);
+        Engine::Random::InitState(seed);
         level.Prepare(prepared);
         level.Load(levelNumber);
         const NormalLevelData* definition = level.Controller().GetLevelData();
