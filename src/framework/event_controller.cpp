@@ -252,7 +252,7 @@ void EventController::OnDestroy() {
 
 // --- Controller bus ---
 
-void EventController::RaiseEvent(std::string_view gameEvent, EventParam param) {
+void EventController::RaiseEvent(std::string_view gameEvent, const EventParam& param) {
     if (EventController* live = Instance()) live->RaiseEventLocal(gameEvent, param);
 }
 

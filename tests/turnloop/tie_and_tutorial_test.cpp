@@ -11,6 +11,7 @@
 #include "board/tie_line_segment.h"
 #include "engine/transform.h"
 #include "flow/game.h"
+#include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "support/board_fixture.h"
@@ -197,6 +198,15 @@ TEST_F(TutorialTest, FirstLevelAcceptsTheFirstReleaseOnlyOverTheLeftColumn) {
     ASSERT_TRUE(Drop(3));
     EXPECT_EQ(At(3, 0), "GG/GG");
     EXPECT_EQ(Level().MoveNumber(), 997);
+    // The tutorial stays shown (only its hint hides) and keeps hearing releases until
+    // the level is disposed; each one completes it again, which only moves the state
+    // back to Beginning between cascades.
+    EXPECT_EQ(Count(Events::COMPLETE_TUTORIAL), 2);
+    EXPECT_FALSE(Level().firstPlayTutorial->IsRunning());
+    Level().DisposeLevel();
+    ClearEvents();
+    Tavo::Features::Common::EventDispatcher::RaiseEvent(Events::DROP_A_BLOCK);
+    EXPECT_EQ(Count(Events::COMPLETE_TUTORIAL), 0) << "a disposed tutorial hears nothing";
 }
 
 TEST_F(TutorialTest, OtherLevelsHaveNoTutorialAndNoPredefinedSpawns) {
