@@ -164,6 +164,9 @@ std::string ContainerNotation(const BaseBlockContainer& container) {
             if (used.find(c) != std::string::npos) c = static_cast<char>(std::tolower(c));
             used.push_back(ColourLetter(jelly->type));
         }
+        // A container never holds a null block; the analyzer only infers one from the
+        // failed cast above.
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
         for (const BlockSlot* slot : block->GetOccupiedSlots())
             quarter[slot->x][slot->y] = c;
     }

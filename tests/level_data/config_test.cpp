@@ -12,6 +12,7 @@
 #include "level_data/game_config.h"
 #include "level_data/level_loader.h"
 #include "level_log.h"
+#include "support/temp_dir.h"
 #include "support/test_env.h"
 
 using namespace Tavo::Features::GamePlay;
@@ -27,22 +28,14 @@ protected:
 
     // A scratch assets folder holding a copy of the shipped configuration.
     fs::path CopyOfShippedAssets() {
-        fs::path dir =
-            fs::temp_directory_path() /
-            ("wobble-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        fs::path dir = m_tmp.path() / "assets";
         fs::copy(TestSupport::AssetsPath(), dir, fs::copy_options::recursive);
-        m_cleanup = dir;
         return dir;
-    }
-    ~ConfigTest() override {
-        if (!m_cleanup.empty()) fs::remove_all(m_cleanup);
     }
     LevelTest::ErrorLog log;
 
 private:
-    fs::path m_cleanup;
+    TestSupport::TempDir m_tmp;
 };
 
 void Write(const fs::path& path, const std::string& text) {
