@@ -1,6 +1,8 @@
 #include "flow/player_secret.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "framework/event_list.h"
 #include "framework/observer.h"
@@ -8,6 +10,12 @@
 #include "services/service_data.h"
 
 namespace Tavo {
+
+int PlayerSecret::LevelSessionCount() const {
+    std::int64_t count = static_cast<std::int64_t>(session) - sessionStartLevel + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 
 IapShopData& PlayerSecret::GetIapShopData() {
     if (!m_IapShopData) m_IapShopData.emplace();

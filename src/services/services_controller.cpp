@@ -249,6 +249,12 @@ void ServicesController::SaveData() {
     Sdk::EventJournal::FlushAll();
 }
 
+void ServicesController::CloseStores() {
+    EnsureBindings();
+    m_DataNormal->Close();
+    m_DataSecure->Close();
+}
+
 Engine::Routine ServicesController::IECountOneSec() {
     for (;;) {
         co_await Engine::WaitForSecondsRealtime(1.0f);

@@ -104,6 +104,8 @@ public:
 
     // --- Records and state ---
     void SaveData();
+    // Saves and closes both stores cleanly (pause and quit); the next use reopens them.
+    void CloseStores();
     void RaiseInitEvent(std::string_view eventName);
     bool IsNewInstall() const { return m_IsNewInstall; }
     const std::string& UserIDFA() const { return m_UserIDFA; }
