@@ -3,12 +3,12 @@
 #include <iostream>
 #include <string>
 
-#include "app/catalogue_play.h"
 #include "app/display.h"
 #include "app/game_scene.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "headless/flow_autoplay.h"
 
 namespace Tavo::App {
 namespace {
@@ -32,9 +32,9 @@ int RunGame(const AppOptions& options) {
 
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
-    // Until the game flow and its screens exist, runs that draw (or autoplay) play the
-    // catalogue.
-    if (!options.headless || options.autoplay) AddCataloguePlay(options.autoplay);
+    // The game controller starts the level; with autoplay the computer plays it and
+    // presses the screens' buttons.
+    if (options.autoplay) Headless::AddFlowAutoplay();
     int ran = Engine::Runtime::Run(frames);
     bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();

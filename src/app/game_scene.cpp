@@ -16,7 +16,17 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "flow/data_controller.h"
+#include "flow/game_controller.h"
+#include "flow/gameplay_group.h"
+#include "flow/tutorial_controller.h"
+#include "flow/ui_controller.h"
+#include "screens/group_popup.h"
+#include "screens/screen_in_game.h"
+#include "screens/screen_level_lose.h"
+#include "screens/screen_level_win.h"
+#include "screens/ui_group.h"
 #include "framework/event_controller.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
@@ -71,6 +81,9 @@ const std::vector<SceneNode>& SceneControllers() {
              }
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
+        {"GameController", [](GameObject& o) { o.AddComponent<GameController>(); }},
+        {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
+        {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
     };
     return nodes;
 }
@@ -102,12 +115,29 @@ void BuildGamePlay(GameObject& root) {
     auto* userInput = input->AddComponent<GamePlayUserInput>();
     userInput->eventTrigger = trigger;
     controller->SetUserInput(userInput);
+
+    auto* group = root.AddComponent<GamePlayGroup>();
+    group->mainCamera = cam;
+    group->normalLevelController = controller;
+    group->gamePlayUserInput = userInput;
+}
+
+// "Groups/UI": the canvas and every screen and popup, in drawing order.
+void BuildUI(GameObject& root) {
+    auto* canvas = root.AddComponent<Engine::UI::Canvas>();
+    auto* group = root.AddComponent<UIGroup>();
+    group->canvas = canvas;
+    group->groupPopup = root.AddComponent<GroupPopup>();
+    ScreenInGame::Build(root.transform());
+    ScreenLevelWin::Build(root.transform());
+    ScreenLevelLose::Build(root.transform());
 }
 
 // Under "Groups": every group of the scene.
 const std::vector<SceneNode>& SceneGroups() {
     static const std::vector<SceneNode> nodes = {
         {"GamePlay", BuildGamePlay},
+        {"UI", BuildUI},
     };
     return nodes;
 }
