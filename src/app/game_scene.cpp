@@ -22,14 +22,14 @@
 #include "flow/gameplay_group.h"
 #include "flow/tutorial_controller.h"
 #include "flow/ui_controller.h"
+#include "framework/event_controller.h"
+#include "framework/static_objects_container.h"
+#include "level_data/game_config.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
-#include "framework/event_controller.h"
-#include "framework/static_objects_container.h"
-#include "level_data/game_config.h"
 
 namespace Tavo::App {
 
@@ -81,7 +81,10 @@ const std::vector<SceneNode>& SceneControllers() {
              }
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
-        {"GameController", [](GameObject& o) { o.AddComponent<GameController>(); }},
+        {"GameController",
+         [](GameObject& o) {
+             o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
+         }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
     };
@@ -128,9 +131,11 @@ void BuildUI(GameObject& root) {
     auto* group = root.AddComponent<UIGroup>();
     group->canvas = canvas;
     group->groupPopup = root.AddComponent<GroupPopup>();
-    ScreenInGame::Build(root.transform());
-    ScreenLevelWin::Build(root.transform());
-    ScreenLevelLose::Build(root.transform());
+    ScreenInGame* inGame = ScreenInGame::Build(root.transform());
+    ScreenLevelWin* win = ScreenLevelWin::Build(root.transform());
+    ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
+    // Back in the level (next, retry, continue): the result screens shrink away.
+    inGame->listHideHaveEffect = {win, lose};
 }
 
 // Under "Groups": every group of the scene.

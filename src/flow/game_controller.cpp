@@ -38,6 +38,7 @@ void GameController::BehaviourAwake() {
 void GameController::BehaviourStart() {
     // The home screen opens here once it exists and the player's level has reached
     // its unlock level; until then every start goes straight into the level.
+    if (!startLevelOnLaunch) return;
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
 }
 
@@ -45,7 +46,8 @@ bool GameController::IsPlayLevelReported(int level, const std::vector<int>& list
     if (std::find(listed.begin(), listed.end(), level) != listed.end()) return true;
     if (level < 1) return false;
     long long power = 1;
-    while (power * 10 <= level) power *= 10;
+    while (power * 10 <= level)
+        power *= 10;
     return level % power == 0;
 }
 
@@ -66,7 +68,8 @@ void GameController::PushPlayLevelEvent() {
         FlowAnalytics::SetUserProperty("Level", std::to_string(L));
     }
     FlowAnalytics::PushEventObject("PlayLevel");
-    if (IsPlayLevelReported(L, m_ListLevelAdjust)) FlowAnalytics::PushNamedEvent("play_level_" + std::to_string(L));
+    if (IsPlayLevelReported(L, m_ListLevelAdjust))
+        FlowAnalytics::PushNamedEvent("play_level_" + std::to_string(L));
     EventController::RaiseEvent(EventList::SAVE_DATA);
 }
 

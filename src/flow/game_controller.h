@@ -24,6 +24,9 @@ public:
     std::vector<int> m_ListLevelAdjust;
     std::vector<int> m_ListLevelFirstTimeAdjust;
     std::vector<int> ListEventInterAdjust;
+    // Scene setting: start the player's level at start (off in board harnesses,
+    // which load their own levels).
+    bool startLevelOnLaunch = true;
 
     void LocateController() override;
     bool IsActive() const override;

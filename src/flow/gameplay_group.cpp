@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "board/level_controller.h"
+#include "engine/log.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
@@ -27,6 +28,7 @@ void GamePlayGroup::SetNewLevel(int level, Features::Common::LevelType levelType
     currentLevelController = chosen;
     if (!chosen) return;
     chosen->SetUserInput(gamePlayUserInput);
+    Engine::Debug::Log("Playing level " + std::to_string(level));
     chosen->LoadLevel(level, [] {});
 }
 

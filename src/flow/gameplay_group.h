@@ -35,7 +35,9 @@ public:
     void SetNewLevel(int level, Features::Common::LevelType levelType);
     // The level counts as won.
     void SetFinishPlay();
-    Features::GamePlay::NormalLevelController* GetNormalLevel() const { return normalLevelController; }
+    Features::GamePlay::NormalLevelController* GetNormalLevel() const {
+        return normalLevelController;
+    }
     bool IsWin() const;
 };
 

@@ -46,7 +46,8 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam& pa
         ScreenLevelLose* lose = ui->GetScreenLevelLose();
         if (!lose) return;
         // A loss raised without a type (the developer panel) keeps the previous one.
-        if (const auto* t = std::any_cast<Features::Common::LoseType>(&param.p0)) lose->loseType = *t;
+        if (const auto* t = std::any_cast<Features::Common::LoseType>(&param.p0))
+            lose->loseType = *t;
         ui->ShowScreen(lose);
     } else if (gameEvent == G::LEVEL_CONTINUE) {
         if (inGame) ui->ShowScreen(inGame);

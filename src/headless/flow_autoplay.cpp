@@ -26,7 +26,8 @@ void FlowAutoplay::TapButton(Engine::UI::Button* button) {
     for (Engine::Transform* t = button->transform(); t && !canvas; t = t->parent())
         canvas = t->gameObject()->GetComponent<Engine::UI::Canvas>();
     if (!canvas) return;
-    Engine::Vector2 p = canvas->CanvasToScreen(Engine::UI::RectTransform::CanvasRectOf(button->gameObject()).center());
+    Engine::Vector2 p = canvas->CanvasToScreen(
+        Engine::UI::RectTransform::CanvasRectOf(button->gameObject()).center());
     Engine::Input::SimulatePointer(Engine::PointerPhase::Down, p);
     Engine::Input::SimulatePointer(Engine::PointerPhase::Up, p);
 }

@@ -70,7 +70,8 @@ void BasePopup::Hide() {
     if (isHaveAnim && mainPanel) {
         Engine::Sequence seq = Engine::DOTween::Sequence();
         seq.SetId(m_TweenID).SetTarget(mainPanel);
-        seq.Append(Engine::DOScale(mainPanel->transform(), 0.0f, dismissDuration).SetEase(easeDismiss));
+        seq.Append(
+            Engine::DOScale(mainPanel->transform(), 0.0f, dismissDuration).SetEase(easeDismiss));
         seq.AppendCallback(finish);
     } else {
         finish();

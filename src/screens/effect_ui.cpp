@@ -12,7 +12,8 @@ std::string EffectUI::TweenId() const {
            std::to_string(gameObject()->GetInstanceID());
 }
 
-void EffectUI::DoShowHide(Engine::GameObject* object, bool isShow, std::function<void(bool)> onDone) {
+void EffectUI::DoShowHide(Engine::GameObject* object, bool isShow,
+                          std::function<void(bool)> onDone) {
     if (!object) return;
     EffectUI* chosen = nullptr;
     for (EffectUI* e : object->GetComponents<EffectUI>())
@@ -44,12 +45,12 @@ void EffectUI::Run() {
         if (!group) group = object->AddComponent<Engine::UI::CanvasGroup>();
         group->alpha = isShow ? 0.0f : 1.0f;
         int gid = object->GetInstanceID();
-        seq.Append(Engine::DOTween::To<float>(
-                       [group] { return group->alpha; },
-                       [group, gid](float a) {
-                           if (Engine::Object::IsAlive(gid)) group->alpha = a;
-                       },
-                       isShow ? 1.0f : 0.0f, time)
+        seq.Append(Engine::DOTween::To<float>([group] { return group->alpha; },
+                                              [group, gid](float a) {
+                                                  if (Engine::Object::IsAlive(gid))
+                                                      group->alpha = a;
+                                              },
+                                              isShow ? 1.0f : 0.0f, time)
                        .SetEase(ease));
     } else {
         auto* rt = object->GetComponent<Engine::UI::RectTransform>();
@@ -61,12 +62,12 @@ void EffectUI::Run() {
         rt->sizeDelta = size;
         rt->anchoredPosition.x = isShow ? w : 0.0f;
         int rid = object->GetInstanceID();
-        seq.Append(Engine::DOTween::To<float>(
-                       [rt] { return rt->anchoredPosition.x; },
-                       [rt, rid](float x) {
-                           if (Engine::Object::IsAlive(rid)) rt->anchoredPosition.x = x;
-                       },
-                       isShow ? 0.0f : -w, time)
+        seq.Append(Engine::DOTween::To<float>([rt] { return rt->anchoredPosition.x; },
+                                              [rt, rid](float x) {
+                                                  if (Engine::Object::IsAlive(rid))
+                                                      rt->anchoredPosition.x = x;
+                                              },
+                                              isShow ? 0.0f : -w, time)
                        .SetEase(ease));
     }
     auto done = onDone;

@@ -27,7 +27,8 @@ public:
     // Runs this component's transition for its direction.
     void Run();
 
-    static void DoShowHide(Engine::GameObject* object, bool isShow, std::function<void(bool)> onDone);
+    static void DoShowHide(Engine::GameObject* object, bool isShow,
+                           std::function<void(bool)> onDone);
 };
 
 }  // namespace Tavo

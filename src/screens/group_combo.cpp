@@ -16,7 +16,8 @@ T* Pick(const std::vector<T*>& list) {
     return list[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(list.size())))];
 }
 template <class T>
-const std::vector<T*>& ListFor(int count, const std::vector<T*>& d, const std::vector<T*>& t, const std::vector<T*>& q) {
+const std::vector<T*>& ListFor(int count, const std::vector<T*>& d, const std::vector<T*>& t,
+                               const std::vector<T*>& q) {
     return count == 3 ? d : count == 4 ? t : q;
 }
 }  // namespace
@@ -39,15 +40,18 @@ void GroupCombo::Start() {
 void GroupCombo::DisableAll() {
     Engine::DOTween::Kill(VfxId());
     for (auto* list : {&doubleImages, &tripleImages, &quadImages})
-        for (auto* i : *list) i->gameObject()->SetActive(false);
+        for (auto* i : *list)
+            i->gameObject()->SetActive(false);
     for (auto* list : {&doubleSkeletons, &tripleSkeletons, &quadSkeletons})
-        for (auto* s : *list) s->gameObject()->SetActive(false);
+        for (auto* s : *list)
+            s->gameObject()->SetActive(false);
 }
 
 void GroupCombo::ShowAnimation(int count) {
     if (count <= 2 || !isUsingCombo) return;
     DisableAll();
-    Engine::SkeletonAnimation* s = Pick(ListFor(count, doubleSkeletons, tripleSkeletons, quadSkeletons));
+    Engine::SkeletonAnimation* s =
+        Pick(ListFor(count, doubleSkeletons, tripleSkeletons, quadSkeletons));
     if (!s) return;
     s->gameObject()->SetActive(true);
     s->SetToSetupPose();

@@ -93,15 +93,17 @@ void InGameBtnHelper::SetButtonState(bool isEnable) {
 }
 
 void UITextHelperCount::Awake() {
-    std::string_view name = helperType == HelperType::Shuffle ? EventList::GamePlay::HELPER_SHUFFLE_CHANGE
-                                                              : EventList::GamePlay::HELPER_RAINBOW_BLOCK_CHANGE;
+    std::string_view name = helperType == HelperType::Shuffle
+                                ? EventList::GamePlay::HELPER_SHUFFLE_CHANGE
+                                : EventList::GamePlay::HELPER_RAINBOW_BLOCK_CHANGE;
     Observer::AddObserver(name, CallbackObserverVoid{this, &UITextHelperCount::OnHelperChanged});
 }
 
 void UITextHelperCount::OnDestroy() {
     UITextCountAnimation::OnDestroy();
-    std::string_view name = helperType == HelperType::Shuffle ? EventList::GamePlay::HELPER_SHUFFLE_CHANGE
-                                                              : EventList::GamePlay::HELPER_RAINBOW_BLOCK_CHANGE;
+    std::string_view name = helperType == HelperType::Shuffle
+                                ? EventList::GamePlay::HELPER_SHUFFLE_CHANGE
+                                : EventList::GamePlay::HELPER_RAINBOW_BLOCK_CHANGE;
     Observer::RemoveObserver(name, CallbackObserverVoid{this, &UITextHelperCount::OnHelperChanged});
 }
 
@@ -116,7 +118,8 @@ void UITextHelperCount::OnEnable() {
 void UITextHelperCount::Refresh(bool force) {
     if (helperType != HelperType::RainbowBlock && helperType != HelperType::Shuffle) return;
     PlayerSecret* p = Pool::Get<PlayerSecret>();
-    int count = helperType == HelperType::Shuffle ? p->helperShuffleAmount : p->helperRainbowBlockAmount;
+    int count =
+        helperType == HelperType::Shuffle ? p->helperShuffleAmount : p->helperRainbowBlockAmount;
     if (count > 0) {
         if (imgInfo) imgInfo->SetActive(true);
         if (imgAds) imgAds->SetActive(false);

@@ -16,7 +16,9 @@ std::map<Engine::UI::Text*, std::vector<LocalizeContent>>& Known() {
 std::string LocalizationWrapper::CurrentLanguage() {
     const char* lang = std::getenv("LANG");
     std::string l = lang ? lang : "";
-    return l.rfind("en", 0) == 0 || l.empty() || l == "C" || l.rfind("C.", 0) == 0 ? "English" : l.substr(0, l.find('.'));
+    return l.rfind("en", 0) == 0 || l.empty() || l == "C" || l.rfind("C.", 0) == 0
+               ? "English"
+               : l.substr(0, l.find('.'));
 }
 
 void LocalizationWrapper::ChangeLanguage(const std::string&) {}
@@ -25,12 +27,13 @@ std::string LocalizationWrapper::GetTranslation(const std::string& term) {
     return term;
 }
 
-void LocalizationWrapper::Translation(Engine::UI::Text* text, const std::string& term, const std::string& suffix,
-                                      const std::string& prefix) {
+void LocalizationWrapper::Translation(Engine::UI::Text* text, const std::string& term,
+                                      const std::string& suffix, const std::string& prefix) {
     Translation(text, {{prefix, false}, {term, true}, {suffix, false}});
 }
 
-void LocalizationWrapper::Translation(Engine::UI::Text* text, const std::vector<LocalizeContent>& contents) {
+void LocalizationWrapper::Translation(Engine::UI::Text* text,
+                                      const std::vector<LocalizeContent>& contents) {
     if (!text) return;
     Known()[text] = contents;
     std::string joined;

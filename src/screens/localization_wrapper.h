@@ -22,8 +22,8 @@ public:
     static std::string CurrentLanguage();
     static void ChangeLanguage(const std::string& language);
     static std::string GetTranslation(const std::string& term);
-    static void Translation(Engine::UI::Text* text, const std::string& term, const std::string& suffix = "",
-                            const std::string& prefix = "");
+    static void Translation(Engine::UI::Text* text, const std::string& term,
+                            const std::string& suffix = "", const std::string& prefix = "");
     static void Translation(Engine::UI::Text* text, const std::vector<LocalizeContent>& contents);
     static void LocalizeAll(bool force);
 };

@@ -35,30 +35,44 @@ namespace GP = Features::GamePlay;
 namespace G = EventList::GamePlay;
 
 int ScreenInGame::RainbowTargetLeft() const {
-    return inGameTopBanner && inGameTopBanner->rainbowTarget ? inGameTopBanner->rainbowTarget->targetAmount : 0;
+    return inGameTopBanner && inGameTopBanner->rainbowTarget
+               ? inGameTopBanner->rainbowTarget->targetAmount
+               : 0;
 }
 int ScreenInGame::CandyTargetLeft() const {
-    return inGameTopBanner && inGameTopBanner->candyTarget ? inGameTopBanner->candyTarget->targetAmount : 0;
+    return inGameTopBanner && inGameTopBanner->candyTarget
+               ? inGameTopBanner->candyTarget->targetAmount
+               : 0;
 }
 int ScreenInGame::FreezeCubeTargetLeft() const {
-    return inGameTopBanner && inGameTopBanner->freezeCubeTarget ? inGameTopBanner->freezeCubeTarget->targetAmount : 0;
+    return inGameTopBanner && inGameTopBanner->freezeCubeTarget
+               ? inGameTopBanner->freezeCubeTarget->targetAmount
+               : 0;
 }
 int ScreenInGame::WoodenBoxTargetLeft() const {
-    return inGameTopBanner && inGameTopBanner->woodenBoxTarget ? inGameTopBanner->woodenBoxTarget->targetAmount : 0;
+    return inGameTopBanner && inGameTopBanner->woodenBoxTarget
+               ? inGameTopBanner->woodenBoxTarget->targetAmount
+               : 0;
 }
 
 void ScreenInGame::Awake() {
-    EventDispatcher::RegisterListener(G::UPDATE_NEW_LEVEL_OBJECTIVES,
-                                      EventCallback{this, &ScreenInGame::OnUpdateNewLevelObjectives});
-    EventDispatcher::RegisterListener(G::UPDATE_MOVE_COUNT, EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
-    EventDispatcher::RegisterListener(G::SPAWN_NEXT_BLOCK, EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
+    EventDispatcher::RegisterListener(
+        G::UPDATE_NEW_LEVEL_OBJECTIVES,
+        EventCallback{this, &ScreenInGame::OnUpdateNewLevelObjectives});
+    EventDispatcher::RegisterListener(G::UPDATE_MOVE_COUNT,
+                                      EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
+    EventDispatcher::RegisterListener(G::SPAWN_NEXT_BLOCK,
+                                      EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
 }
 
 void ScreenInGame::OnDestroy() {
-    EventDispatcher::UnregisterListener(G::UPDATE_NEW_LEVEL_OBJECTIVES,
-                                        EventCallback{this, &ScreenInGame::OnUpdateNewLevelObjectives});
-    EventDispatcher::UnregisterListener(G::UPDATE_MOVE_COUNT, EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
-    EventDispatcher::UnregisterListener(G::SPAWN_NEXT_BLOCK, EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
+    EventDispatcher::UnregisterListener(
+        G::UPDATE_NEW_LEVEL_OBJECTIVES,
+        EventCallback{this, &ScreenInGame::OnUpdateNewLevelObjectives});
+    EventDispatcher::UnregisterListener(G::UPDATE_MOVE_COUNT,
+                                        EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
+    EventDispatcher::UnregisterListener(G::SPAWN_NEXT_BLOCK,
+                                        EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
     ListenWhileEnabled(false);
 }
 
@@ -91,11 +105,13 @@ void ScreenInGame::Start() {
     SetEvent(btnRestart, [this] { OnClickRestart(); });
     SetEvent(btnBuyHelper, [] {
         UIGroup* ui = Pool::Get<UIGroup>();
-        if (ui && ui->groupPopup && ui->groupPopup->popupBuyHelperInGame) ui->groupPopup->popupBuyHelperInGame->Show();
+        if (ui && ui->groupPopup && ui->groupPopup->popupBuyHelperInGame)
+            ui->groupPopup->popupBuyHelperInGame->Show();
     });
     SetEvent(btnSettings, [] {
         UIGroup* ui = Pool::Get<UIGroup>();
-        if (ui && ui->groupPopup && ui->groupPopup->popupSetting) ui->groupPopup->popupSetting->Show();
+        if (ui && ui->groupPopup && ui->groupPopup->popupSetting)
+            ui->groupPopup->popupSetting->Show();
     });
     if (shuffleSpineAnimation && shuffleSpineAnimation->skeleton) {
         int id = GetInstanceID();
@@ -127,7 +143,8 @@ void ScreenInGame::OnUpdateNewLevelObjectives(const std::any& data) {
     if (!d) return;
     int any = 0, candy = 0, frozen = 0, wooden = 0;
     for (const auto& o : d->levelObjectives) {
-        if (o.itemType == ItemType::Jelly && (o.jellyType == JellyType::Rainbow || o.jellyType == JellyType::Default))
+        if (o.itemType == ItemType::Jelly &&
+            (o.jellyType == JellyType::Rainbow || o.jellyType == JellyType::Default))
             any = o.amount;
         else if (o.itemType == ItemType::Candy)
             candy = o.amount;
@@ -152,10 +169,12 @@ void ScreenInGame::OnUpdateMoveCount(const std::any& data) {
 void ScreenInGame::OnMergedJelly(const std::any& data) {
     const auto* d = std::any_cast<GP::MergedJellyBlocks>(&data);
     if (!d || !inGameTopBanner) return;
-    if (auto* t = inGameTopBanner->rainbowTarget) t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
+    if (auto* t = inGameTopBanner->rainbowTarget)
+        t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
     if (d->jellyType == JellyType::Rainbow) {
-        for (auto* t : {inGameTopBanner->blueTarget, inGameTopBanner->redTarget, inGameTopBanner->greenTarget,
-                        inGameTopBanner->orangeTarget, inGameTopBanner->pinkTarget, inGameTopBanner->yellowTarget})
+        for (auto* t : {inGameTopBanner->blueTarget, inGameTopBanner->redTarget,
+                        inGameTopBanner->greenTarget, inGameTopBanner->orangeTarget,
+                        inGameTopBanner->pinkTarget, inGameTopBanner->yellowTarget})
             if (t) t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
     } else if (auto* t = inGameTopBanner->ColourTarget(d->jellyType)) {
         t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
@@ -163,16 +182,19 @@ void ScreenInGame::OnMergedJelly(const std::any& data) {
 }
 
 void ScreenInGame::OnResolvedFrozen(const std::any&) {
-    if (inGameTopBanner && inGameTopBanner->freezeCubeTarget) inGameTopBanner->freezeCubeTarget->Decrease(1);
+    if (inGameTopBanner && inGameTopBanner->freezeCubeTarget)
+        inGameTopBanner->freezeCubeTarget->Decrease(1);
 }
 
 void ScreenInGame::OnResolvedWooden(const std::any&) {
-    if (inGameTopBanner && inGameTopBanner->woodenBoxTarget) inGameTopBanner->woodenBoxTarget->Decrease(1);
+    if (inGameTopBanner && inGameTopBanner->woodenBoxTarget)
+        inGameTopBanner->woodenBoxTarget->Decrease(1);
 }
 
 void ScreenInGame::OnResolvedCandy(const std::any&) {
     // The candy's flight to the banner is not drawn yet; the count goes down at once.
-    if (inGameTopBanner && inGameTopBanner->candyTarget && inGameTopBanner->candyTarget->targetAmount > 0)
+    if (inGameTopBanner && inGameTopBanner->candyTarget &&
+        inGameTopBanner->candyTarget->targetAmount > 0)
         inGameTopBanner->candyTarget->Decrease(1);
 }
 
@@ -182,7 +204,8 @@ void ScreenInGame::OnCombo(const std::any& data) {
 }
 
 void ScreenInGame::OnCompleteMergeAnimation(const std::any&) {
-    if (btnShuffle && btnShuffle->btn && !btnShuffle->btn->interactable()) btnShuffle->SetButtonState(true);
+    if (btnShuffle && btnShuffle->btn && !btnShuffle->btn->interactable())
+        btnShuffle->SetButtonState(true);
 }
 
 void ScreenInGame::OnSpawnNextBlock(const std::any& data) {
@@ -198,7 +221,8 @@ void ScreenInGame::OnClickRainbow() {
     if (p->helperRainbowBlockAmount > 0) {
         p->SetHelperRainbowBlockAmount(p->helperRainbowBlockAmount - 1);
         FlowAnalytics::PushEventObject("UseHelper");
-        EventDispatcher::RaiseEvent(G::USE_HELPER_BY_USER, GP::UsingHelperByUser{HelperType::RainbowBlock});
+        EventDispatcher::RaiseEvent(G::USE_HELPER_BY_USER,
+                                    GP::UsingHelperByUser{HelperType::RainbowBlock});
         if (btnRainbow) btnRainbow->SetButtonState(false);
     } else {
         // Rewarded ads are off in this build: the reward is granted at once.
@@ -247,7 +271,8 @@ void ScreenInGame::OnClickRestart() {
 void ScreenInGame::ShowAnimationGetHelper(int, int, float) {
     for (auto* b : {btnRainbow, btnShuffle})
         if (b)
-            if (auto* count = b->gameObject()->GetComponentInChildren<UITextHelperCount>(true)) count->Refresh(true);
+            if (auto* count = b->gameObject()->GetComponentInChildren<UITextHelperCount>(true))
+                count->Refresh(true);
 }
 
 }  // namespace Tavo

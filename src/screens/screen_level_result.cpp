@@ -24,8 +24,9 @@ struct ResultParts {
     Engine::UI::Button* button;
 };
 
-ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Color ribbon, Engine::Color ribbonTop,
-                        const char* caption, Engine::UI::ImageShape badge) {
+ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Color ribbon,
+                        Engine::Color ribbonTop, const char* caption,
+                        Engine::UI::ImageShape badge) {
     ResultParts r{};
     r.root = MakeStretch(name, parent);
     GameObject* dim = MakeStretch("BlackPanel", r.root->transform());
@@ -37,14 +38,17 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
     r.title = AddText(MakeStretch("Title", head->transform()), "", kHeading);
     GameObject* star = MakeRect("Badge", r.panel->transform(), {0.5f, 0.5f}, {0, 40}, {130, 130});
     AddShape(star, badge, kAccent);
-    r.reason = AddText(MakeRect("Reason", r.panel->transform(), {0.5f, 0.5f}, {0, -60}, {380, 60}), "", kBody, kInk);
-    r.button = MakeButton("Button", r.panel->transform(), {0.5f, 0}, {0, 70}, {260, 84}, kGreen, kGreenTop, caption);
+    r.reason = AddText(MakeRect("Reason", r.panel->transform(), {0.5f, 0.5f}, {0, -60}, {380, 60}),
+                       "", kBody, kInk);
+    r.button = MakeButton("Button", r.panel->transform(), {0.5f, 0}, {0, 70}, {260, 84}, kGreen,
+                          kGreenTop, caption);
     return r;
 }
 }  // namespace
 
 ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
-    ResultParts r = BuildResult(parent, "ScreenLevelWin", kAccent, kAccentTop, "Next", Engine::UI::ImageShape::IconStar);
+    ResultParts r = BuildResult(parent, "ScreenLevelWin", kAccent, kAccentTop, "Next",
+                                Engine::UI::ImageShape::IconStar);
     auto* s = r.root->AddComponent<ScreenLevelWin>();
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
@@ -62,7 +66,9 @@ void ScreenLevelWin::Start() {
 
 void ScreenLevelWin::Show() {
     // The player's level already moved on: the completed one is one less.
-    if (txtTitle) txtTitle->SetText("Level " + std::to_string(Pool::Get<PlayerSecret>()->level - 1) + " Complete!");
+    if (txtTitle)
+        txtTitle->SetText("Level " + std::to_string(Pool::Get<PlayerSecret>()->level - 1) +
+                          " Complete!");
     BasePopup::Show();
 }
 
@@ -71,8 +77,9 @@ void ScreenLevelWin::OnClickNext() {
 }
 
 ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
-    ResultParts r = BuildResult(parent, "ScreenLevelLose", kRed, Engine::Color::FromRGBA32(250, 130, 140), "Retry",
-                                Engine::UI::ImageShape::IconRestart);
+    ResultParts r =
+        BuildResult(parent, "ScreenLevelLose", kRed, Engine::Color::FromRGBA32(250, 130, 140),
+                    "Retry", Engine::UI::ImageShape::IconRestart);
     auto* s = r.root->AddComponent<ScreenLevelLose>();
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
@@ -95,7 +102,8 @@ void ScreenLevelLose::Start() {
 void ScreenLevelLose::Show() {
     if (!IsShow) ++loseCount;
     if (txtReason)
-        txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!" : "Out of moves!");
+        txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!"
+                                                                              : "Out of moves!");
     BasePopup::Show();
 }
 

@@ -27,7 +27,8 @@ GameObject* MakeStretch(const std::string& name, Engine::Transform* parent, floa
     return o;
 }
 
-Engine::UI::Image* AddPanel(GameObject* o, Engine::Color color, Engine::Color top, float radius, float shadow) {
+Engine::UI::Image* AddPanel(GameObject* o, Engine::Color color, Engine::Color top, float radius,
+                            float shadow) {
     auto* img = o->AddComponent<Engine::UI::Image>();
     img->shape = Engine::UI::ImageShape::RoundedPanel;
     img->color = color;
@@ -56,19 +57,22 @@ Engine::UI::Text* AddText(GameObject* o, const std::string& text, float size, En
     return t;
 }
 
-Engine::UI::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
-                               Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
-                               Engine::Color top, const std::string& caption, Engine::UI::ImageShape icon) {
+Engine::UI::Button* MakeButton(const std::string& name, Engine::Transform* parent,
+                               Engine::Vector2 anchor, Engine::Vector2 position,
+                               Engine::Vector2 size, Engine::Color color, Engine::Color top,
+                               const std::string& caption, Engine::UI::ImageShape icon) {
     GameObject* o = MakeRect(name, parent, anchor, position, size);
     auto* img = AddPanel(o, color, top, std::min(size.x, size.y) * 0.3f, 6.0f);
     auto* b = o->AddComponent<Engine::UI::Button>();
     b->targetGraphic = img;
     if (icon != Engine::UI::ImageShape::Rect) {
         float s = std::min(size.x, size.y) * 0.6f;
-        AddShape(MakeRect("Icon", o->transform(), {0.5f, 0.5f}, {0, 0}, {s, s}), icon, Engine::Color::white());
+        AddShape(MakeRect("Icon", o->transform(), {0.5f, 0.5f}, {0, 0}, {s, s}), icon,
+                 Engine::Color::white());
     }
     if (!caption.empty())
-        AddText(MakeStretch("Caption", o->transform()), caption, std::min(kHeading, size.y * 0.45f));
+        AddText(MakeStretch("Caption", o->transform()), caption,
+                std::min(kHeading, size.y * 0.45f));
     return b;
 }
 

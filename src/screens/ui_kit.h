@@ -42,20 +42,24 @@ inline constexpr float kMinTouch = 64.0f;
 
 Engine::GameObject* MakeObject(const std::string& name, Engine::Transform* parent);
 // A child with a RectTransform anchored at `anchor` (pivot at its centre).
-Engine::GameObject* MakeRect(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
-                             Engine::Vector2 position, Engine::Vector2 size);
+Engine::GameObject* MakeRect(const std::string& name, Engine::Transform* parent,
+                             Engine::Vector2 anchor, Engine::Vector2 position,
+                             Engine::Vector2 size);
 // A child that fills its parent (inset).
-Engine::GameObject* MakeStretch(const std::string& name, Engine::Transform* parent, float inset = 0.0f);
-Engine::UI::Image* AddPanel(Engine::GameObject* o, Engine::Color color, Engine::Color top, float radius,
-                            float shadow = 8.0f);
-Engine::UI::Image* AddShape(Engine::GameObject* o, Engine::UI::ImageShape shape, Engine::Color color);
+Engine::GameObject* MakeStretch(const std::string& name, Engine::Transform* parent,
+                                float inset = 0.0f);
+Engine::UI::Image* AddPanel(Engine::GameObject* o, Engine::Color color, Engine::Color top,
+                            float radius, float shadow = 8.0f);
+Engine::UI::Image* AddShape(Engine::GameObject* o, Engine::UI::ImageShape shape,
+                            Engine::Color color);
 Engine::UI::Text* AddText(Engine::GameObject* o, const std::string& text, float size,
                           Engine::Color color = Engine::Color::white(),
                           Engine::TextAlign align = Engine::TextAlign::Center);
 // A rounded button with a caption or an icon (either may be empty / Rect).
-Engine::UI::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
-                               Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
-                               Engine::Color top, const std::string& caption,
+Engine::UI::Button* MakeButton(const std::string& name, Engine::Transform* parent,
+                               Engine::Vector2 anchor, Engine::Vector2 position,
+                               Engine::Vector2 size, Engine::Color color, Engine::Color top,
+                               const std::string& caption,
                                Engine::UI::ImageShape icon = Engine::UI::ImageShape::Rect);
 
 }  // namespace Tavo::UIKit

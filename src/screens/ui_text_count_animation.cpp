@@ -28,9 +28,11 @@ void UITextCountAnimation::SetTargetValue(int newTarget, bool force, float durat
     }
     float from = static_cast<float>(m_CurrentValue);
     int id = GetInstanceID();
-    m_Tween = Engine::DOVirtual::Float(from, static_cast<float>(newTarget), duration, [this, id](float v) {
-                  if (Engine::Object::IsAlive(id)) SetText(static_cast<int>(std::nearbyint(v)));
-              })
+    m_Tween = Engine::DOVirtual::Float(from, static_cast<float>(newTarget), duration,
+                                       [this, id](float v) {
+                                           if (Engine::Object::IsAlive(id))
+                                               SetText(static_cast<int>(std::nearbyint(v)));
+                                       })
                   .OnComplete([this, id] {
                       if (Engine::Object::IsAlive(id)) OnTweenComplete.Invoke();
                   });
@@ -42,8 +44,10 @@ void UITextCountAnimation::SetText(int number) {
     auto it = Cache().find(key);
     if (it == Cache().end()) {
         std::string s = std::to_string(number);
-        if (textFormat == TextFormat::Prefix || textFormat == TextFormat::PrefixAndSuffix) s = prefix + s;
-        if (textFormat == TextFormat::Suffix || textFormat == TextFormat::PrefixAndSuffix) s += suffix;
+        if (textFormat == TextFormat::Prefix || textFormat == TextFormat::PrefixAndSuffix)
+            s = prefix + s;
+        if (textFormat == TextFormat::Suffix || textFormat == TextFormat::PrefixAndSuffix)
+            s += suffix;
         it = Cache().emplace(key, std::move(s)).first;
     }
     if (text) text->SetText(it->second);
