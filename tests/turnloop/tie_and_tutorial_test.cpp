@@ -2,6 +2,8 @@
 // the first-play tutorial of level 1.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/level_controller.h"
@@ -71,6 +73,9 @@ struct BreakCase {
     const char* right;
     const char* animation;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TieBreakTest : public TieTest, public ::testing::WithParamInterface<BreakCase> {};
 
