@@ -18,11 +18,13 @@
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "flow/data_controller.h"
+#include "flow/game.h"
 #include "flow/game_controller.h"
 #include "flow/gameplay_group.h"
 #include "flow/tutorial_controller.h"
 #include "flow/ui_controller.h"
 #include "framework/event_controller.h"
+#include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
 #include "screens/group_popup.h"
@@ -103,6 +105,10 @@ void BuildGamePlay(GameObject& root) {
                            ->AddComponent<NormalLevelController>();
     controller->levelObjectHolder =
         GameObject::Create("LevelObjectHolder", root.transform())->transform();
+    controller->levelFeatureSource = [] {
+        const Game* game = Pool::Get<Game>();
+        return LevelFeatureFlags{game->isHaveLevelV2, game->isHaveLevelV3, game->isHaveSquareTie};
+    };
 
     GameObject* tutorial = GameObject::Create("FirstPlayTutorial", root.transform());
     controller->firstPlayTutorial = tutorial->AddComponent<Features::Tutorial::FirstPlayTutorial>();

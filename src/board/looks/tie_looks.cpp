@@ -96,11 +96,16 @@ void AddTieLooks(Engine::GameObject& root) {
     Engine::SkeletonAnimation* breaks[3] = {seg->skeletonTie3, seg->skeletonTie4,
                                             seg->skeletonTie5};
     for (int i = 0; i < 3; ++i) {
-        if (bands[i]) bands[i]->AddComponent<TieBandRenderer>()->span = 3 + i;
+        if (bands[i]) {
+            auto* r = bands[i]->AddComponent<TieBandRenderer>();
+            r->span = 3 + i;
+            r->SetSortingDepth(TieBandRenderer::kDepth);
+        }
         if (breaks[i]) {
             auto* r = breaks[i]->gameObject()->AddComponent<TieBandRenderer>();
             r->span = 3 + i;
             r->breaking = true;
+            r->SetSortingDepth(TieBandRenderer::kDepth);
         }
     }
 }
