@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NotationErrorsTest, RefusesMalformedTexts) {
     for (const char* text :
-         {"RR", "RR/R", "RX/RR", "RR/R.", "F:RR/RR", "F0:RR/RR", "W2:RR/RR", "../.."}) {
+         {"RR", "RR/R", "RX/RR", "RR/R.", "F:RR/RR", "F0:RR/RR", "W2:RR/RR", "../..",
+          // Three equal letters joined over edges are one block of three quarters, in
+          // whichever corner the gap is.
+          "XX/.X", "XX/X.", "X./XX", ".X/XX", "F1:GG/.G"}) {
         std::string error;
         EXPECT_FALSE(ParseContainerContent(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
