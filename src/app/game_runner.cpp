@@ -21,6 +21,7 @@ constexpr int kScreenshotDefaultFrames = 60;
 int RunGame(const AppOptions& options) {
     ApplyAppOptions(options);
     DisplayOptions display{options.headless, options.screenshot, options.fontPath};
+    display.renderer = options.renderer;
     std::string displayError;
     if (!StartDisplay(display, displayError)) {
         std::cerr << displayError << "\n";
