@@ -9,7 +9,9 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "flow/data_controller.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
@@ -108,26 +110,37 @@ bool CataloguePlay::IsOutOfSpace() const {
     return false;
 }
 
+bool CataloguePlay::WatchOutcome() {
+    using State = BaseLevelController::State;
+    State state = m_Controller->GetState();
+    if (m_Decided || !(state == State::LevelWin || state == State::LevelLose || IsOutOfSpace()))
+        return false;
+    m_Decided = true;
+    m_Won = state == State::LevelWin;
+    m_DecidedAt = Engine::Time::unscaledTime();
+    if (!m_Won) return false;
+    Pool::Get<PlayerSecret>()->AddLevel();
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    return true;
+}
+
 void CataloguePlay::Update() {
     if (!m_Controller) return;
-    using State = BaseLevelController::State;
     if (autoplay && !m_Decided) AutoplayStep();
-    State state = m_Controller->GetState();
-    if (!m_Decided && (state == State::LevelWin || state == State::LevelLose || IsOutOfSpace())) {
-        m_Decided = true;
-        m_Won = state == State::LevelWin;
-        m_DecidedAt = Engine::Time::unscaledTime();
-        if (m_Won) {
-            Pool::Get<PlayerSecret>()->AddLevel();
-            EventController::RaiseEvent(EventList::SAVE_DATA);
-        }
-    }
+    WatchOutcome();
     if (m_Decided && Engine::Time::unscaledTime() - m_DecidedAt >= kResultSeconds) {
         m_Level = m_Won ? m_Level + 1 : m_Level;
         if (m_Won) m_Level = std::max(m_Level, Pool::Get<PlayerSecret>()->level);
         LoadCurrentLevel();
     }
     RefreshTexts();
+}
+
+void CataloguePlay::OnApplicationQuit() {
+    // A win decided after this frame's update (the cascade ends in a routine) has not
+    // been seen yet; the quit save may already have run, so save it here.
+    if (m_Controller && WatchOutcome())
+        if (DataController* data = Controllers::Get<DataController>()) data->SaveData();
 }
 
 void AddCataloguePlay(bool autoplay) {

@@ -30,6 +30,8 @@ public:
     void Start() override;
     // Contract: every frame; watches for the outcome and refreshes the texts.
     void Update() override;
+    // Contract: when the application quits; a win not yet recorded is recorded and saved.
+    void OnApplicationQuit() override;
 
     int levelNumber() const { return m_Level; }
 
@@ -37,6 +39,8 @@ private:
     void LoadCurrentLevel();
     void RefreshTexts();
     void AutoplayStep();
+    // Notes a decided level once; a win moves the record on and asks for a save (true).
+    bool WatchOutcome();
     // The board came to rest with a container in the hidden top row (the level
     // controller's out-of-space loss, which leaves its state as it was).
     bool IsOutOfSpace() const;

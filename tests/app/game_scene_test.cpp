@@ -96,3 +96,28 @@ TEST_F(GameSceneTest, TheHeadlessDriverPlaysTheScenesOwnBoard) {
     EXPECT_EQ(level.Controller().MoveNumber(), moves - 1);
     EXPECT_FALSE(p.tutorial->dragToMove->activeSelf());
 }
+
+// A press cut short by focus loss never drops: the container stays in hand, no move
+// is spent, and the aim highlight goes.
+TEST_F(GameSceneTest, FocusLossDuringADragDropsNothing) {
+    HeadlessLevel level;
+    level.Load(2);
+    Tavo::App::GamePlayPieces p = Tavo::App::FindGamePlay();
+    Engine::Screen::Internal::SetSize(540, 1170);
+    ASSERT_TRUE(level.WaitUntilReadyToDrop());
+    int moves = level.Controller().MoveNumber();
+    Engine::Vector3 column1 = p.camera->WorldToScreenPoint({1.0f, 2.0f, 0.0f});
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Down, column1.xy());
+    level.Step();
+    EXPECT_EQ(level.Board().GetCurrentHighLightIndex(), 1);
+    // What the frame loop does when the window reports focus loss.
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Cancel, column1.xy());
+    Engine::Runtime::SetApplicationPaused(true);
+    level.Step(30);
+    EXPECT_EQ(level.Controller().MoveNumber(), moves);
+    EXPECT_NE(level.Controller().GetCurrentBlockContainer(), nullptr);
+    EXPECT_EQ(level.Board().GetCurrentHighLightIndex(), -1);
+    Engine::Runtime::SetApplicationPaused(false);
+    EXPECT_TRUE(level.Drop(1));
+    EXPECT_EQ(level.Controller().MoveNumber(), moves - 1);
+}

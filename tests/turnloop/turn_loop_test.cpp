@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <ostream>
 
 #include "app/game_scene.h"
 #include "board/base_block_container.h"
@@ -120,6 +121,9 @@ struct LastMoveCase {
     bool won;
     std::vector<LoseType> losses;
 };
+void PrintTo(const LastMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LastMoveTest : public TurnLoopTest, public ::testing::WithParamInterface<LastMoveCase> {};
 
