@@ -27,6 +27,10 @@ struct AppOptions {
 
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 
+// Why these options cannot run together ("" when they can): combinations that would
+// only pretend to work, such as a screenshot of a run that draws nothing.
+std::string CheckAppOptions(const AppOptions& options);
+
 // Data folder, random seed and frame-loop settings. Logs the seed used so that any
 // run can be replayed with --seed.
 void ApplyAppOptions(const AppOptions& options);

@@ -366,6 +366,18 @@ TTF_Font* SdlBackend::Font(int pointSize, bool bold) {
     if (it != m_fonts.end()) return it->second;
     std::string path = FindFont(bold);
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
+    if (!font && !path.empty()) {
+        // A chosen file that is no font: say so, and draw text with the default one.
+        const std::string fallback = FindDefaultFont(bold);
+        if (!fallback.empty() && fallback != path) {
+            if (!m_fontMissingLogged)
+                Debug::LogWarning("Cannot open font " + path + ": " + TTF_GetError() +
+                                  ": using the default font");
+            m_fontMissingLogged = true;
+            path = fallback;
+            font = TTF_OpenFont(path.c_str(), pointSize);
+        }
+    }
     if (!font && !m_fontMissingLogged) {
         m_fontMissingLogged = true;
         Debug::LogWarning(path.empty() ? std::string("No DejaVu font found: text is not drawn "

@@ -35,6 +35,9 @@ void InstallScreenshotSupport();
 void SetFontPath(const std::string& path);
 // The regular or bold DejaVu Sans file: the override, $WOBBLE_FONT, the usual
 // Debian place, then anything under /usr/share/fonts. Empty when none is found.
+// A chosen file that does not exist is named in a warning (once) and skipped.
 std::string FindFont(bool bold);
+// The same search without the override and $WOBBLE_FONT.
+std::string FindDefaultFont(bool bold);
 
 }  // namespace Engine::Sdl
