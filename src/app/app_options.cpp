@@ -25,6 +25,11 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--font", options.fontPath, "TrueType font file for all text");
     cli.add_flag("--autoplay", options.autoplay,
                  "The computer plays the levels in order (also headless: wins are saved)");
+    cli.add_option("--renderer", options.renderer,
+                   "How the window draws: gpu (SDL's renderer), software (our own rasteriser "
+                   "through the window surface, lean without a GPU) or auto (software when "
+                   "there is no GPU or GL is a software one)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")

@@ -40,6 +40,7 @@ int RunGame(const AppOptions& options) {
         return 1;
     }
     DisplayOptions display{options.headless, options.screenshot, options.fontPath};
+    display.renderer = options.renderer;
     std::string displayError;
     if (!StartDisplay(display, displayError)) {
         std::cerr << displayError << "\n";
