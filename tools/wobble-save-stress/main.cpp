@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "engine/application.h"
@@ -27,11 +28,28 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
+    // Quiet while it runs, but the last error says why it stopped.
     Engine::Debug::SetStderrEnabled(false);
+    std::string lastError;
+    Engine::Debug::AddListener([&lastError](Engine::LogType type, const std::string& message) {
+        if (type == Engine::LogType::Error) lastError = message;
+    });
+    auto fail = [&](const std::string& what) {
+        std::fprintf(stderr, "wobble-save-stress: %s in %s: %s\n", what.c_str(), dataDir.c_str(),
+                     lastError.empty() ? "unknown error" : lastError.c_str());
+        return 1;
+    };
     Engine::Application::SetPersistentDataPath(dataDir);
     Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
     const std::string key(Tavo::DataController::PLAYER_DATA_KEY);
-    Tavo::PlayerSecret record = secure.GetObject<Tavo::PlayerSecret>(key, Tavo::PlayerSecret{});
+    if (!secure.IsStoreReadable()) return fail("cannot open the preference store");
+    Tavo::PlayerSecret record;
+    try {
+        record = secure.GetObject<Tavo::PlayerSecret>(key, Tavo::PlayerSecret{});
+    } catch (const std::exception& e) {
+        lastError = e.what();
+        return fail("cannot read the stored player record");
+    }
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     bool announced = false;
@@ -45,7 +63,7 @@ int main(int argc, char** argv) {
                                        std::to_string(record.level * 1000 + i));
         record.SaveLastPlayTime();
         secure.SetObject(key, record);
-        if (!Engine::PlayerPrefs::Save()) return 1;
+        if (!Engine::PlayerPrefs::Save()) return fail("cannot save");
         ++rounds;
         if (!announced) {
             std::printf("ready %d\n", record.level);
@@ -53,6 +71,7 @@ int main(int argc, char** argv) {
             announced = true;
         }
     }
+    if (!Engine::PlayerPrefs::Flush()) return fail("cannot save");
     std::printf("done %d rounds, level %d\n", rounds, record.level);
     return 0;
 }
