@@ -17,7 +17,9 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "flow/data_controller.h"
+#include "flow/game.h"
 #include "framework/event_controller.h"
+#include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
 
@@ -87,6 +89,10 @@ void BuildGamePlay(GameObject& root) {
                            ->AddComponent<NormalLevelController>();
     controller->levelObjectHolder =
         GameObject::Create("LevelObjectHolder", root.transform())->transform();
+    controller->levelFeatureSource = [] {
+        const Game* game = Pool::Get<Game>();
+        return LevelFeatureFlags{game->isHaveLevelV2, game->isHaveLevelV3, game->isHaveSquareTie};
+    };
 
     GameObject* tutorial = GameObject::Create("FirstPlayTutorial", root.transform());
     controller->firstPlayTutorial = tutorial->AddComponent<Features::Tutorial::FirstPlayTutorial>();

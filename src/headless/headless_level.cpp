@@ -62,14 +62,15 @@ std::shared_ptr<GameConfig> HeadlessLevel::ConfigWithDocument(int levelNumber,
     auto config = std::make_shared<GameConfig>();
     if (base) *config = *base;
     auto catalogue = std::make_shared<OriginalLevelConfig>();
-    int count = std::max(levelNumber, 1);
-    for (int id = 1; id <= count; ++id) {
-        LevelConfigModel model;
-        model.id = id;
-        model.textAsset = "scenario_" + std::to_string(id) + ".json";
-        model.SetText(documentText);
-        catalogue->levelData.push_back(std::move(model));
-    }
+    // Entries below the level number only keep the ids counting, so the id equals
+    // the number; they hold no text (a copy each made large numbers cost gigabytes).
+    const int count = std::max(levelNumber, 1);
+    catalogue->levelData.resize(static_cast<std::size_t>(count));
+    for (int id = 1; id <= count; ++id)
+        catalogue->levelData[static_cast<std::size_t>(id - 1)].id = id;
+    LevelConfigModel& played = catalogue->levelData.back();
+    played.textAsset = "scenario_" + std::to_string(count) + ".json";
+    played.SetText(documentText);
     config->originalLevelConfig = std::move(catalogue);
     if (!config->customLevelConfig)
         config->customLevelConfig = std::make_shared<LevelV2::CustomLevelConfig>();

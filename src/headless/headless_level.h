@@ -36,9 +36,9 @@ public:
     // --- building and content ---
     // Publishes `config` in Pool for the next Load (replacing the scene's).
     static void UseConfig(std::shared_ptr<GameConfig> config);
-    // A configuration whose catalogue plays `documentText` for `levelNumber` (and
-    // every number up to it, so the level id equals the number); the overrides and
-    // templates of `base` are kept when given.
+    // A configuration whose catalogue plays `documentText` for `levelNumber` (the
+    // catalogue counts up to it, so the level id equals the number; the entries
+    // before it are empty); the overrides and templates of `base` are kept when given.
     static std::shared_ptr<GameConfig> ConfigWithDocument(int levelNumber,
                                                           const std::string& documentText,
                                                           std::shared_ptr<GameConfig> base = {});

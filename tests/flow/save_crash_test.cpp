@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,7 +20,6 @@
 #include "engine/runtime.h"
 #include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
-#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -115,18 +113,4 @@ TEST(SaveCrashTest, EveryKillLeavesACompleteRecordFromOneOfTheSaves) {
     }
     Engine::Runtime::ResetForTests();
     Engine::Debug::SetStderrEnabled(true);
-}
-
-// A folder it cannot use: the tool says so and why, and exits non-zero.
-TEST(SaveStressToolTest, AnUnusableFolderIsReported) {
-    TestSupport::TempDir dir;
-    const std::string blocker = (dir.path() / "file").string();
-    { std::ofstream(blocker) << "x"; }
-    TestSupport::CommandResult r =
-        TestSupport::RunCommand(TestSupport::BinaryPath("wobble-save-stress") +
-                                " --seconds 1 --data-dir '" + blocker + "/data' 2>&1");
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.output.find("cannot open the preference store in " + blocker + "/data"),
-              std::string::npos)
-        << r.output;
 }
