@@ -111,7 +111,8 @@ std::optional<PlayerSecret> DataController::ReadPlayerRecord() {
     try {
         if (secure.HasKey(key)) {
             // The JSON service refuses text too large or too deeply nested to read safely.
-            auto tree = Controllers::Get<ServicesController>()->Json().ReadTree(secure.GetString(key, ""));
+            auto tree =
+                Controllers::Get<ServicesController>()->Json().ReadTree(secure.GetString(key, ""));
             problem = tree ? WhyNotAPlayerRecord(*tree) : "it is empty";
             if (problem.empty()) {
                 PlayerSecret record;
