@@ -19,7 +19,6 @@
 #include "engine/object_pool.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "flow/game.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
@@ -85,6 +84,11 @@ void BaseLevelController::SetUserInput(GamePlayUserInput* input) {
     input->m_DragAction = [this](Engine::Vector3 p) { OnDrag(p); };
     input->m_PointerDownAction = [this](Engine::Vector3 p) { OnPointerDown(p); };
     input->m_PointerUpAction = [this](Engine::Vector3 p) { OnPointerUp(p); };
+    // A press cut short (the window lost focus) drops nothing: the container stays in
+    // hand where it was aimed and only the column highlight goes.
+    input->m_PointerCancelAction = [this] {
+        if (Grid* grid = GetGrid()) grid->HighlightCollum(-1);
+    };
 }
 
 std::shared_ptr<NormalLevelData> BaseLevelController::GetLevelData(int level) {
@@ -193,8 +197,7 @@ void NormalLevelController::LoadLevel(int level, std::function<void()> onLevelLo
         ChangeState(State::Tutorial);
     }
 
-    if (const Game* game = Pool::Get<Game>())
-        levelFeatures = {game->isHaveLevelV2, game->isHaveLevelV3, game->isHaveSquareTie};
+    if (levelFeatureSource) levelFeatures = levelFeatureSource();
     ApplyLevelOverrides(*m_LevelData, level, levelFeatures);
     m_TieLineSegments.emplace();
     if (levelFeatures.isHaveSquareTie) SpawnSquareTie(level);

@@ -8,7 +8,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+
+#include "engine/application.h"
+#include "engine/preferences.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -16,6 +20,15 @@ int DefaultWorkerCount() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void UseWorkerDataFolder() {
+    std::filesystem::path folder = Engine::Application::persistentDataPath();
+    folder /= "worker-" + std::to_string(getpid());
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    Engine::PlayerPrefs::Close();
+    Engine::Application::SetPersistentDataPath(folder.string());
 }
 
 namespace {

@@ -14,6 +14,11 @@ namespace Tavo::Features::GamePlay {
 // Workers to use when the caller does not say: the cores this process may run on.
 int DefaultWorkerCount();
 
+// In a worker: a data folder of its own under the current one (the run's scratch
+// folder, which the parent removes with everything in it), so that the scene's
+// stores of parallel workers never share a file.
+void UseWorkerDataFolder();
+
 // Calls `task(i)` for every i in [0, count), in `workers` child processes (in this
 // process when workers <= 1), and returns the texts the tasks returned, by i. The
 // task may build state lazily on first call; that state lives in the child. Returns

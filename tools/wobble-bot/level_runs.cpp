@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "headless/forked_batch.h"
 #include "headless/headless_level.h"
+#include "headless/scratch_data_folder.h"
 
 namespace WobbleBot {
 
@@ -73,9 +74,15 @@ std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& job
                                                 int workers, bool printDrops, std::string* error) {
     Engine::Runtime::ResetForTests();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
+    // The scene's data controller keeps its record away from the player's own.
+    Tavo::Headless::ScratchDataFolder dataFolder;
     std::unique_ptr<HeadlessLevel> level;  // built once per worker process
+    const bool forked = workers > 1 && jobs.size() > 1;
     auto task = [&](int i) {
-        if (!level) level = std::make_unique<HeadlessLevel>();
+        if (!level) {
+            if (forked) UseWorkerDataFolder();
+            level = std::make_unique<HeadlessLevel>(jobs[static_cast<std::size_t>(i)].config);
+        }
         return PlaySeeds(*level, jobs[static_cast<std::size_t>(i)], seeds, printDrops).Serialise();
     };
     auto texts = RunForked(static_cast<int>(jobs.size()), workers, task, error);

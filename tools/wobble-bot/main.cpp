@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/number_checks.h"
 #include "balance_report.h"
 #include "engine/log.h"
 #include "headless/forked_batch.h"
@@ -105,18 +106,18 @@ second of one core.)");
     cli.add_option("--levels", levelsText, "catalogue level numbers: all, N or A-B");
     cli.add_option("--document", documents, "play these level documents instead of the catalogue");
     cli.add_option("--document-level", documentLevel, "the level number documents are played as")
-        ->check(CLI::Range(1, 1000000));
+        ->check(Tavo::App::WholeBetween(1, 1000000));
     cli.add_flag("--with-overrides", withOverrides,
                  "apply the shipped overrides of --document-level to the documents");
-    cli.add_option("--seeds", seeds, "games per level")->check(CLI::Range(1, 1000000));
+    cli.add_option("--seeds", seeds, "games per level")->check(Tavo::App::WholeBetween(1, 1000000));
     cli.add_option("--first-seed", firstSeed, "seed of the first game");
     cli.add_option("--min-win-rate", minWinRate, "flag levels won less often than this (0-1)")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(Tavo::App::NumberCheck({0.0, 1.0, false, false}));
     cli.add_option("--policy", policyText, "greedy, human-like or both")
         ->check(CLI::IsMember({"greedy", "human-like", "both"}));
     cli.add_option("--report", reportDir, "write the balance report (HTML and SVG) into DIR");
     cli.add_option("--jobs", jobs, "worker processes (default: every core this may use)")
-        ->check(CLI::Range(1, 1024));
+        ->check(Tavo::App::WholeBetween(1, 1024));
     cli.add_option("--assets", assets, "assets folder (default: the installed or source one)");
     cli.add_flag("--bench", bench, "report levels simulated per second");
     cli.add_flag("--verbose", verbose, "echo the engine log to stderr");

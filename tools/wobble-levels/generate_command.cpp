@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "headless/forked_batch.h"
+#include "headless/scratch_data_folder.h"
 #include "level_data/asset_locator.h"
 #include "level_data/custom_level_config.h"
 #include "level_data/game_config.h"
@@ -148,7 +149,14 @@ int RunGenerate(const GenerateOptions& o) {
     auto shipped = Tavo::GameConfig::Load();
     Engine::Runtime::ResetForTests();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
+    // The scene's data controller keeps its record away from the player's own.
+    Tavo::Headless::ScratchDataFolder dataFolder;
+    bool workerFolder = false;
     auto task = [&](int i) {
+        if (!workerFolder && chosen.size() > 1) {
+            Tavo::Features::GamePlay::UseWorkerDataFolder();
+            workerFolder = true;
+        }
         const SlotSpec& s = chosen[static_cast<std::size_t>(i)];
         nlohmann::json result;
         if (s.keep) {

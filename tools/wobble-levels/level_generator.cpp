@@ -379,19 +379,21 @@ std::shared_ptr<Tavo::GameConfig> ConfigFor(const Candidate& c, const SlotSpec& 
     return config;
 }
 
-HeadlessLevel& Level() {
+HeadlessLevel& Level(const std::shared_ptr<Tavo::GameConfig>& config) {
     static std::unique_ptr<HeadlessLevel> level;  // one per worker process
-    if (!level) level = std::make_unique<HeadlessLevel>();
+    if (!level) level = std::make_unique<HeadlessLevel>(config);
     return *level;
 }
 
 // The moves each game needed to win with a generous budget (-1 for a loss).
 std::vector<int> MovesToWin(const Candidate& c, const SlotSpec& s, const GeneratorSettings& g,
                             const Tavo::GameConfig& shipped) {
-    HeadlessLevel::UseConfig(ConfigFor(c, s, kGenerousBudget, shipped));
+    auto config = ConfigFor(c, s, kGenerousBudget, shipped);
+    HeadlessLevel& level = Level(config);
+    HeadlessLevel::UseConfig(config);
     std::vector<int> moves;
     for (int i = 0; i < g.seeds; ++i) {
-        PlayResult r = PlayLevel(Level(), s.level, g.firstSeed + static_cast<std::uint32_t>(i),
+        PlayResult r = PlayLevel(level, s.level, g.firstSeed + static_cast<std::uint32_t>(i),
                                  Policy::HumanLike);
         moves.push_back(r.won ? r.movesUsed : -1);
     }

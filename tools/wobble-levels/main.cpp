@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/number_checks.h"
 #include "engine/log.h"
 #include "generate_command.h"
 #include "level_data/asset_locator.h"
-#include "level_data/custom_level_check.h"
 #include "level_data/game_config.h"
 #include "level_data/level_check.h"
 
@@ -82,8 +82,8 @@ void LintCatalogue(const Tavo::GameConfig& config, Tally& tally) {
         }
         tally.Print(catalogue.CheckLevel(model.id));
     }
-    tally.Print(CustomLevelCheck::Check(*config.customLevelConfig, catalogue,
-                                        config.files.customLevelConfig));
+    // The overrides as written: the game has already set aside the broken ones.
+    tally.Print(config.overrideIssues);
 }
 
 }  // namespace
@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     generate->add_option("--out", gen.outDir, "assets folder to write")->required();
     generate->add_option("--slots", gen.slots, "plan levels to generate: all, N or A-B");
     generate->add_option("--size", gen.size, "one slot: board WxH (the hidden row included)");
-    generate->add_option("--colours", gen.colours, "one slot: colours")->check(CLI::Range(2, 10));
+    generate->add_option("--colours", gen.colours, "one slot: colours")
+        ->check(Tavo::App::WholeBetween(2, 10));
     generate->add_option("--mechanics", gen.mechanics,
                          "one slot: candy, ice<L>[x<N>], wood<L>[x<N>], tie<3-5>, colour, "
                          "rainbow, comma separated");
@@ -122,15 +123,15 @@ int main(int argc, char** argv) {
             {"rows", "towers", "stairs", "cup", "pyramid", "gap", "checker", "walls"}));
     generate->add_option("--target", gen.target, "one slot: wanted human-like win rate LOW-HIGH");
     generate->add_option("--level", gen.level, "one slot: its place on the path")
-        ->check(CLI::Range(2, 100000));
+        ->check(Tavo::App::WholeBetween(2, 100000));
     generate->add_option("--count", gen.count, "one slot: proposals to write")
-        ->check(CLI::Range(1, 100));
+        ->check(Tavo::App::WholeBetween(1, 100));
     generate->add_option("--candidates", gen.settings.candidates, "candidates tried per slot")
-        ->check(CLI::Range(1, 50));
+        ->check(Tavo::App::WholeBetween(1, 50));
     generate->add_option("--seeds", gen.settings.seeds, "games per candidate")
-        ->check(CLI::Range(5, 1000));
+        ->check(Tavo::App::WholeBetween(5, 1000));
     generate->add_option("--jobs", gen.jobs, "worker processes (default: every core)")
-        ->check(CLI::Range(1, 1024));
+        ->check(Tavo::App::WholeBetween(1, 1024));
     CLI11_PARSE(app, argc, argv);
     if (!assets.empty()) Tavo::AssetLocator::SetAssetsRoot(assets);
     if (generate->parsed()) return WobbleLevels::RunGenerate(gen);
