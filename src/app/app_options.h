@@ -26,8 +26,9 @@ struct AppOptions {
 
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 
-// Data folder, random seed and frame-loop settings. Logs the seed used so that any
-// run can be replayed with --seed.
+// The product (name, id, data folder), the data folder option, random seed and
+// frame-loop settings. Logs the seed used so that any run can be replayed with
+// --seed.
 void ApplyAppOptions(const AppOptions& options);
 
 }  // namespace Tavo::App

@@ -14,7 +14,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "app/display.h"
 #include "board/base_block_container.h"
 #include "board/board_effects.h"
 #include "board/grid.h"
@@ -23,9 +25,9 @@
 #include "board/looks/board_looks.h"
 #include "devtools/board_showcase.h"
 #include "engine/game_object.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/transform.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
@@ -62,8 +64,14 @@ bool OpenBackend(int width, int height, bool window) {
     Engine::RuntimeSettings settings;
     settings.headless = true;  // fixed frame time, no sleeping: pure cost
     Engine::Runtime::Configure(settings);
-    Engine::Rendering::SetBackend(window ? Engine::Sdl::CreateWindowBackend()
-                                         : Engine::Sdl::CreateOffscreenBackend(width, height));
+    std::string why;
+    auto backend = window ? Tavo::App::CreateWindowDisplay(why)
+                          : Tavo::App::CreateOffscreenDisplay(width, height, why);
+    if (!backend) {
+        std::cerr << "Cannot draw: " << why << "\n";
+        return false;
+    }
+    Engine::Rendering::SetBackend(std::move(backend));
     Engine::WindowConfig config;
     config.width = width;
     config.height = height;

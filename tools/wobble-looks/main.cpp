@@ -3,13 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <utility>
 #include "bench.h"
 
+#include "app/display.h"
 #include "devtools/board_showcase.h"
 #include "engine/log.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
-#include "engine/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Draws the board showcase off-screen (every look of the game)."};
@@ -33,8 +35,13 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (bench) return WobbleLooks::RunBench(width, height, window, benchFrames);
 
-    Engine::Rendering::SetBackend(Engine::Sdl::CreateOffscreenBackend(width, height));
     std::string error;
+    auto backend = Tavo::App::CreateOffscreenDisplay(width, height, error);
+    if (!backend) {
+        std::cerr << "Cannot draw off-screen: " << error << "\n";
+        return 1;
+    }
+    Engine::Rendering::SetBackend(std::move(backend));
     Engine::WindowConfig config;
     config.width = width;
     config.height = height;
