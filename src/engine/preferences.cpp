@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "engine/application.h"
+#include "engine/host_platform.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -338,6 +339,7 @@ bool PlayerPrefs::Save() {
     }
     s.pending.clear();
     s.pendingDeleteAll = false;
+    HostPlatform::FlushPersistentFiles();
     return true;
 }
 

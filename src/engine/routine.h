@@ -14,7 +14,7 @@
 // routine is stopped or its owner goes. A wait of 0 seconds lasts until the next
 // frame. An exception escaping a routine is logged and ends that routine.
 
-#include <coroutine>
+#include "engine/coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
