@@ -293,7 +293,11 @@ struct Value<OrderedMap<K, V>> {
     static void Read(const Tree& t, OrderedMap<K, V>& map, ReadContext& ctx) {
         if (!t.is_object()) return ctx.Expected("object", t);
         map.Clear();
-        for (const auto& [text, item] : t.items()) {
+        // Named references, not a structured binding: lambdas may not capture
+        // bindings before clang 16, and clang-tidy parses this header too.
+        for (const auto& entry : t.items()) {
+            const std::string& text = entry.key();
+            const Tree& item = entry.value();
             ctx.AtKey(text, [&] {
                 K key{};
                 if (!MapKey<K>::Read(text, key)) return ctx.Fail("key is not a number");
@@ -419,7 +423,9 @@ struct Value<T> {
     static void Read(const Tree& t, T& obj, ReadContext& ctx) {
         if (!t.is_object()) return ctx.Expected("object", t);
         const auto& shape = ShapeOf<T>();
-        for (const auto& [key, item] : t.items()) {
+        for (const auto& entry : t.items()) {
+            const std::string& key = entry.key();
+            const Tree& item = entry.value();
             const auto* member = shape.Find(key);
             if (!member || !member->read || item.is_null()) continue;
             ctx.AtKey(key, [&] { member->read(obj, item, ctx); });

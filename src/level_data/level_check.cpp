@@ -428,4 +428,16 @@ std::vector<LevelIssue> LevelDocumentCheck::Check(std::string_view text,
     return issues;
 }
 
+void LevelDocumentCheck::CheckReachable(
+    const std::vector<LevelObjective>& objectives, const NormalLevelData& level,
+    const std::string& label, const std::function<std::string(std::size_t)>& objectivePath,
+    std::vector<LevelIssue>& out) {
+    const LevelContent content = CountLevelContent(level);
+    for (std::size_t i = 0; i < objectives.size(); ++i) {
+        std::string problem = UnreachableObjective(objectives[i], content);
+        if (!problem.empty())
+            out.push_back({IssueSeverity::Error, label, objectivePath(i), std::move(problem)});
+    }
+}
+
 }  // namespace Tavo::Features::GamePlay

@@ -4,6 +4,8 @@
 // without errors always builds a playable definition; warnings point at content the
 // game skips (an unknown colour or item kind) but can still play.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +35,10 @@ public:
     // Objectives that the level's content can never satisfy: more iced containers or
     // wooden boxes than the board and the spawn list hold, candies where none can
     // appear, a colour that never spawns. `objectivePath(i)` names objective i.
-    template <class PathOf>
     static void CheckReachable(const std::vector<LevelObjective>& objectives,
                                const NormalLevelData& level, const std::string& label,
-                               PathOf objectivePath, std::vector<LevelIssue>& out);
+                               const std::function<std::string(std::size_t)>& objectivePath,
+                               std::vector<LevelIssue>& out);
 };
 
 // What a level can offer its objectives.
@@ -49,17 +51,5 @@ struct LevelContent {
 LevelContent CountLevelContent(const NormalLevelData& level);
 // One issue message per unreachable objective, "" when it can be reached.
 std::string UnreachableObjective(const LevelObjective& objective, const LevelContent& content);
-
-template <class PathOf>
-void LevelDocumentCheck::CheckReachable(const std::vector<LevelObjective>& objectives,
-                                        const NormalLevelData& level, const std::string& label,
-                                        PathOf objectivePath, std::vector<LevelIssue>& out) {
-    const LevelContent content = CountLevelContent(level);
-    for (std::size_t i = 0; i < objectives.size(); ++i) {
-        std::string problem = UnreachableObjective(objectives[i], content);
-        if (!problem.empty())
-            out.push_back({IssueSeverity::Error, label, objectivePath(i), std::move(problem)});
-    }
-}
 
 }  // namespace Tavo::Features::GamePlay
