@@ -38,5 +38,6 @@ if(WOBBLE_WITH_SDL)
 endif()
 
 # Exceptions are off by default in this toolchain; the game relies on them.
-target_compile_options(wobble_flags INTERFACE -fexceptions)
-target_link_options(wobble_flags INTERFACE -fexceptions)
+# Coroutines hand control on with tail calls.
+target_compile_options(wobble_flags INTERFACE -fexceptions -mtail-call)
+target_link_options(wobble_flags INTERFACE -fexceptions -mtail-call)

@@ -16,9 +16,12 @@ target_link_options(wobbledrop PRIVATE
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
   -lidbfs.js
-  --shell-file ${page_dir}/shell.html
-  --pre-js ${page_dir}/pre.js
-  --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
-  --preload-file ${WOBBLE_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  --preload-file ${WOBBLE_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  "SHELL:--shell-file ${page_dir}/shell.html"
+  "SHELL:--pre-js ${page_dir}/pre.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+# One option each: the same flag twice would be folded into one.
+foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  target_link_options(wobbledrop PRIVATE
+    "SHELL:--preload-file ${WOBBLE_WEB_FONTS}/${face}@/usr/share/fonts/truetype/dejavu/${face}")
+endforeach()
 set_property(TARGET wobbledrop APPEND PROPERTY LINK_DEPENDS ${page_dir}/shell.html ${page_dir}/pre.js)

@@ -7,7 +7,9 @@ void RunFrameLoop(const std::function<bool()>& frame) {
     }
 }
 
-bool HostPacesFrames() { return false; }
+bool HostPacesFrames() {
+    return false;
+}
 
 // The operating system keeps committed SQLite writes durable.
 void FlushPersistentFiles() {}

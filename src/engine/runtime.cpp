@@ -240,8 +240,7 @@ void Runtime::RunFrames(int frames) {
 int Runtime::Run(int maxFrames) {
     int frames = 0;
     HostPlatform::RunFrameLoop([&frames, maxFrames] {
-        if (Application::isQuitRequested() || (maxFrames >= 0 && frames >= maxFrames))
-            return false;
+        if (Application::isQuitRequested() || (maxFrames >= 0 && frames >= maxFrames)) return false;
         Step();
         ++frames;
         return true;

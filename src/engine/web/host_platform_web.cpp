@@ -24,7 +24,9 @@ void RunFrameLoop(const std::function<bool()>& frame) {
     emscripten_set_main_loop(OneFrame, 0, true);
 }
 
-bool HostPacesFrames() { return true; }
+bool HostPacesFrames() {
+    return true;
+}
 
 void FlushPersistentFiles() {
     EM_ASM({
