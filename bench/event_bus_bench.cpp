@@ -86,7 +86,8 @@ void BM_ControllerBusRaise20_EmptyRecord(benchmark::State& state) {
 void BM_ControllerBusRaise20_IntPayload(benchmark::State& state) {
     RunBusRaise(state, [] { return EventParam({}, 3); });
 }
-// A string payload cannot be copied without allocating: the one allowed copy.
+// A string payload: the raise hands the record on read-only, so even this allocates
+// nothing per raise.
 void BM_ControllerBusRaise20_StringPayload(benchmark::State& state) {
     RunBusRaise(
         state, [] { return EventParam({}, std::string("a payload too long for inline storage")); });

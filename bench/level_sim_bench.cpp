@@ -12,6 +12,7 @@
 #include "headless/container_notation.h"
 #include "headless/headless_level.h"
 #include "headless/level_autoplay.h"
+#include "headless/scratch_data_folder.h"
 #include "level_data/level_document.h"
 
 namespace {
@@ -59,11 +60,11 @@ void BM_LevelSimulation(benchmark::State& state) {
     budget.move = 30;
     budget.rainbowObjective = 120;
     config->customLevelConfig->customLevelData.push_back(budget);
-    HeadlessLevel::UseConfig(config);
     int64_t levels = 0, frames = 0, wins = 0, moves = 0;
     int behaviours = 0;
     {
-        HeadlessLevel level;
+        Tavo::Headless::ScratchDataFolder dataFolder;
+        HeadlessLevel level(config);
         uint32_t seed = 1;
         for (auto _ : state) {
             PlayResult r = PlayLevel(level, 2, seed++);

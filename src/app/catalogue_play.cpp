@@ -1,23 +1,21 @@
 #include "app/catalogue_play.h"
 
-#include "board/camera_controller.h"
-#include "board/gameplay_user_input.h"
+#include "app/game_scene.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/level_controller.h"
-#include "board/looks/board_looks.h"
-#include "board/tutorial.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "flow/data_controller.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "headless/level_autoplay.h"
-#include "level_data/game_config.h"
 
 namespace Tavo::App {
 
@@ -37,55 +35,16 @@ Engine::TextRenderer* MakeText(GameObject* parent, const char* name, float size,
 }  // namespace
 
 void CataloguePlay::Start() {
-    GameConfig* config = Pool::Get<GameConfig>();
-    RegisterBoardLooks(*config);
-    InstallBoardEffectParticles(config->particleConfig);
-
-    GameObject* camObj = GameObject::Create("GameplayCamera", transform());
-    camObj->transform()->SetPosition({0, 0, -10});
-    auto* cam = camObj->AddComponent<Engine::Camera>();
-    camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
-
-    GameObject* root = GameObject::Create("GamePlay", transform());
-    GameObject* grid = GameObject::Create("Grid", root->transform());
-    grid->AddComponent<Grid>();
-    m_Controller = GameObject::Create("NormalLevelController", root->transform())
-                       ->AddComponent<NormalLevelController>();
-    m_Controller->levelObjectHolder =
-        GameObject::Create("LevelObjectHolder", root->transform())->transform();
-    GameObject* tutorial = GameObject::Create("FirstPlayTutorial", root->transform());
-    m_Controller->firstPlayTutorial =
-        tutorial->AddComponent<Features::Tutorial::FirstPlayTutorial>();
-    GameObject* hint = GameObject::Create("dragToMove", tutorial->transform());
-    hint->AddComponent<DragHintRenderer>()->SetSortingOrder(15);
-    hint->SetActive(false);
-    m_Controller->firstPlayTutorial->dragToMove = hint;
-
-    // The board's touch area: the whole view, screen points through the camera.
-    GameObject* inputObj = GameObject::Create("BoardInput", root->transform());
-    m_Input = inputObj->AddComponent<GamePlayUserInput>();
-    m_Input->screenToWorld = [](Engine::Vector2 s) {
-        Engine::Camera* c = Engine::Camera::main();
-        return c ? c->ScreenToWorldPoint({s.x, s.y, 0.0f}) : Engine::Vector3{s.x, s.y, 0.0f};
-    };
-    auto* trigger = inputObj->AddComponent<Engine::PointerEventTrigger>();
-    GamePlayUserInput* input = m_Input;
-    trigger->AddListener(
-        Engine::EventTriggerType::PointerDown,
-        [input](const Engine::PointerEvent& e) { input->OnPointerDownScreen(e.screenPosition); });
-    trigger->AddListener(Engine::EventTriggerType::Drag, [input](const Engine::PointerEvent& e) {
-        input->OnDragScreen(e.screenPosition);
-    });
-    trigger->AddListener(
-        Engine::EventTriggerType::PointerUp,
-        [input](const Engine::PointerEvent& e) { input->OnPointerUpScreen(e.screenPosition); });
-    m_Controller->SetUserInput(m_Input);
-
+    GamePlayPieces pieces = FindGamePlay();
+    m_Controller = pieces.levelController;
+    if (!m_Controller) {
+        Engine::Debug::LogError("CataloguePlay: the game scene has no level controller");
+        return;
+    }
     GameObject* hud = GameObject::Create("Hud", transform());
     m_Title = MakeText(hud, "Title", 0.55f, Engine::Color::white());
     m_Goals = MakeText(hud, "Goals", 0.4f, Engine::Color::FromRGBA32(255, 230, 150));
     m_Banner = MakeText(hud, "Banner", 0.9f, Engine::Color::FromRGBA32(255, 240, 120));
-    m_Hint = hint;
 
     m_Level = std::max(1, Pool::Get<PlayerSecret>()->level);
     LoadCurrentLevel();
@@ -109,13 +68,6 @@ void CataloguePlay::LoadCurrentLevel() {
     m_Banner->transform()->SetPosition({mid.x, mid.y, -9.0f});
     for (auto* t : {m_Title, m_Goals, m_Banner})
         t->transform()->SetLocalScale({k, k, 1.0f});
-    // The drag hint starts at the held container and slides to the first column.
-    if (Grid* grid = Pool::Get<Grid>()) {
-        Engine::Vector2 centre = grid->GetCenter();
-        float heldY = centre.y + grid->GetHeight() / 2.0f;
-        m_Hint->transform()->SetPosition({centre.x, heldY, -8.0f});
-        if (auto* r = m_Hint->GetComponent<DragHintRenderer>()) r->travel = {-centre.x, 0.0f};
-    }
 }
 
 void CataloguePlay::RefreshTexts() {
@@ -158,20 +110,24 @@ bool CataloguePlay::IsOutOfSpace() const {
     return false;
 }
 
+bool CataloguePlay::WatchOutcome() {
+    using State = BaseLevelController::State;
+    State state = m_Controller->GetState();
+    if (m_Decided || !(state == State::LevelWin || state == State::LevelLose || IsOutOfSpace()))
+        return false;
+    m_Decided = true;
+    m_Won = state == State::LevelWin;
+    m_DecidedAt = Engine::Time::unscaledTime();
+    if (!m_Won) return false;
+    Pool::Get<PlayerSecret>()->AddLevel();
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    return true;
+}
+
 void CataloguePlay::Update() {
     if (!m_Controller) return;
-    using State = BaseLevelController::State;
     if (autoplay && !m_Decided) AutoplayStep();
-    State state = m_Controller->GetState();
-    if (!m_Decided && (state == State::LevelWin || state == State::LevelLose || IsOutOfSpace())) {
-        m_Decided = true;
-        m_Won = state == State::LevelWin;
-        m_DecidedAt = Engine::Time::unscaledTime();
-        if (m_Won) {
-            Pool::Get<PlayerSecret>()->AddLevel();
-            EventController::RaiseEvent(EventList::SAVE_DATA);
-        }
-    }
+    WatchOutcome();
     if (m_Decided && Engine::Time::unscaledTime() - m_DecidedAt >= kResultSeconds) {
         m_Level = m_Won ? m_Level + 1 : m_Level;
         if (m_Won) m_Level = std::max(m_Level, Pool::Get<PlayerSecret>()->level);
@@ -180,8 +136,11 @@ void CataloguePlay::Update() {
     RefreshTexts();
 }
 
-void CataloguePlay::OnDestroy() {
-    InstallBoardEffectParticles(nullptr);
+void CataloguePlay::OnApplicationQuit() {
+    // A win decided after this frame's update (the cascade ends in a routine) has not
+    // been seen yet; the quit save may already have run, so save it here.
+    if (m_Controller && WatchOutcome())
+        if (DataController* data = Controllers::Get<DataController>()) data->SaveData();
 }
 
 void AddCataloguePlay(bool autoplay) {

@@ -2,8 +2,9 @@
 // A stand-in for the game flow while the game controller and its screens are not
 // there: plays the catalogue's levels in order in the window. A win moves the
 // player's record to the next level and saves it; a loss plays the level again.
-// It builds the board, the level controller, the gameplay camera and the board's
-// touch area itself, and shows the level, moves and goals as text above the board.
+// It drives the game scene's own level controller (the scene builds the board, the
+// camera and the touch area) and shows the level, moves and goals as text above the
+// board.
 
 #include "engine/component.h"
 #include "engine/input.h"
@@ -11,7 +12,6 @@
 
 namespace Tavo::Features::GamePlay {
 class NormalLevelController;
-class GamePlayUserInput;
 }  // namespace Tavo::Features::GamePlay
 
 namespace Tavo::App {
@@ -30,8 +30,8 @@ public:
     void Start() override;
     // Contract: every frame; watches for the outcome and refreshes the texts.
     void Update() override;
-    // Contract: the board effect spawner goes with the loop that installed it.
-    void OnDestroy() override;
+    // Contract: when the application quits; a win not yet recorded is recorded and saved.
+    void OnApplicationQuit() override;
 
     int levelNumber() const { return m_Level; }
 
@@ -39,16 +39,16 @@ private:
     void LoadCurrentLevel();
     void RefreshTexts();
     void AutoplayStep();
+    // Notes a decided level once; a win moves the record on and asks for a save (true).
+    bool WatchOutcome();
     // The board came to rest with a container in the hidden top row (the level
     // controller's out-of-space loss, which leaves its state as it was).
     bool IsOutOfSpace() const;
 
     Features::GamePlay::NormalLevelController* m_Controller = nullptr;
-    Features::GamePlay::GamePlayUserInput* m_Input = nullptr;
     Engine::TextRenderer* m_Title = nullptr;
     Engine::TextRenderer* m_Goals = nullptr;
     Engine::TextRenderer* m_Banner = nullptr;
-    Engine::GameObject* m_Hint = nullptr;
     int m_Level = 1;
     bool m_Decided = false;
     bool m_Won = false;

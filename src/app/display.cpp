@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #ifdef WOBBLE_HAS_SDL
@@ -10,10 +11,42 @@
 
 namespace Tavo::App {
 
-bool HasDisplaySupport() {
+namespace {
+[[maybe_unused]] constexpr const char* kNoDrawing =
+    "this build cannot draw (built without SDL2); run with --headless";
+}  // namespace
+
+std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(std::string& error) {
 #ifdef WOBBLE_HAS_SDL
+    error.clear();
+    return Engine::Sdl::CreateWindowBackend();
+#else
+    error = kNoDrawing;
+    return nullptr;
+#endif
+}
+
+std::unique_ptr<Engine::RenderBackend> CreateOffscreenDisplay(int width, int height,
+                                                              std::string& error) {
+#ifdef WOBBLE_HAS_SDL
+    error.clear();
+    return Engine::Sdl::CreateOffscreenBackend(width, height);
+#else
+    (void)width;
+    (void)height;
+    error = kNoDrawing;
+    return nullptr;
+#endif
+}
+
+bool EnableScreenshots(std::string& error) {
+    Engine::Rendering::Install();
+#ifdef WOBBLE_HAS_SDL
+    error.clear();
+    Engine::Sdl::InstallScreenshotSupport();
     return true;
 #else
+    error = kNoDrawing;
     return false;
 #endif
 }

@@ -4,7 +4,12 @@
 // failures; everything else runs the same in all three. The frame loop's
 // timing (fixed or wall-clock) is set with the other options.
 
+#include <memory>
 #include <string>
+
+namespace Engine {
+class RenderBackend;
+}
 
 namespace Tavo::App {
 
@@ -23,7 +28,15 @@ bool StartDisplay(const DisplayOptions& options, std::string& error);
 bool FinishDisplay(const DisplayOptions& options);
 // Closes the window (or off-screen surface) and lets the platform go.
 void StopDisplay();
-// Whether this build can open windows and draw images at all.
-bool HasDisplaySupport();
+
+// The back ends themselves, for tools that draw on their own terms. Each answers
+// null (or false), with `error` saying why, when this build cannot draw (built
+// without SDL2) or the platform refuses.
+std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(std::string& error);
+std::unique_ptr<Engine::RenderBackend> CreateOffscreenDisplay(int width, int height,
+                                                              std::string& error);
+// Installs the drawing front end and makes Rendering::SaveScreenshot work in any
+// run from here on (it draws off-screen when the back end keeps no image).
+bool EnableScreenshots(std::string& error);
 
 }  // namespace Tavo::App

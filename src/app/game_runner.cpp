@@ -6,6 +6,7 @@
 #include "app/catalogue_play.h"
 #include "app/display.h"
 #include "app/game_scene.h"
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -40,7 +41,8 @@ int RunGame(const AppOptions& options) {
     Engine::Runtime::Shutdown();
     StopDisplay();
     Engine::Debug::Log("Ran " + std::to_string(ran) + " frames");
-    return shot ? 0 : 1;
+    // A fault the run played on through (progress not saved, for one) sets the code.
+    return shot ? Engine::Application::exitCode() : 1;
 }
 
 }  // namespace Tavo::App

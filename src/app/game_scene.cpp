@@ -1,22 +1,48 @@
 #include "app/game_scene.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/boot_log_controller.h"
+#include "board/camera_controller.h"
+#include "board/gameplay_user_input.h"
+#include "board/grid.h"
+#include "board/level_controller.h"
+#include "board/looks/board_looks.h"
+#include "board/tutorial.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 #include "flow/data_controller.h"
 #include "framework/event_controller.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
 
 namespace Tavo::App {
+
+using Engine::GameObject;
+using namespace Features::GamePlay;
+
 namespace {
+GameSceneSettings& Settings() {
+    static GameSceneSettings settings;
+    return settings;
+}
+
 // One object of the scene: its name and what goes on it.
 struct SceneNode {
     const char* name;
-    void (*build)(Engine::GameObject& object);
+    void (*build)(GameObject& object);
+};
+
+// The board's particle effects go with the scene that installed them.
+class BoardEffectsInstaller : public Engine::Behaviour {
+public:
+    // Contract: the scene is going; effects requested later are dropped.
+    void OnDestroy() override { InstallBoardEffectParticles(nullptr); }
 };
 
 // --- The scene's contents: add controllers and groups here. ---
@@ -24,7 +50,7 @@ struct SceneNode {
 // Under "StaticObjects/StaticControllers": live across scene loads.
 const std::vector<SceneNode>& PersistentControllers() {
     static const std::vector<SceneNode> nodes = {
-        {"BootLogPersistent", [](Engine::GameObject& o) { o.AddComponent<BootLogController>(); }},
+        {"BootLogPersistent", [](GameObject& o) { o.AddComponent<BootLogController>(); }},
     };
     return nodes;
 }
@@ -32,47 +58,119 @@ const std::vector<SceneNode>& PersistentControllers() {
 // Under "EventController": belong to this scene.
 const std::vector<SceneNode>& SceneControllers() {
     static const std::vector<SceneNode> nodes = {
-        {"BootLog", [](Engine::GameObject& o) { o.AddComponent<BootLogController>(); }},
+        {"BootLog", [](GameObject& o) { o.AddComponent<BootLogController>(); }},
         {"DataController",
-         [](Engine::GameObject& o) {
-             o.AddComponent<DataController>()->m_GameConfig = GameConfig::Load();
+         [](GameObject& o) {
+             const GameSceneSettings& settings = Settings();
+             std::shared_ptr<GameConfig> config =
+                 settings.config ? settings.config : GameConfig::Load();
+             if (settings.boardLooks) {
+                 RegisterBoardLooks(*config);
+                 InstallBoardEffectParticles(config->particleConfig);
+                 o.AddComponent<BoardEffectsInstaller>();
+             }
+             o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
     };
     return nodes;
 }
 
+// "Groups/GamePlay": the board and everything that plays on it.
+void BuildGamePlay(GameObject& root) {
+    GameObject* camObj = GameObject::Create("GameplayCamera", root.transform());
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Engine::Camera>();
+    camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
+
+    GameObject::Create("Grid", root.transform())->AddComponent<Grid>();
+    auto* controller = GameObject::Create("NormalLevelController", root.transform())
+                           ->AddComponent<NormalLevelController>();
+    controller->levelObjectHolder =
+        GameObject::Create("LevelObjectHolder", root.transform())->transform();
+
+    GameObject* tutorial = GameObject::Create("FirstPlayTutorial", root.transform());
+    controller->firstPlayTutorial = tutorial->AddComponent<Features::Tutorial::FirstPlayTutorial>();
+    GameObject* hint = GameObject::Create("dragToMove", tutorial->transform());
+    hint->AddComponent<DragHintRenderer>()->SetSortingOrder(15);
+    hint->SetActive(false);
+    controller->firstPlayTutorial->dragToMove = hint;
+
+    // The board's touch area takes the whole view; the engine turns screen points
+    // into world points through the main camera (the gameplay camera).
+    GameObject* input = GameObject::Create("BoardInput", root.transform());
+    auto* trigger = input->AddComponent<Engine::PointerEventTrigger>();
+    auto* userInput = input->AddComponent<GamePlayUserInput>();
+    userInput->eventTrigger = trigger;
+    controller->SetUserInput(userInput);
+}
+
 // Under "Groups": every group of the scene.
 const std::vector<SceneNode>& SceneGroups() {
-    static const std::vector<SceneNode> nodes = {};
+    static const std::vector<SceneNode> nodes = {
+        {"GamePlay", BuildGamePlay},
+    };
     return nodes;
 }
 
 void AddNodes(Engine::Transform* parent, const std::vector<SceneNode>& nodes) {
     for (const SceneNode& node : nodes) {
-        Engine::GameObject* object = Engine::GameObject::Create(node.name, parent);
+        GameObject* object = GameObject::Create(node.name, parent);
         node.build(*object);
     }
 }
 }  // namespace
 
+void SetGameSceneSettings(GameSceneSettings settings) {
+    Settings() = std::move(settings);
+}
+
+const GameSceneSettings& GetGameSceneSettings() {
+    return Settings();
+}
+
 void BuildGameScene() {
-    Engine::GameObject* staticRoot = Engine::GameObject::Create("StaticObjects");
+    GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
-    Engine::GameObject* staticParent =
-        Engine::GameObject::Create("StaticControllers", staticRoot->transform());
+    GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
     container->staticControllersParent = staticParent->transform();
     AddNodes(staticParent->transform(), PersistentControllers());
 
-    Engine::GameObject* eventRoot = Engine::GameObject::Create("EventController");
+    GameObject* eventRoot = GameObject::Create("EventController");
     eventRoot->AddComponent<EventController>();
     AddNodes(eventRoot->transform(), SceneControllers());
 
-    Engine::GameObject* groups = Engine::GameObject::Create("Groups");
+    GameObject* groups = GameObject::Create("Groups");
     AddNodes(groups->transform(), SceneGroups());
 }
 
 void RegisterGameScene() {
     Engine::SceneManager::RegisterScene(std::string(kGameSceneName), [] { BuildGameScene(); });
+}
+
+void LoadGameScene(GameSceneSettings settings) {
+    SetGameSceneSettings(std::move(settings));
+    RegisterGameScene();
+    Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
+}
+
+GamePlayPieces FindGamePlay() {
+    GamePlayPieces pieces;
+    Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    if (!scene) return pieces;
+    for (GameObject* root : scene->GetRootGameObjects()) {
+        if (root->name() != "Groups") continue;
+        Engine::Transform* found = root->transform()->Find("GamePlay");
+        if (!found) continue;
+        pieces.root = found->gameObject();
+        pieces.camera = pieces.root->GetComponentInChildren<Engine::Camera>(true);
+        pieces.grid = pieces.root->GetComponentInChildren<Grid>(true);
+        pieces.levelController = pieces.root->GetComponentInChildren<NormalLevelController>(true);
+        pieces.userInput = pieces.root->GetComponentInChildren<GamePlayUserInput>(true);
+        pieces.tutorial =
+            pieces.root->GetComponentInChildren<Features::Tutorial::FirstPlayTutorial>(true);
+        break;
+    }
+    return pieces;
 }
 
 }  // namespace Tavo::App

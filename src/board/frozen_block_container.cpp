@@ -1,10 +1,10 @@
 #include "board/frozen_block_container.h"
 
 #include "board/base_block.h"
+#include "board/board_effects.h"
 #include "board/group_block.h"
 #include "board/group_frozen.h"
 #include "board/jelly_block.h"
-#include "board/looks/board_effects.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "framework/event_dispatcher.h"

@@ -21,6 +21,8 @@ void GamePlayUserInput::Awake() {
         [this, world](const Engine::PointerEvent& e) { PointerUp(world(e)); });
     eventTrigger->AddListener(Engine::EventTriggerType::Drag,
                               [this, world](const Engine::PointerEvent& e) { Drag(world(e)); });
+    eventTrigger->AddListener(Engine::EventTriggerType::Cancel,
+                              [this](const Engine::PointerEvent&) { PointerCancel(); });
 }
 
 void GamePlayUserInput::PointerDown(Engine::Vector3 worldPoint) {
@@ -33,6 +35,10 @@ void GamePlayUserInput::Drag(Engine::Vector3 worldPoint) {
 
 void GamePlayUserInput::PointerUp(Engine::Vector3 worldPoint) {
     if (m_PointerUpAction) m_PointerUpAction(worldPoint);
+}
+
+void GamePlayUserInput::PointerCancel() {
+    if (m_PointerCancelAction) m_PointerCancelAction();
 }
 
 Engine::Vector3 GamePlayUserInput::ToWorld(Engine::Vector2 screenPosition) const {

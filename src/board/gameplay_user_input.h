@@ -23,6 +23,8 @@ public:
     PointerAction m_DragAction;
     PointerAction m_PointerUpAction;
     PointerAction m_PointerDownAction;
+    // The press ended without a release (focus lost): nothing may be dropped.
+    std::function<void()> m_PointerCancelAction;
 
     // Turns a screen position into a world point; the identity until a camera is set.
     std::function<Engine::Vector3(Engine::Vector2 screenPosition)> screenToWorld;
@@ -31,13 +33,14 @@ public:
     void PointerDown(Engine::Vector3 worldPoint);
     void Drag(Engine::Vector3 worldPoint);
     void PointerUp(Engine::Vector3 worldPoint);
+    void PointerCancel();
 
     // Screen-position input, for the window back end.
     void OnPointerDownScreen(Engine::Vector2 screenPosition);
     void OnDragScreen(Engine::Vector2 screenPosition);
     void OnPointerUpScreen(Engine::Vector2 screenPosition);
 
-    // Clears the source's listeners and subscribes to pointer down, up and drag.
+    // Clears the source's listeners and subscribes to pointer down, up, drag and cancel.
     void Awake() override;
 
 private:

@@ -85,6 +85,11 @@ void BaseLevelController::SetUserInput(GamePlayUserInput* input) {
     input->m_DragAction = [this](Engine::Vector3 p) { OnDrag(p); };
     input->m_PointerDownAction = [this](Engine::Vector3 p) { OnPointerDown(p); };
     input->m_PointerUpAction = [this](Engine::Vector3 p) { OnPointerUp(p); };
+    // A press cut short (the window lost focus) drops nothing: the container stays in
+    // hand where it was aimed and only the column highlight goes.
+    input->m_PointerCancelAction = [this] {
+        if (Grid* grid = GetGrid()) grid->HighlightCollum(-1);
+    };
 }
 
 std::shared_ptr<NormalLevelData> BaseLevelController::GetLevelData(int level) {

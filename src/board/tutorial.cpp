@@ -23,9 +23,12 @@ void FirstPlayTutorial::StartTutorial() {
     Listen(true);
 }
 
+// The tutorial stays shown after the first release (only the hint hides) and keeps
+// listening until it is disposed with its level: every later release on level 1
+// completes it again, which sets the level controller's state back to Beginning, a
+// state that gates nothing a release could reach.
 void FirstPlayTutorial::OnDropABlock(const std::any&) {
     if (dragToMove) dragToMove->SetActive(false);
-    Listen(false);
     Common::EventDispatcher::RaiseEvent(EventList::GamePlay::COMPLETE_TUTORIAL);
     m_IsRunning = false;
 }
@@ -35,6 +38,10 @@ void FirstPlayTutorial::Dispose() {
     Listen(false);
     if (dragToMove) dragToMove->SetActive(false);
     gameObject()->SetActive(false);
+}
+
+void FirstPlayTutorial::OnDisable() {
+    Listen(false);
 }
 
 void FirstPlayTutorial::OnDestroy() {

@@ -1,7 +1,8 @@
 #pragma once
 // Tutorials of the board. The only one is the first-play tutorial of level 1: a drag
 // hint that stays up until the player's first release, during which the level
-// controller accepts the release over column 0 only.
+// controller accepts the release over column 0 only. The tutorial itself stays shown
+// and listening until its level is disposed.
 
 #include <any>
 
@@ -32,6 +33,8 @@ public:
     void Dispose() override;
     bool IsRunning() const override { return m_IsRunning; }
 
+    // Contract: hidden (disposed, or its scene goes): stops listening.
+    void OnDisable() override;
     // Contract: stops listening, so no release reaches a destroyed tutorial.
     void OnDestroy() override;
 

@@ -1,7 +1,7 @@
 #include "board/wooden_block_container.h"
 
+#include "board/board_effects.h"
 #include "board/group_wooden.h"
-#include "board/looks/board_effects.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "framework/event_dispatcher.h"

@@ -19,6 +19,8 @@ struct AppState {
     bool quitRequested = false;
     bool paused = false;
     std::string lastUrl;
+    std::string unusableDataPath;  // the folder whose creation failed (said once)
+    int exitCode = 0;
 };
 AppState& S() {
     static AppState s;
@@ -50,7 +52,12 @@ const std::string& Application::persistentDataPath() {
     if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
     std::error_code ec;
     std::filesystem::create_directories(s.dataPath, ec);
-    if (ec) Debug::LogError("Cannot create data folder " + s.dataPath + ": " + ec.message());
+    if (ec && s.unusableDataPath != s.dataPath) {
+        s.unusableDataPath = s.dataPath;
+        Debug::LogError("Cannot create data folder " + s.dataPath + ": " + ec.message());
+    } else if (!ec) {
+        s.unusableDataPath.clear();
+    }
     return s.dataPath;
 }
 void Application::SetPersistentDataPath(const std::string& path) {
@@ -93,6 +100,12 @@ void Application::OpenURL(const std::string& url) {
 const std::string& Application::lastOpenedURL() {
     return S().lastUrl;
 }
+void Application::SetExitCode(int code) {
+    if (S().exitCode == 0) S().exitCode = code;
+}
+int Application::exitCode() {
+    return S().exitCode;
+}
 
 void Application::Internal::SetPaused(bool paused) {
     S().paused = paused;
@@ -107,6 +120,8 @@ void Application::Internal::Reset() {
     s.targetFps = -1;
     s.editor = false;
     s.lastUrl.clear();
+    s.unusableDataPath.clear();
+    s.exitCode = 0;
 }
 
 }  // namespace Engine

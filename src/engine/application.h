@@ -10,7 +10,7 @@ public:
     static const std::string& version();
     static const std::string& productName();
     static const std::string& identifier();
-    // Folder for the player's files (created on first use).
+    // Folder for the player's files (created on first use; a failure is logged once).
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
     static const std::string& platform();  // "Linux", "Android", "IPhonePlayer", ...
@@ -28,6 +28,11 @@ public:
     static bool isPaused();
     static void OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
+
+    // The exit status the run asks for: 0 unless a fault it played on through (saving
+    // disabled, for instance) set one; the first code set stays.
+    static void SetExitCode(int code);
+    static int exitCode();
 
     // The default data folder: $XDG_DATA_HOME/wobbledrop or ~/.local/share/wobbledrop.
     static std::string DefaultDataPath();

@@ -111,13 +111,14 @@ void Input::Internal::Feed(PointerPhase phase, int pointerId, Vector2 screen) {
         s.held = false;
         s.upThisFrame = true;
     }
+    if (phase == PointerPhase::Cancel) s.held = false;
     s.events.push_back(
         {phase, pointerId, screen, s.pressPosition, delta, WorldPoint(screen), s.intercepted});
 }
 
 void Input::Internal::CancelPress() {
     InputState& s = S();
-    if (s.held) Feed(PointerPhase::Up, s.heldId, s.position);
+    if (s.held) Feed(PointerPhase::Cancel, s.heldId, s.position);
 }
 
 void Input::Internal::Dispatch() {
@@ -187,6 +188,11 @@ void PointerEventTrigger::Deliver(const PointerEvent& event) {
         case PointerPhase::Drag:
             if (!m_captured) return;
             type = EventTriggerType::Drag;
+            break;
+        case PointerPhase::Cancel:
+            if (!m_captured) return;
+            m_captured = false;
+            type = EventTriggerType::Cancel;
             break;
         case PointerPhase::Up:
         default:

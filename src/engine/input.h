@@ -18,7 +18,8 @@
 
 namespace Engine {
 
-enum class PointerPhase { Down = 0, Drag = 1, Up = 2 };
+// Cancel ends a press without a release (the window lost focus): nothing is dropped.
+enum class PointerPhase { Down = 0, Drag = 1, Up = 2, Cancel = 3 };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
@@ -62,12 +63,12 @@ struct Input::Internal {
     static void Feed(PointerPhase phase, int pointerId, Vector2 screenPosition);
     // Delivers queued simulated events, then this frame's events to the triggers.
     static void Dispatch();
-    // Releases a held pointer (window lost focus).
+    // Ends a held press with a Cancel event, never a release (window lost focus).
     static void CancelPress();
     static void Reset();
 };
 
-enum class EventTriggerType { PointerDown = 0, PointerUp = 1, Drag = 2 };
+enum class EventTriggerType { PointerDown = 0, PointerUp = 1, Drag = 2, Cancel = 3 };
 
 class PointerEventTrigger : public Behaviour {
 public:

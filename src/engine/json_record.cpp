@@ -58,13 +58,48 @@ bool IsPlainIdentifier(std::string_view key) {
 }
 }  // namespace
 
+void AppendKey(std::string& path, std::string_view key) {
+    if (IsPlainIdentifier(key) && key.size() <= 64) {
+        path += '.';
+        path += key;
+    } else if (key.size() <= 64) {
+        path += '[';
+        path += Tree(std::string(key)).dump(-1, ' ', false, Tree::error_handler_t::replace);
+        path += ']';
+    } else {
+        // A path is for people: a huge key is shown cut.
+        path += '[';
+        path += QuoteForMessage(key);
+        path += ']';
+    }
+}
+
+void AppendIndex(std::string& path, std::size_t index) {
+    path += '[';
+    path += std::to_string(index);
+    path += ']';
+}
+
 std::string PathWithKey(const std::string& path, std::string_view key) {
-    if (IsPlainIdentifier(key)) return path + "." + std::string(key);
-    return path + "[" + Tree(std::string(key)).dump() + "]";
+    std::string out = path;
+    AppendKey(out, key);
+    return out;
 }
 
 std::string PathWithIndex(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
+    std::string out = path;
+    AppendIndex(out, index);
+    return out;
+}
+
+std::string QuoteForMessage(std::string_view text, std::size_t maxLength) {
+    if (text.size() <= maxLength) return "\"" + std::string(text) + "\"";
+    // Cut on a character boundary so the message stays valid UTF-8.
+    std::size_t cut = maxLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "\"… (" + std::to_string(text.size()) +
+           " characters)";
 }
 
 void ReadContext::Expected(std::string_view what, const Tree& found) {
@@ -137,7 +172,60 @@ void Value<Color>::Read(const Tree& t, Color& v, ReadContext& ctx) {
     ReadNamedMember(t, "a", v.a, ctx);
 }
 
-std::optional<Tree> Parse(std::string_view text, ReadReport* report) {
+namespace {
+// "line L, column C" of byte `at`, both counted from 1.
+std::string PositionOf(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The byte where arrays and objects first nest deeper than `maxDepth`, or npos.
+// Strings are skipped, so brackets inside them do not count.
+std::size_t FindTooDeep(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+}  // namespace
+
+std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits limits) {
+    if (text.size() > limits.maxBytes) {
+        if (report)
+            report->Add("$", "JSON text of " + std::to_string(text.size()) +
+                                 " bytes is larger than the limit of " +
+                                 std::to_string(limits.maxBytes) + " bytes");
+        return std::nullopt;
+    }
+    if (auto at = FindTooDeep(text, limits.maxDepth); at != std::string_view::npos) {
+        if (report)
+            report->Add("$", "JSON nested deeper than " + std::to_string(limits.maxDepth) +
+                                 " arrays and objects at " + PositionOf(text, at));
+        return std::nullopt;
+    }
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tree();
     try {
         return Tree::parse(text.begin(), text.end());

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -95,6 +96,11 @@ std::string KindName(const Tree& value);
 // Appends ".key" (or ["key"] when the key is not a plain identifier) to a path.
 std::string PathWithKey(const std::string& path, std::string_view key);
 std::string PathWithIndex(const std::string& path, std::size_t index);
+void AppendKey(std::string& path, std::string_view key);
+void AppendIndex(std::string& path, std::size_t index);
+// `text` in double quotes for a message, cut to `maxLength` characters ("…" and the
+// full length follow a cut), so a huge value cannot flood a report or a log.
+std::string QuoteForMessage(std::string_view text, std::size_t maxLength = 64);
 
 // The position of a value being read; reports go to the optional ReadReport.
 class ReadContext {
@@ -109,21 +115,22 @@ public:
     void Fail(std::string message);
 
     // Runs `body` one level deeper (a key or an index), restoring the path after.
+    // The path grows and shrinks in place, so deep values cost no copies of it.
     template <class F>
     void AtKey(std::string_view key, F&& body) {
         if (!m_report) return body();
-        std::string saved = m_path;
-        m_path = PathWithKey(saved, key);
+        const std::size_t length = m_path.size();
+        AppendKey(m_path, key);
         body();
-        m_path = std::move(saved);
+        m_path.resize(length);
     }
     template <class F>
     void AtIndex(std::size_t index, F&& body) {
         if (!m_report) return body();
-        std::string saved = m_path;
-        m_path = PathWithIndex(saved, index);
+        const std::size_t length = m_path.size();
+        AppendIndex(m_path, index);
         body();
-        m_path = std::move(saved);
+        m_path.resize(length);
     }
 
 private:
@@ -195,10 +202,12 @@ struct Value<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             return static_cast<double>(v);
     }
     static void Read(const Tree& t, T& v, ReadContext& ctx) {
-        if (t.is_number())
-            v = static_cast<T>(t.get<double>());
-        else
-            ctx.Expected("number", t);
+        if (!t.is_number()) return ctx.Expected("number", t);
+        const double n = t.get<double>();
+        // Out of range is refused, as for integers, rather than read as infinity.
+        if (!std::isfinite(n) || std::fabs(n) > static_cast<double>(std::numeric_limits<T>::max()))
+            return ctx.Fail("number out of range");
+        v = static_cast<T>(n);
     }
 };
 
@@ -423,11 +432,28 @@ struct Value<T> {
     static void Read(const Tree& t, T& obj, ReadContext& ctx) {
         if (!t.is_object()) return ctx.Expected("object", t);
         const auto& shape = ShapeOf<T>();
+        // Which key set each member, so that a member written twice in different
+        // letter case is reported: readers that look keys up another way would
+        // otherwise see a different value than this one kept.
+        std::vector<std::pair<const typename Shape<T>::Member*, const std::string*>> seen;
         for (const auto& entry : t.items()) {
             const std::string& key = entry.key();
             const Tree& item = entry.value();
             const auto* member = shape.Find(key);
-            if (!member || !member->read || item.is_null()) continue;
+            if (!member) continue;
+            if (ctx.Reporting()) {
+                auto earlier = std::find_if(seen.begin(), seen.end(),
+                                            [&](const auto& s) { return s.first == member; });
+                if (earlier != seen.end())
+                    ctx.AtKey(key, [&] {
+                        ctx.Fail("key " + QuoteForMessage(key) + " repeats " +
+                                 QuoteForMessage(*earlier->second) +
+                                 " (keys match ignoring letter case); write it once");
+                    });
+                else
+                    seen.emplace_back(member, &key);
+            }
+            if (!member->read || item.is_null()) continue;
             ctx.AtKey(key, [&] { member->read(obj, item, ctx); });
         }
     }
@@ -456,8 +482,18 @@ struct Value<Color> {
 
 // ---- Entry points ----------------------------------------------------------------
 
-// Parses text; malformed text gives nullopt and one issue at "$" saying where.
-std::optional<Tree> Parse(std::string_view text, ReadReport* report = nullptr);
+// What Parse accepts: outside text larger or deeper than this is refused before a
+// tree is built, so no reader recurses or allocates without bound.
+struct ParseLimits {
+    std::size_t maxBytes = 1u << 20;  // 1 MiB; the largest shipped document is ~20 KB
+    int maxDepth = 64;                // arrays and objects inside each other
+};
+constexpr std::size_t kMaxTextBytes = ParseLimits{}.maxBytes;
+
+// Parses text; malformed, too large or too deeply nested text gives nullopt and one
+// issue at "$" saying what and where.
+std::optional<Tree> Parse(std::string_view text, ReadReport* report = nullptr,
+                          ParseLimits limits = {});
 
 template <class T>
 Tree ToTree(const T& value) {

@@ -58,11 +58,12 @@ Vector2 Polar(float degrees, Vector2 radii) {
 }
 
 // Outline points of a rounded rectangle, counter-clockwise from the right side.
-std::vector<Vector2> RoundedOutline(Vector2 center, Vector2 size, float radius, int segments) {
+void RoundedOutline(std::vector<Vector2>& pts, Vector2 center, Vector2 size, float radius,
+                    int segments) {
+    pts.clear();
     Vector2 half = size * 0.5f;
     radius = std::max(0.0f, std::min(radius, std::min(half.x, half.y)));
     segments = std::max(1, segments);
-    std::vector<Vector2> pts;
     const Vector2 corners[4] = {{half.x - radius, half.y - radius},
                                 {-half.x + radius, half.y - radius},
                                 {-half.x + radius, -half.y + radius},
@@ -72,13 +73,20 @@ std::vector<Vector2> RoundedOutline(Vector2 center, Vector2 size, float radius, 
             float deg = 90.0f * c + 90.0f * static_cast<float>(s) / static_cast<float>(segments);
             pts.push_back(center + corners[c] + Polar(deg, {radius, radius}));
         }
-    return pts;
 }
+
+// Scratch outlines, kept so builders allocate nothing once warm.
+std::vector<Vector2>& Scratch(int which) {
+    static thread_local std::vector<Vector2> scratch[2];
+    return scratch[which];
+}
+
+void ConvexFillOneColour(Mesh& out, const std::vector<Vector2>& outline, Color color);
 
 void Fan(Mesh& out, Vector2 center, const std::vector<Vector2>& rim, Color centerColor,
          Color rimColor) {
     if (centerColor == rimColor) {
-        ConvexFill(out, rim, std::vector<Color>(rim.size(), rimColor));
+        ConvexFillOneColour(out, rim, rimColor);
         return;
     }
     int c = out.AddVertex(center, centerColor);
@@ -107,16 +115,19 @@ void GradientRect(Mesh& out, Vector2 center, Vector2 size, Color bottom, Color t
 
 void RoundedRect(Mesh& out, Vector2 center, Vector2 size, float radius, Color centerColor,
                  Color rimColor, int segments) {
-    Fan(out, center, RoundedOutline(center, size, radius, segments), centerColor, rimColor);
+    std::vector<Vector2>& rim = Scratch(0);
+    RoundedOutline(rim, center, size, radius, segments);
+    Fan(out, center, rim, centerColor, rimColor);
 }
 
 void RoundedRectOutline(Mesh& out, Vector2 center, Vector2 size, float radius, float thickness,
                         Color color, int segments) {
-    std::vector<Vector2> outer = RoundedOutline(center, size, radius, segments);
+    std::vector<Vector2>& outer = Scratch(0);
+    std::vector<Vector2>& inner = Scratch(1);
+    RoundedOutline(outer, center, size, radius, segments);
     Vector2 innerSize{std::max(0.0f, size.x - 2 * thickness),
                       std::max(0.0f, size.y - 2 * thickness)};
-    std::vector<Vector2> inner =
-        RoundedOutline(center, innerSize, std::max(0.0f, radius - thickness), segments);
+    RoundedOutline(inner, center, innerSize, std::max(0.0f, radius - thickness), segments);
     int base = out.vertexCount();
     for (size_t i = 0; i < outer.size(); ++i) {
         out.AddVertex(outer[i], color);
@@ -133,7 +144,8 @@ void RoundedRectOutline(Mesh& out, Vector2 center, Vector2 size, float radius, f
 void Ellipse(Mesh& out, Vector2 center, Vector2 radii, Color centerColor, Color rimColor,
              int segments) {
     segments = std::max(3, segments);
-    std::vector<Vector2> rim;
+    std::vector<Vector2>& rim = Scratch(0);
+    rim.clear();
     for (int i = 0; i < segments; ++i)
         rim.push_back(center + Polar(360.0f * i / segments, radii));
     Fan(out, center, rim, centerColor, rimColor);
@@ -161,14 +173,27 @@ void Ring(Mesh& out, Vector2 center, float innerRadius, float outerRadius, Color
     }
 }
 
-void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color) {
+void ConvexPolygon(Mesh& out, const Vector2* outline, int count, Color color) {
+    if (count < 3) return;
+    int base = out.vertexCount();
+    for (int i = 0; i < count; ++i)
+        out.AddVertex(outline[i], color);
+    for (int i = 1; i + 1 < count; ++i)
+        out.AddTriangle(base, base + i, base + i + 1);
+}
+
+namespace {
+// Horizontal slabs over an outline whose vertices were just added at `base`.
+void Slabs(Mesh& out, const std::vector<Vector2>& outline, int base);
+
+void ConvexFillOneColour(Mesh& out, const std::vector<Vector2>& outline, Color color) {
     if (outline.size() < 3) return;
     int base = out.vertexCount();
     for (Vector2 p : outline)
         out.AddVertex(p, color);
-    for (int i = 1; i + 1 < static_cast<int>(outline.size()); ++i)
-        out.AddTriangle(base, base + i, base + i + 1);
+    Slabs(out, outline, base);
 }
+}  // namespace
 
 void ConvexFill(Mesh& out, const std::vector<Vector2>& outline, const std::vector<Color>& colors) {
     int n = static_cast<int>(outline.size());
@@ -176,6 +201,12 @@ void ConvexFill(Mesh& out, const std::vector<Vector2>& outline, const std::vecto
     int base = out.vertexCount();
     for (int i = 0; i < n; ++i)
         out.AddVertex(outline[i], i < static_cast<int>(colors.size()) ? colors[i] : Color::white());
+    Slabs(out, outline, base);
+}
+
+namespace {
+void Slabs(Mesh& out, const std::vector<Vector2>& outline, int base) {
+    int n = static_cast<int>(outline.size());
     // Walk down both sides from the top point at once, always advancing the side
     // whose next point is higher: each triangle spans one horizontal slab.
     int top = 0, bottom = 0;
@@ -199,9 +230,10 @@ void ConvexFill(Mesh& out, const std::vector<Vector2>& outline, const std::vecto
         if (left == right) break;
     }
 }
+}  // namespace
 
-void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color, bool closed) {
-    int n = static_cast<int>(points.size());
+void Stroke(Mesh& out, const Vector2* points, int count, float width, Color color, bool closed) {
+    int n = count;
     if (n < 2) return;
     int segs = closed ? n : n - 1;
     float h = width * 0.5f;
@@ -226,7 +258,8 @@ void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color co
 void Star(Mesh& out, Vector2 center, float outerRadius, float innerRadius, Color color,
           int points) {
     points = std::max(3, points);
-    std::vector<Vector2> rim;
+    std::vector<Vector2>& rim = Scratch(0);
+    rim.clear();
     for (int i = 0; i < points * 2; ++i) {
         float r = (i % 2 == 0) ? outerRadius : innerRadius;
         rim.push_back(center + Polar(90.0f + 180.0f * i / points, {r, r}));

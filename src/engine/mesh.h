@@ -1,10 +1,12 @@
 #pragma once
 // Meshes in local units: positions, one colour per vertex, triangles. The builders
 // make the procedural shapes the game is drawn with (all counter-clockwise, centred
-// on the origin unless said otherwise).
+// on the origin unless said otherwise). Builders allocate nothing once the meshes
+// they fill have grown (drawing runs them every frame).
 //   Mesh          data and small edits (append, tint, transform)
 //   MeshBuilder   rectangles, rounded rectangles, circles, rings, polygons, strokes
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -52,14 +54,28 @@ void Circle(Mesh& out, Vector2 center, float radius, Color color, int segments =
 void Ring(Mesh& out, Vector2 center, float innerRadius, float outerRadius, Color color,
           int segments = 24, float fromDegrees = 0.0f, float toDegrees = 360.0f);
 // Convex polygon from its outline (fan from the first point).
-void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color);
+void ConvexPolygon(Mesh& out, const Vector2* outline, int count, Color color);
+inline void ConvexPolygon(Mesh& out, const std::vector<Vector2>& outline, Color color) {
+    ConvexPolygon(out, outline.data(), static_cast<int>(outline.size()), color);
+}
+inline void ConvexPolygon(Mesh& out, std::initializer_list<Vector2> outline, Color color) {
+    ConvexPolygon(out, outline.begin(), static_cast<int>(outline.size()), color);
+}
 // Convex polygon (counter-clockwise outline) cut into thin horizontal triangles,
 // which rasterise much faster than a fan on a software renderer. One colour per
 // outline point.
 void ConvexFill(Mesh& out, const std::vector<Vector2>& outline, const std::vector<Color>& colors);
 // Polyline of the given width (square ends); `closed` joins the last point to the first.
-void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color,
+void Stroke(Mesh& out, const Vector2* points, int count, float width, Color color,
             bool closed = false);
+inline void Stroke(Mesh& out, const std::vector<Vector2>& points, float width, Color color,
+                   bool closed = false) {
+    Stroke(out, points.data(), static_cast<int>(points.size()), width, color, closed);
+}
+inline void Stroke(Mesh& out, std::initializer_list<Vector2> points, float width, Color color,
+                   bool closed = false) {
+    Stroke(out, points.begin(), static_cast<int>(points.size()), width, color, closed);
+}
 // Five- (or n-) pointed star.
 void Star(Mesh& out, Vector2 center, float outerRadius, float innerRadius, Color color,
           int points = 5);

@@ -15,6 +15,15 @@ std::vector<Renderer*>& Registry() {
 }
 constexpr size_t kFlushVertices = 1 << 15;
 
+std::vector<Vertex>& SpareVertices() {
+    static thread_local std::vector<Vertex> spare;
+    return spare;
+}
+std::vector<int>& SpareIndices() {
+    static thread_local std::vector<int> spare;
+    return spare;
+}
+
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -33,12 +42,18 @@ RenderContext::RenderContext(RenderBackend& backend, const Camera& camera, float
     float size = camera.orthographicSize();
     m_ppu = size > 0.0f ? viewHeight / (2.0f * size) : 1.0f;
     m_camPos = camera.transform()->position().xy();
-    m_vertices.reserve(4096);
-    m_indices.reserve(8192);
+    // The batch buffers live as long as the thread: a frame reuses what the last
+    // one grew instead of allocating (and page-faulting) them again.
+    m_vertices.swap(SpareVertices());
+    m_indices.swap(SpareIndices());
+    m_vertices.clear();
+    m_indices.clear();
 }
 
 RenderContext::~RenderContext() {
     Flush();
+    if (m_vertices.capacity() > SpareVertices().capacity()) m_vertices.swap(SpareVertices());
+    if (m_indices.capacity() > SpareIndices().capacity()) m_indices.swap(SpareIndices());
 }
 
 Vector2 RenderContext::ToPixels(Vector3 world) const {
@@ -121,7 +136,7 @@ bool Renderer::isVisible() const {
 }
 
 float Renderer::sortingDepth() const {
-    return transform()->position().z;
+    return m_hasFixedDepth ? m_fixedDepth : transform()->position().z;
 }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {

@@ -77,8 +77,14 @@ public:
     void SetLayer(int layer) { m_layer = layer; }
     // Drawn when enabled and its object is active in the hierarchy.
     bool isVisible() const;
-    // World depth used for sorting (the object's world z).
+    // World depth used for sorting: the object's world z, or the depth fixed with
+    // SetSortingDepth (a drawing that must sit between layers of other objects
+    // whatever depth its object has).
     float sortingDepth() const;
+    void SetSortingDepth(float depth) {
+        m_fixedDepth = depth;
+        m_hasFixedDepth = true;
+    }
 
     // The material shared with other renderers, and this renderer's own copy (made
     // from the shared one on first use, so property changes stay local).
@@ -97,6 +103,8 @@ public:
 private:
     int m_sortingOrder = 0;
     int m_layer = 0;
+    float m_fixedDepth = 0.0f;
+    bool m_hasFixedDepth = false;
     MaterialPtr m_sharedMaterial;
     MaterialPtr m_ownMaterial;
 };

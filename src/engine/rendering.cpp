@@ -77,11 +77,15 @@ void InputSystem() {
 }
 
 void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats) {
-    std::vector<Camera*> cameras;
+    static thread_local std::vector<Camera*> cameras;
+    static thread_local std::vector<Renderer*> order;
+    cameras.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (size_t k = 1; k < cameras.size(); ++k)
+        for (size_t m = k; m > 0 && cameras[m]->depth() < cameras[m - 1]->depth(); --m)
+            std::swap(cameras[m], cameras[m - 1]);
     backend.SetClipRect(view.x, view.y, view.width, view.height);
     for (Camera* cam : cameras) {
         RenderContext ctx(backend, *cam, static_cast<float>(view.x), static_cast<float>(view.y),
@@ -95,7 +99,8 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
             int idx[6] = {0, 1, 2, 0, 2, 3};
             backend.DrawMesh(v, 4, idx, 6);
         }
-        for (Renderer* r : Rendering::DrawOrder(*cam)) {
+        Rendering::DrawOrder(*cam, order);
+        for (Renderer* r : order) {
             r->Render(ctx);
             ++stats.renderers;
         }
@@ -168,27 +173,38 @@ void Rendering::SetLetterboxColor(Color color) {
 }
 
 std::vector<Renderer*> Rendering::DrawOrder(const Camera& camera) {
+    std::vector<Renderer*> out;
+    DrawOrder(camera, out);
+    return out;
+}
+
+void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
     struct Entry {
         Renderer* renderer;
         int order;
         float depth;
+        int index;
     };
-    std::vector<Entry> entries;
+    static thread_local std::vector<Entry> entries;
+    entries.clear();
     uint32_t mask = camera.cullingMask();
     for (Renderer* r : Renderer::All()) {
         if (!r->isVisible()) continue;
         if (r->layer() < 0 || r->layer() > 31 || !(mask & (1u << r->layer()))) continue;
-        entries.push_back({r, r->sortingOrder(), r->sortingDepth()});
+        float depth = r->sortingDepth();
+        if (std::isnan(depth)) depth = 0.0f;  // keeps the order a strict one
+        entries.push_back({r, r->sortingOrder(), depth, static_cast<int>(entries.size())});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // Creation order breaks ties (std::sort with it needs no buffer, unlike
+    // std::stable_sort, so drawing allocates nothing per frame).
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;  // further back first
+        if (a.depth != b.depth) return a.depth > b.depth;  // further back first
+        return a.index < b.index;
     });
-    std::vector<Renderer*> out;
-    out.reserve(entries.size());
+    out.clear();
     for (const Entry& e : entries)
         out.push_back(e.renderer);
-    return out;
 }
 
 void Rendering::RenderFrame() {

@@ -58,6 +58,8 @@ public:
     static void RenderFrame();
     // The renderers a camera draws, in draw order (first drawn first).
     static std::vector<Renderer*> DrawOrder(const Camera& camera);
+    // The same into `out` (reusing its storage: the frame calls this every frame).
+    static void DrawOrder(const Camera& camera, std::vector<Renderer*>& out);
 
     // Draws the current scene and writes it as PNG. Uses the back end when it keeps
     // images, otherwise an off-screen one from the installed factory. False (and an

@@ -145,7 +145,9 @@ struct RoutinePromise {
 
 inline std::coroutine_handle<> ChildAwaiter::await_suspend(std::coroutine_handle<> parent) {
     child.handle().promise().continuation = parent;
-    child.handle().promise().task = task;
+    // The analyzer loses track of the promise across the coroutine frame; `task` is
+    // always set by the awaiter's constructor.
+    child.handle().promise().task = task;  // NOLINT(clang-analyzer-core.uninitialized.Assign)
     RecordLeaf(task, child.handle());
     return child.handle();
 }

@@ -186,6 +186,10 @@ void Runtime::Step() {
         real = std::chrono::duration<double>(now - s.start).count();
     }
     s.firstFrame = false;
+    // While the application is paused (the window lost focus) frames still run, so
+    // the window keeps drawing, but game time stands still: no time passes for the
+    // game, its tweens or its routines until focus comes back.
+    if (Application::isPaused()) dt = 0.0;
     Time::Internal::BeginFrame(dt, real);
 
     // One per-frame hook over its list: a behaviour whose base hook reported it is not

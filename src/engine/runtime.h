@@ -46,7 +46,8 @@ public:
     static void AddResetHook(std::function<void()> hook);
 
     // Pause and resume as the platform reports them: OnApplicationPause to every
-    // active and enabled behaviour.
+    // active and enabled behaviour. While paused, frames pass no time (deltaTime and
+    // unscaledDeltaTime are 0).
     static void SetApplicationPaused(bool paused);
     // OnApplicationQuit to every active behaviour, then every object is destroyed.
     static void Shutdown();

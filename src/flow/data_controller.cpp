@@ -1,28 +1,23 @@
+// Sections: lifecycle - reading the stored record - saving.
 #include "flow/data_controller.h"
 
-#include <chrono>
-#include <ctime>
+#include <climits>
 #include <exception>
 
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
+#include "flow/storage/security_player_prefs.h"
 #include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
+#include "framework/observer.h"
 #include "level_data/game_config.h"
 
 namespace Tavo {
-namespace {
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
-}  // namespace
+
+// ---- Lifecycle -------------------------------------------------------------------
 
 void DataController::LocateController() {
     Controllers::Add(this);
@@ -36,37 +31,30 @@ void DataController::BehaviourAwake() {
     if (m_GameConfig) Pool::Set(m_GameConfig);
     m_GameData = Pool::Get<Game>();
 
-    auto loaded = std::make_shared<PlayerSecret>(ReadPlayerRecord(*Pool::Get<PlayerSecret>()));
-    Pool::Set(loaded);
-    m_PlayerSecret = loaded;
+    m_PlayerSecret = std::make_shared<PlayerSecret>(*Pool::Get<PlayerSecret>());
+    Pool::Set(m_PlayerSecret);
+    if (!SecurityPlayerPrefs::IsUsable()) {
+        m_CanSave = false;
+        Engine::Debug::LogError(
+            "The player record can be neither read nor saved: the security settings are "
+            "unusable (" +
+            SecurityPlayerPrefs::UnusableReason() +
+            "); this run plays with a fresh record that is not saved");
+        Engine::Application::SetExitCode(kExitCodeNotSaved);
+    } else if (!TryReadStoredRecord()) {
+        Engine::Debug::LogError(
+            "The saved progress cannot be read yet (the preference store did not open); "
+            "playing on in memory, nothing is saved until it can be read");
+    }
+    BeginSession();
+}
 
-    m_PlayerSecret->session += 1;
+void DataController::BeginSession() {
+    if (m_PlayerSecret->session < INT_MAX) m_PlayerSecret->session += 1;
     m_PlayerSecret->lastVersion = Engine::Application::version();
     Engine::Debug::Log("Application.version " + Engine::Application::version());
     Engine::Debug::Log("Player record: level " + std::to_string(m_PlayerSecret->level) +
                        ", session " + std::to_string(m_PlayerSecret->session));
-}
-
-PlayerSecret DataController::ReadPlayerRecord(const PlayerSecret& fallback) {
-    IDataService& secure = DataServicesSeam::DataSecure();
-    const std::string key(PLAYER_DATA_KEY);
-    std::string problem;
-    try {
-        PlayerSecret record = secure.GetObject<PlayerSecret>(key, fallback);
-        if (secure.HasKey(key)) return record;
-        problem = "its integrity check failed";
-    } catch (const std::exception& e) {
-        problem = e.what();
-    }
-    // Nothing stored (the first run) is no problem; something stored that cannot be
-    // read is kept for support before a fresh record can replace it.
-    const std::string backupKey = key + ".unreadable-" + UtcStamp();
-    if (!secure.KeepStoredFormAside(key, backupKey)) return fallback;
-    Engine::Debug::LogError("The stored player record cannot be read (" + problem +
-                            "); it was kept under \"" + backupKey +
-                            "\" and the game starts with a fresh record");
-    DataServicesSeam::DataNormal().Save();
-    return fallback;
 }
 
 void DataController::BehaviourStart() {
@@ -86,23 +74,137 @@ void DataController::BehaviourLateUpdate(float) {
 }
 
 void DataController::BehaviourPauseApp(bool isPause) {
-    if (isPause) SaveData();
+    if (isPause) SaveAndClose();
 }
 
 void DataController::BehaviourQuitApp() {
-    SaveData();
+    m_HasQuit = true;
+    SaveAndClose();
 }
+
+// ---- Reading the stored record ---------------------------------------------------
+
+namespace {
+// Deeper than any record of ours: a stored text nested further is not read at all.
+constexpr int kMaxRecordDepth = 64;
+
+// Why `tree` cannot be a stored player record; empty when it can.
+std::string WhyNotAPlayerRecord(const Engine::Json::Tree& tree) {
+    if (!tree.is_object()) return "it is JSON " + Engine::Json::KindName(tree) + ", not a record";
+    const auto& shape = Engine::Json::ShapeOf<PlayerSecret>();
+    for (const auto& [key, value] : tree.items())
+        if (shape.Find(key)) return {};
+    return "it holds none of the player record's keys";
+}
+
+// How deeply the JSON text nests (objects and arrays), counted without parsing.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+std::optional<PlayerSecret> DataController::ReadPlayerRecord() {
+    IDataService& secure = DataServicesSeam::DataSecure();
+    const std::string key(PLAYER_DATA_KEY);
+    std::string problem;
+    try {
+        if (secure.HasKey(key)) {
+            std::string text = secure.GetString(key, "");
+            if (NestingDepth(text) > kMaxRecordDepth) {
+                problem = "it nests deeper than " + std::to_string(kMaxRecordDepth) + " levels";
+            } else {
+                auto tree = DataServicesSeam::Json().ReadTree(text);
+                problem = tree ? WhyNotAPlayerRecord(*tree) : "it is empty";
+                if (problem.empty()) {
+                    PlayerSecret record;
+                    Engine::Json::FromTree(*tree, record);
+                    return record;
+                }
+            }
+        } else {
+            problem = "its integrity check failed";
+        }
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    // Nothing stored (the first run) is no problem; something stored that cannot be
+    // read is kept for support before a fresh record can replace it.
+    const std::string backupKey =
+        Engine::PlayerPrefs::FreeKey(std::string(PLAYER_DATA_KEY) + ".unreadable-");
+    if (!secure.KeepStoredFormAside(key, backupKey)) return std::nullopt;
+    Engine::Debug::LogError("The stored player record cannot be read (" + problem +
+                            "); it was kept under \"" + backupKey +
+                            "\" and the game starts with a fresh record");
+    DataServicesSeam::DataNormal().Save();
+    return std::nullopt;
+}
+
+bool DataController::TryReadStoredRecord(bool* adopted) {
+    if (adopted) *adopted = false;
+    if (!DataServicesSeam::DataSecure().IsStoreReadable()) return false;
+    m_HasReadStoredRecord = true;
+    std::optional<PlayerSecret> stored = ReadPlayerRecord();
+    if (!stored) return true;
+    *m_PlayerSecret = std::move(*stored);
+    if (adopted) *adopted = true;
+    return true;
+}
+
+// ---- Saving ----------------------------------------------------------------------
 
 void DataController::SaveData() {
     m_IsNeedSaveData = false;
     if (m_GameData && m_GameData->isDebugReset) return;
     if (!m_PlayerSecret) return;  // never loaded: nothing of ours to write
-    m_PlayerSecret->SaveLastPlayTime();
+    if (m_CanSave && !m_HasReadStoredRecord) {
+        const int level = m_PlayerSecret->level;
+        bool adopted = false;
+        if (!TryReadStoredRecord(&adopted)) return;  // still unavailable: nothing is written
+        if (adopted) {
+            // The stored progress is the player's; this run's fresh record gives way.
+            BeginSession();
+            Engine::Debug::LogError(
+                "The preference store opened only now; play goes on from the saved "
+                "progress (level " +
+                std::to_string(m_PlayerSecret->level) +
+                ") instead of the fresh record this run started with (level " +
+                std::to_string(level) + ")");
+            Observer::Notify(EventList::GamePlay::GOLD_CHANGE);
+            Observer::Notify(EventList::GamePlay::HELPER_RAINBOW_BLOCK_CHANGE);
+            Observer::Notify(EventList::GamePlay::HELPER_SHUFFLE_CHANGE);
+        }
+    }
     IDataService& secure = DataServicesSeam::DataSecure();
-    secure.SetObject(std::string(PLAYER_DATA_KEY), *m_PlayerSecret);
-    for (auto& [key, write] : m_DictAutoSave)
-        write(secure);
+    if (m_CanSave) {
+        m_PlayerSecret->SaveLastPlayTime();
+        secure.SetObject(std::string(PLAYER_DATA_KEY), *m_PlayerSecret);
+        for (auto& [key, write] : m_DictAutoSave)
+            write(secure);
+    }
     DataServicesSeam::SaveData();
+    if (m_HasQuit) DataServicesSeam::CloseStores();
+}
+
+void DataController::SaveAndClose() {
+    SaveData();
+    DataServicesSeam::CloseStores();
 }
 
 }  // namespace Tavo

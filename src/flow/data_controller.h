@@ -5,12 +5,23 @@
 // says isDebugReset. Extra objects registered with SetAutoSaveObject are written
 // with every save.
 //
-// A stored record that cannot be read is never overwritten silently: its stored form
-// is first kept under "PlayerData.unreadable-<UTC time>" in the plain store and an
-// error is logged, then the game starts with a fresh record.
+// A stored record is never overwritten unread:
+// - one that cannot be read (not decryptable, failing its check, not JSON, nested too
+//   deeply, or no player record at all) is first kept, as stored, under
+//   "PlayerData.unreadable-<UTC time>" (a name of its own) in the plain store and an
+//   error is logged, then the game starts with a fresh record;
+// - while the store cannot be opened (locked, read-only folder, disk full), play goes
+//   on with a record in memory and nothing is written; every save tries again, and
+//   once the store opens, a record stored there is read first and play goes on from
+//   it;
+// - without usable security settings the record can be neither read nor written: an
+//   error says so at start, play goes on with a fresh record that is not saved, and
+//   the run's exit code is kExitCodeNotSaved.
+// Pause and quit close the store cleanly after their save.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +49,8 @@ class DataController : public Engine::Behaviour,
                        public IEventQuitApp {
 public:
     static constexpr std::string_view PLAYER_DATA_KEY = "PlayerData";
+    // The exit code of a run whose player record could not be saved at all.
+    static constexpr int kExitCodeNotSaved = 3;
 
     // Assigned by the scene; published in Pool at awake.
     std::shared_ptr<GameConfig> m_GameConfig;
@@ -52,7 +65,8 @@ public:
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 
     // Writes the record (and the auto-save objects) and flushes both stores, unless
-    // isDebugReset is set.
+    // isDebugReset is set or the stored record could not be read yet (then it tries to
+    // read it first). After the quit it also closes the store again.
     void SaveData();
     // Registers or replaces an object written under `saveDataKey` with every save.
     template <class T>
@@ -70,13 +84,28 @@ public:
     PlayerSecret* playerSecret() const { return m_PlayerSecret.get(); }
     bool isNeedSaveData() const { return m_IsNeedSaveData; }
 
+    // Whether the stored record has been read (or found absent): only then is it
+    // written.
+    bool hasReadStoredRecord() const { return m_HasReadStoredRecord; }
+
 private:
-    // The stored record, or `fallback` when there is none or it cannot be read.
-    PlayerSecret ReadPlayerRecord(const PlayerSecret& fallback);
+    // The stored record; nullopt when there is none or when it cannot be read (then
+    // it has been kept aside and the error logged).
+    std::optional<PlayerSecret> ReadPlayerRecord();
+    // Reads the stored record into m_PlayerSecret if the store can be read now
+    // (`adopted`: a stored record replaced the one in memory); false while it cannot.
+    bool TryReadStoredRecord(bool* adopted = nullptr);
+    // A new session of `m_PlayerSecret`: the session count and the version.
+    void BeginSession();
+    // Saves, then closes the store cleanly.
+    void SaveAndClose();
 
     Game* m_GameData = nullptr;
     std::shared_ptr<PlayerSecret> m_PlayerSecret;
     bool m_IsNeedSaveData = false;
+    bool m_HasReadStoredRecord = false;
+    bool m_CanSave = true;  // false without usable security settings
+    bool m_HasQuit = false;
     Engine::OrderedMap<std::string, std::function<void(IDataService&)>> m_DictAutoSave;
 };
 

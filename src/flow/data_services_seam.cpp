@@ -34,6 +34,10 @@ void DataServicesSeam::SaveData() {
     S().normal.Save();
     S().secure.Save();
 }
+void DataServicesSeam::CloseStores() {
+    S().normal.Close();
+    S().secure.Close();
+}
 bool DataServicesSeam::IsServiceNoAds() {
     return S().isNoAds;
 }

@@ -18,6 +18,8 @@ public:
     // Flushes both stores to disk (a failure is logged by the store and retried at the
     // next save).
     static void SaveData();
+    // Saves and closes both stores cleanly (pause and quit); the next use reopens them.
+    static void CloseStores();
 
     // The service record's no-ads flag (not persisted by the seam).
     static bool IsServiceNoAds();

@@ -1,12 +1,20 @@
 #include "flow/player_secret.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "flow/data_services_seam.h"
 #include "framework/event_list.h"
 #include "framework/observer.h"
 
 namespace Tavo {
+
+int PlayerSecret::LevelSessionCount() const {
+    std::int64_t count = static_cast<std::int64_t>(session) - sessionStartLevel + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 
 IapShopData& PlayerSecret::GetIapShopData() {
     if (!m_IapShopData) m_IapShopData.emplace();

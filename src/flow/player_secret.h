@@ -7,6 +7,7 @@
 // on every write, changed value or not.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,8 @@ public:
     int helperShuffleAmount = 2;
 
     bool IsFirstTime() const { return session == 1; }
-    int LevelSessionCount() const { return session - sessionStartLevel + 1; }
+    // Sessions since the current level started; stays within int for any stored values.
+    int LevelSessionCount() const;
     // Created with its defaults on first use.
     IapShopData& GetIapShopData();
     // Created empty on first use; a coin balance of 0 is seeded from `gold`.
@@ -52,7 +54,9 @@ public:
 
     // Records `abVersion` for `version`: only when it has none yet, unless forced.
     void AddUserVersion(const std::string& version, const std::string& abVersion, bool isForceSet);
-    void AddLevel() { level += 1; }
+    void AddLevel() {
+        if (level < std::numeric_limits<int>::max()) level += 1;
+    }
     // Moves both save times forward to now; neither ever goes back, even when the
     // device clock does.
     void SaveLastPlayTime();

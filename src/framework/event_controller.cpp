@@ -129,7 +129,9 @@ void EventController::LocateGroup() {
         // destruction must not overwrite the registry with groups about to vanish.
         auto* behaviour = dynamic_cast<Engine::Behaviour*>(group);
         if (behaviour && (!behaviour->enabled() || IsGoing(behaviour->gameObject()))) continue;
-        group->LocateGroup();
+        // The analyzer reads the null test of the cast as a null group; the scene
+        // search never yields one.
+        group->LocateGroup();  // NOLINT(clang-analyzer-core.CallAndMessage)
     }
 }
 
@@ -250,7 +252,7 @@ void EventController::OnDestroy() {
 
 // --- Controller bus ---
 
-void EventController::RaiseEvent(std::string_view gameEvent, EventParam param) {
+void EventController::RaiseEvent(std::string_view gameEvent, const EventParam& param) {
     if (EventController* live = Instance()) live->RaiseEventLocal(gameEvent, param);
 }
 

@@ -29,8 +29,10 @@ namespace Tavo {
 class EventController : public Engine::Behaviour {
 public:
     // --- Controller bus ---
-    // Hands a copy of `param` to the live controller; nothing when none is live.
-    static void RaiseEvent(std::string_view gameEvent, EventParam param = {});
+    // Hands `param` to the live controller; nothing when none is live. Listeners see
+    // it read-only, so no copy is needed and a raise allocates nothing, whatever
+    // the payload holds (screens raise every frame).
+    static void RaiseEvent(std::string_view gameEvent, const EventParam& param = {});
     // Raises `gameEvent` after `timeDelay` seconds of scaled game time on the live
     // controller; never raised if the controller that started the wait is destroyed.
     static void RaiseEventDelay(float timeDelay, std::string_view gameEvent, EventParam param = {});

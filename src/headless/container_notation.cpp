@@ -1,5 +1,6 @@
 #include "headless/container_notation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -97,19 +98,31 @@ std::optional<ItemContainerData> ParseContainerNotation(std::string_view text, s
                             std::string(1, c) + "'");
             return std::nullopt;
         }
-        int joined = -1;
-        if (c != '$') {
-            const CellPoint near[2] = {{1 - p.x, p.y}, {p.x, 1 - p.y}};
-            for (const CellPoint& n : near)
-                if (quarter[n.x][n.y] == c && blockOf[n.x][n.y] >= 0) joined = blockOf[n.x][n.y];
+        if (blockOf[p.x][p.y] >= 0) continue;  // already part of an earlier block
+        // A new block: this quarter and every equal letter reachable from it over
+        // shared edges (so "XX/.X" is one block of three, not a pair and a single).
+        const int block = static_cast<int>(cells.size());
+        cells.emplace_back();
+        kinds.push_back(c);
+        CellPoint pending[4] = {p};
+        int pendingCount = 1;
+        blockOf[p.x][p.y] = block;
+        while (pendingCount > 0) {
+            const CellPoint at = pending[--pendingCount];
+            cells[block].push_back(at);
+            if (c == '$') break;
+            const CellPoint near[2] = {{1 - at.x, at.y}, {at.x, 1 - at.y}};
+            for (const CellPoint& n : near) {
+                if (quarter[n.x][n.y] != c || blockOf[n.x][n.y] >= 0) continue;
+                blockOf[n.x][n.y] = block;
+                pending[pendingCount++] = n;
+            }
         }
-        if (joined < 0) {
-            joined = static_cast<int>(cells.size());
-            cells.emplace_back();
-            kinds.push_back(c);
-        }
-        blockOf[p.x][p.y] = joined;
-        cells[joined].push_back(p);
+        // Slots in the fixed order bottom-left, bottom-right, top-left, top-right.
+        std::sort(cells[block].begin(), cells[block].end(),
+                  [](const CellPoint& a, const CellPoint& b) {
+                      return a.y != b.y ? a.y < b.y : a.x < b.x;
+                  });
     }
 
     std::vector<ItemData> blocks;
@@ -164,6 +177,9 @@ std::string ContainerNotation(const BaseBlockContainer& container) {
             if (used.find(c) != std::string::npos) c = static_cast<char>(std::tolower(c));
             used.push_back(ColourLetter(jelly->type));
         }
+        // A container never holds a null block; the analyzer only infers one from the
+        // failed cast above.
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
         for (const BlockSlot* slot : block->GetOccupiedSlots())
             quarter[slot->x][slot->y] = c;
     }

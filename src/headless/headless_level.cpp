@@ -1,90 +1,55 @@
 #include "headless/headless_level.h"
 
 #include <any>
+#include <stdexcept>
+#include <utility>
 
-#include "board/base_block_container.h"
+#include "app/game_scene.h"
 #include "board/gameplay_events.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
 #include "board/level_controller.h"
-#include "board/tutorial.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
+#include "engine/object.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
-#include "framework/event_listener.h"
+#include "framework/event_tap.h"
 #include "framework/pool.h"
 
 namespace Tavo::Features::GamePlay {
 
 namespace Events = EventList::GamePlay;
 
-// Hears the level's outcome on the controller bus.
-class LevelOutcomeListener : public Engine::Behaviour, public IEventListener {
-public:
-    // Contract: a controller-bus listener answers its own object's active flag.
-    bool IsActive() const override { return gameObject()->activeSelf(); }
-    // Contract: records wins, losses and continues; ignores everything else.
-    void OnEventRaise(std::string_view gameEvent, const EventParam& param) override {
-        if (gameEvent == Events::LEVEL_WIN) {
-            won = true;
-        } else if (gameEvent == Events::LEVEL_LOSE) {
-            const auto* type = std::any_cast<Common::LoseType>(&param.p0);
-            if (!type) return;
-            if (!firstLoss) firstLoss = *type;
-            if (!pendingLoss) pendingLoss = *type;
-        } else if (gameEvent == Events::LEVEL_CONTINUE) {
-            pendingLoss.reset();
-        }
-    }
-    void Clear() {
-        won = false;
-        firstLoss.reset();
-        pendingLoss.reset();
-    }
-    bool won = false;
-    std::optional<Common::LoseType> firstLoss;
-    std::optional<Common::LoseType> pendingLoss;  // until a continue
-};
-
 // ---- building and content ----------------------------------------------------------
 
-HeadlessLevel::HeadlessLevel() {
-    {
-        Engine::ActivationBatch batch;
-        m_EventRoot = Engine::GameObject::Create("EventController");
-        m_EventRoot->AddComponent<EventController>();
-        Engine::GameObject* outcome =
-            Engine::GameObject::Create("LevelOutcome", m_EventRoot->transform());
-        m_Outcome = outcome->AddComponent<LevelOutcomeListener>();
-
-        m_GameplayRoot = Engine::GameObject::Create("GamePlay");
-        Engine::GameObject* grid = Engine::GameObject::Create("Grid", m_GameplayRoot->transform());
-        m_Grid = grid->AddComponent<Grid>();
-        Engine::GameObject* level =
-            Engine::GameObject::Create("NormalLevelController", m_GameplayRoot->transform());
-        m_Controller = level->AddComponent<NormalLevelController>();
-        Engine::GameObject* holder =
-            Engine::GameObject::Create("LevelObjectHolder", m_GameplayRoot->transform());
-        m_Controller->levelObjectHolder = holder->transform();
-        Engine::GameObject* tutorial =
-            Engine::GameObject::Create("FirstPlayTutorial", m_GameplayRoot->transform());
-        m_Controller->firstPlayTutorial = tutorial->AddComponent<Tutorial::FirstPlayTutorial>();
-        m_Controller->firstPlayTutorial->dragToMove =
-            Engine::GameObject::Create("dragToMove", tutorial->transform());
-        Engine::GameObject* input =
-            Engine::GameObject::Create("BoardInput", m_GameplayRoot->transform());
-        input->AddComponent<Engine::PointerEventTrigger>();  // the whole screen
-        m_Input = input->AddComponent<GamePlayUserInput>();
-    }
-    m_Controller->SetUserInput(m_Input);
+HeadlessLevel::HeadlessLevel(std::shared_ptr<GameConfig> config, bool boardLooks) {
+    App::LoadGameScene({std::move(config), boardLooks});
+    App::GamePlayPieces pieces = App::FindGamePlay();
+    if (!pieces.levelController || !pieces.grid || !pieces.userInput)
+        throw std::logic_error("the game scene has no board");
+    m_Grid = pieces.grid;
+    m_Controller = pieces.levelController;
+    m_ControllerId = m_Controller->GetInstanceID();
+    m_Input = pieces.userInput;
+    m_Tap = EventTap::Add([this](const TappedEvent& e) {
+        if (e.bus != EventBus::Controller) return;
+        if (e.name == Events::LEVEL_WIN) {
+            m_Outcome.won = true;
+        } else if (e.name == Events::LEVEL_LOSE) {
+            const auto* type = e.param ? std::any_cast<Common::LoseType>(&e.param->p0) : nullptr;
+            if (!type) return;
+            if (!m_Outcome.firstLoss) m_Outcome.firstLoss = *type;
+            if (!m_Outcome.pendingLoss) m_Outcome.pendingLoss = *type;
+        } else if (e.name == Events::LEVEL_CONTINUE) {
+            m_Outcome.pendingLoss.reset();
+        }
+    });
 }
 
 HeadlessLevel::~HeadlessLevel() {
-    if (Engine::Object::IsAlive(m_Controller->GetInstanceID())) m_Controller->DisposeLevel();
+    EventTap::Remove(m_Tap);
+    if (Engine::Object::IsAlive(m_ControllerId)) m_Controller->DisposeLevel();
 }
 
 void HeadlessLevel::UseConfig(std::shared_ptr<GameConfig> config) {
@@ -97,14 +62,15 @@ std::shared_ptr<GameConfig> HeadlessLevel::ConfigWithDocument(int levelNumber,
     auto config = std::make_shared<GameConfig>();
     if (base) *config = *base;
     auto catalogue = std::make_shared<OriginalLevelConfig>();
-    int count = std::max(levelNumber, 1);
-    for (int id = 1; id <= count; ++id) {
-        LevelConfigModel model;
-        model.id = id;
-        model.textAsset = "scenario_" + std::to_string(id) + ".json";
-        model.SetText(documentText);
-        catalogue->levelData.push_back(std::move(model));
-    }
+    // Entries below the level number only keep the ids counting, so the id equals
+    // the number; they hold no text (a copy each made large numbers cost gigabytes).
+    const int count = std::max(levelNumber, 1);
+    catalogue->levelData.resize(static_cast<std::size_t>(count));
+    for (int id = 1; id <= count; ++id)
+        catalogue->levelData[static_cast<std::size_t>(id - 1)].id = id;
+    LevelConfigModel& played = catalogue->levelData.back();
+    played.textAsset = "scenario_" + std::to_string(count) + ".json";
+    played.SetText(documentText);
     config->originalLevelConfig = std::move(catalogue);
     if (!config->customLevelConfig)
         config->customLevelConfig = std::make_shared<LevelV2::CustomLevelConfig>();
@@ -117,15 +83,14 @@ void HeadlessLevel::Prepare(const std::vector<LevelItemContainer>& contents) {
 }
 
 void HeadlessLevel::Load(int levelNumber) {
-    m_Outcome->Clear();
+    m_Outcome = {};
     m_Controller->LoadLevel(levelNumber, [] {});
-    m_StartMoves = m_Controller->MoveNumber();
     Step();
 }
 
 void HeadlessLevel::Dispose() {
     m_Controller->DisposeLevel();
-    m_Outcome->Clear();
+    m_Outcome = {};
 }
 
 // ---- input -------------------------------------------------------------------------
@@ -154,7 +119,7 @@ void HeadlessLevel::UseBooster(Common::HelperType helper) {
     // After a loss these two are the lose screen's continue, which says so first.
     bool continues =
         helper == Common::HelperType::AddMoves || helper == Common::HelperType::RemoveLines;
-    if (continues && m_Outcome->pendingLoss) EventController::RaiseEvent(Events::LEVEL_CONTINUE);
+    if (continues && m_Outcome.pendingLoss) EventController::RaiseEvent(Events::LEVEL_CONTINUE);
     Common::EventDispatcher::RaiseEvent(Events::USE_HELPER_BY_USER, UsingHelperByUser{helper});
 }
 
@@ -193,15 +158,15 @@ bool HeadlessLevel::WaitUntilReadyToDrop(int maxFrames) {
 // ---- outcome -----------------------------------------------------------------------
 
 bool HeadlessLevel::IsWon() const {
-    return m_Outcome->won;
+    return m_Outcome.won;
 }
 
 std::optional<Common::LoseType> HeadlessLevel::FirstLoss() const {
-    return m_Outcome->firstLoss;
+    return m_Outcome.firstLoss;
 }
 
 bool HeadlessLevel::IsLost() const {
-    return m_Outcome->pendingLoss.has_value();
+    return m_Outcome.pendingLoss.has_value();
 }
 
 int HeadlessLevel::MovesUsed() const {

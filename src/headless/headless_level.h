@@ -1,9 +1,9 @@
 #pragma once
-// A level played without a window: the real gameplay pieces (the event controller
-// with an outcome listener, the board, the level controller with its object holder,
-// tutorial and board input) built in the active scene and driven by the frame loop
-// at a fixed time step. Tests, the scenario runner, the level bot and the
-// simulation benchmark all play through it.
+// A level played without a window: loads the game's own scene (app/game_scene.h)
+// and drives it with the frame loop at a fixed time step, pressing and releasing
+// with world points and hearing the outcome on the event tap. Tests, the scenario
+// runner, the level bot and the simulation benchmark all play through it, so they
+// play exactly the objects the window plays.
 //
 // Sections: building and content, input, stepping, outcome.
 
@@ -17,32 +17,28 @@
 #include "level_data/game_config.h"
 #include "level_data/level_item.h"
 
-namespace Engine {
-class GameObject;
-}
-
 namespace Tavo::Features::GamePlay {
 
 class Grid;
 class NormalLevelController;
 class GamePlayUserInput;
-class LevelOutcomeListener;
 
 class HeadlessLevel {
 public:
-    // Builds the scene pieces in the active scene. The caller has reset the runtime
-    // (Runtime::ResetForTests) and configured its frame time.
-    HeadlessLevel();
+    // Loads the game scene (replacing the active one) with `config` (null: the
+    // shipped one) and, when `boardLooks`, the board's drawings. The caller has reset
+    // the runtime, configured its frame time and chosen the data folder.
+    explicit HeadlessLevel(std::shared_ptr<GameConfig> config = {}, bool boardLooks = false);
     ~HeadlessLevel();
     HeadlessLevel(const HeadlessLevel&) = delete;
     HeadlessLevel& operator=(const HeadlessLevel&) = delete;
 
     // --- building and content ---
-    // Publishes `config` in Pool for the level controller to read.
+    // Publishes `config` in Pool for the next Load (replacing the scene's).
     static void UseConfig(std::shared_ptr<GameConfig> config);
-    // A configuration whose catalogue plays `documentText` for `levelNumber` (and
-    // every number up to it, so the level id equals the number); the overrides and
-    // templates of `base` are kept when given.
+    // A configuration whose catalogue plays `documentText` for `levelNumber` (the
+    // catalogue counts up to it, so the level id equals the number; the entries
+    // before it are empty); the overrides and templates of `base` are kept when given.
     static std::shared_ptr<GameConfig> ConfigWithDocument(int levelNumber,
                                                           const std::string& documentText,
                                                           std::shared_ptr<GameConfig> base = {});
@@ -84,17 +80,22 @@ public:
 
     NormalLevelController& Controller() const { return *m_Controller; }
     Grid& Board() const { return *m_Grid; }
-    Engine::GameObject* EventRoot() const { return m_EventRoot; }
 
 private:
-    Engine::GameObject* m_EventRoot = nullptr;
-    Engine::GameObject* m_GameplayRoot = nullptr;
+    // What the controller bus said about the level since the last load.
+    struct Outcome {
+        bool won = false;
+        std::optional<Common::LoseType> firstLoss;
+        std::optional<Common::LoseType> pendingLoss;  // until a continue
+    };
+
     Grid* m_Grid = nullptr;
     NormalLevelController* m_Controller = nullptr;
+    int m_ControllerId = 0;
     GamePlayUserInput* m_Input = nullptr;
-    LevelOutcomeListener* m_Outcome = nullptr;
+    Outcome m_Outcome;
+    int m_Tap = 0;
     int m_Frames = 0;
-    int m_StartMoves = 0;
 };
 
 }  // namespace Tavo::Features::GamePlay

@@ -1,7 +1,7 @@
 #include "level_data/asset_locator.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace Tavo {
@@ -44,13 +44,54 @@ std::filesystem::path AssetLocator::Resolve(const std::filesystem::path& relativ
     return AssetsRoot() / relative;
 }
 
-std::optional<std::string> AssetLocator::ReadText(const std::filesystem::path& path) {
+std::optional<std::string> AssetLocator::ReadText(const std::filesystem::path& path,
+                                                  std::string* error, std::uintmax_t maxBytes) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return fail("no such file");
+    if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    if (!in) return fail("cannot be opened");
+    // Read at most one byte past the limit, so a file that grows while it is read
+    // (or lies about its size) still cannot make the text unbounded.
+    std::string text;
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxBytes)
+            return fail("larger than the limit of " + std::to_string(maxBytes) + " bytes");
+    }
+    if (in.bad()) return fail("read error");
+    return text;
+}
+
+std::optional<std::filesystem::path> AssetLocator::ConfinedPath(
+    const std::filesystem::path& root, const std::filesystem::path& relative, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::filesystem::path> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (relative.empty()) return fail("the path is empty");
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        return fail("the path must be relative to the assets folder");
+    for (const auto& part : relative)
+        if (part == "..") return fail("the path must not climb out with \"..\"");
+    const auto joined = root / relative;
+    // Symbolic links may still lead out; compare where both really are.
+    std::error_code ec;
+    const auto realRoot = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return fail("the assets folder cannot be resolved");
+    const auto realPath = std::filesystem::weakly_canonical(joined, ec);
+    if (ec) return fail("the path cannot be resolved");
+    auto [rootEnd, pathAt] =
+        std::mismatch(realRoot.begin(), realRoot.end(), realPath.begin(), realPath.end());
+    if (rootEnd != realRoot.end()) return fail("the path leads out of the assets folder");
+    return joined;
 }
 
 }  // namespace Tavo

@@ -3,6 +3,7 @@
 // Order: a folder set explicitly (the --assets option), else ../share/wobbledrop
 // next to the executable, else the source tree the build came from.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +19,21 @@ public:
     static std::filesystem::path AssetsRoot();
     // `relative` under the assets root.
     static std::filesystem::path Resolve(const std::filesystem::path& relative);
-    // The whole file as text, or nullopt when it cannot be read.
-    static std::optional<std::string> ReadText(const std::filesystem::path& path);
+    // Text files larger than this are refused: every reader of them holds the
+    // whole text, and the largest shipped one is ~20 KB.
+    static constexpr std::uintmax_t kMaxTextBytes = 1u << 20;
+
+    // The whole file as text, or nullopt (with the reason in `error`) when it cannot
+    // be read, is not a regular file (a device, a folder) or is larger than maxBytes.
+    static std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                               std::string* error = nullptr,
+                                               std::uintmax_t maxBytes = kMaxTextBytes);
+    // `relative` joined to `root` when it names a file inside `root`: a relative path
+    // without ".." that, with symbolic links followed, stays inside. Otherwise
+    // nullopt with the reason in `error`.
+    static std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& root,
+                                                             const std::filesystem::path& relative,
+                                                             std::string* error = nullptr);
 };
 
 }  // namespace Tavo

@@ -1,5 +1,8 @@
 #include "level_data/custom_level_check.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "level_data/level_data.h"
 
 namespace Tavo::Features::GamePlay {
@@ -38,7 +41,9 @@ void CheckTies(const CustomLevelModel& model, const OriginalLevelConfig& catalog
                                " and " + Point(tie.endPoint));
             continue;
         }
-        const int length = tie.endPoint.x - tie.startPoint.x + 1;
+        // Coordinates are any 32-bit numbers here, so the length is taken in 64 bits.
+        const std::int64_t length =
+            static_cast<std::int64_t>(tie.endPoint.x) - tie.startPoint.x + 1;
         if (length < CustomLevelCheck::kMinTieLength || length > CustomLevelCheck::kMaxTieLength) {
             error(tiePath, "expected a tie over 3 to 5 containers, left to right, found " +
                                std::to_string(length) + " from " + Point(tie.startPoint) + " to " +
@@ -59,6 +64,31 @@ void CheckTies(const CustomLevelModel& model, const OriginalLevelConfig& catalog
             }
         }
     }
+}
+
+// The move override must leave the level it applies to (by catalogue id) a budget
+// of at least one move and no more than the largest a document may ask for.
+void CheckMoves(const CustomLevelModel& model, const LevelV2::CustomLevelConfig& custom,
+                const OriginalLevelConfig& catalogue, const std::string& path,
+                const std::string& label, std::vector<LevelIssue>& out) {
+    const std::int32_t maxMoves = NormalLevelData::kMaxMoveCount;
+    if (model.customType != CustomLevelModel::CustomType::Addition) return;
+    if (model.move < -maxMoves || model.move > maxMoves) return;  // reported on its own
+    if (custom.GetCustomLevelModel(model.levelId) != &model) return;
+    const auto* entry = catalogue.GetLevelConfigModel(model.levelId);
+    NormalLevelData level;
+    if (!entry || !catalogue.IsLevelPlayable(model.levelId) ||
+        !level.LoadDataFromString(entry->GetText()))
+        return;
+    const std::int64_t budget =
+        static_cast<std::int64_t>(ComputeMoveBudget(model.levelId, level.GetMoveCount())) +
+        model.move;
+    if (budget < 1 || budget > NormalLevelData::kMaxMoveCount * 2)
+        out.push_back({IssueSeverity::Error, label, path + ".move",
+                       "expected the budget after adding " + std::to_string(model.move) +
+                           " moves to stay from 1 to " +
+                           std::to_string(NormalLevelData::kMaxMoveCount * 2) + ", found " +
+                           std::to_string(budget)});
 }
 
 // The objectives after the override must be reachable in the level it applies to.
@@ -86,6 +116,45 @@ std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig
                                                 const std::string& source) {
     std::vector<LevelIssue> out;
     for (std::size_t m = 0; m < custom.customLevelData.size(); ++m) {
+        auto issues = CheckModel(custom, m, catalogue, source);
+        out.insert(out.end(), std::make_move_iterator(issues.begin()),
+                   std::make_move_iterator(issues.end()));
+    }
+    return out;
+}
+
+std::vector<std::string> CustomLevelCheck::RefuseBroken(LevelV2::CustomLevelConfig& custom,
+                                                        const OriginalLevelConfig& catalogue,
+                                                        const std::string& source) {
+    std::vector<std::string> refused;
+    // Removing a model can make a later one for the same level the one that plays,
+    // so the check runs again until every remaining model passes.
+    for (bool removed = true; removed;) {
+        removed = false;
+        auto& models = custom.customLevelData;
+        for (std::size_t m = 0; m < models.size(); ++m) {
+            const auto issues = CheckModel(custom, m, catalogue, source);
+            const auto error = std::find_if(issues.begin(), issues.end(), [](const LevelIssue& i) {
+                return i.severity == IssueSeverity::Error;
+            });
+            if (error == issues.end()) continue;
+            refused.push_back("The override of level " + std::to_string(models[m].levelId) +
+                              " in " + source + " is not played: " + error->path + ": " +
+                              error->message);
+            models.erase(models.begin() + static_cast<std::ptrdiff_t>(m));
+            removed = true;
+            break;
+        }
+    }
+    return refused;
+}
+
+std::vector<LevelIssue> CustomLevelCheck::CheckModel(const LevelV2::CustomLevelConfig& custom,
+                                                     std::size_t m,
+                                                     const OriginalLevelConfig& catalogue,
+                                                     const std::string& source) {
+    std::vector<LevelIssue> out;
+    {
         const CustomLevelModel& model = custom.customLevelData[m];
         const std::string path = Json::PathWithIndex("$.customLevelData", m);
         const std::string label = source + " (level " + std::to_string(model.levelId) + ")";
@@ -100,9 +169,26 @@ std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig
         if (type != 0 && type != 1)
             error(path + ".customType",
                   "expected 0 (Replace) or 1 (Addition), found " + std::to_string(type));
-        if (model.customType == CustomLevelModel::CustomType::Replace && model.move <= 0)
-            error(path + ".move", "expected a move budget above 0 for Replace, found " +
+        const std::int32_t maxMoves = NormalLevelData::kMaxMoveCount;
+        if (model.customType == CustomLevelModel::CustomType::Replace &&
+            (model.move <= 0 || model.move > maxMoves))
+            error(path + ".move", "expected a move budget from 1 to " + std::to_string(maxMoves) +
+                                      " for Replace, found " + std::to_string(model.move));
+        if (model.customType == CustomLevelModel::CustomType::Addition &&
+            (model.move < -maxMoves || model.move > maxMoves))
+            error(path + ".move", "expected from " + std::to_string(-maxMoves) + " to " +
+                                      std::to_string(maxMoves) + " moves to add, found " +
                                       std::to_string(model.move));
+        const std::int32_t maxAmount = NormalLevelData::kMaxObjectiveAmount;
+        const std::pair<const char*, std::int32_t> amounts[] = {
+            {".candyObjective", model.candyObjective},
+            {".rainbowObjective", model.rainbowObjective},
+            {".frozenObjective", model.frozenObjective},
+        };
+        for (const auto& [key, amount] : amounts)
+            if (amount < 0 || amount > maxAmount)
+                error(path + key, "expected an amount from 0 to " + std::to_string(maxAmount) +
+                                      ", found " + std::to_string(amount));
         for (std::size_t i = 0; i < model.particularColorObjectives.size(); ++i) {
             const auto& entry = model.particularColorObjectives[i];
             const auto colour = static_cast<int>(entry.jellyType);
@@ -110,10 +196,12 @@ std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig
             if (colour < 1 || colour > Common::kJellyColorCount)
                 error(at + ".jellyType",
                       "expected a colour from 1 to 20, found " + std::to_string(colour));
-            if (entry.number < 1)
-                error(at + ".number", "expected 1 or more, found " + std::to_string(entry.number));
+            if (entry.number < 1 || entry.number > maxAmount)
+                error(at + ".number", "expected 1 to " + std::to_string(maxAmount) + ", found " +
+                                          std::to_string(entry.number));
         }
         CheckTies(model, catalogue, path, label, out);
+        CheckMoves(model, custom, catalogue, path, label, out);
         CheckObjectives(model, custom, catalogue, path, label, out);
     }
     return out;

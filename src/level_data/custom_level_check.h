@@ -21,6 +21,16 @@ public:
     static std::vector<LevelIssue> Check(const LevelV2::CustomLevelConfig& custom,
                                          const OriginalLevelConfig& catalogue,
                                          const std::string& source);
+    // The issues of model `index` of `custom`.
+    static std::vector<LevelIssue> CheckModel(const LevelV2::CustomLevelConfig& custom,
+                                              std::size_t index,
+                                              const OriginalLevelConfig& catalogue,
+                                              const std::string& source);
+    // Removes every model with an error, so play never applies a broken override;
+    // one message per removed model, naming its first error.
+    static std::vector<std::string> RefuseBroken(LevelV2::CustomLevelConfig& custom,
+                                                 const OriginalLevelConfig& catalogue,
+                                                 const std::string& source);
 };
 
 }  // namespace Tavo::Features::GamePlay

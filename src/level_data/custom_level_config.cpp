@@ -1,5 +1,8 @@
 #include "level_data/custom_level_config.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Tavo::Features::LevelV2 {
 
 std::vector<LevelObjective> CustomLevelModel::GetAllParticularColorLevelObjectives() const {
@@ -17,6 +20,15 @@ const CustomLevelModel* CustomLevelConfig::GetCustomLevelModel(std::int32_t leve
 }
 
 namespace {
+// a + b held in the 32-bit range, so an override can never wrap a budget or an
+// amount around (the override check refuses such values; this keeps play sound
+// when one slips through).
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 // Grows the first objective that `matches` by `amount`, or appends `fallback`
 // (even with an amount of 0, which is complete from the start).
 template <class Match>
@@ -24,7 +36,7 @@ void AddTo(std::vector<LevelObjective>& list, Match matches, std::int32_t amount
            const LevelObjective& fallback) {
     for (auto& objective : list) {
         if (!matches(objective)) continue;
-        objective.amount += amount;
+        objective.amount = SaturatingAdd(objective.amount, amount);
         return;
     }
     list.push_back(fallback);
@@ -71,7 +83,9 @@ const std::vector<TieSquareModel>* CustomLevelConfig::GetSquareData(std::int32_t
 std::int32_t CustomLevelConfig::GetMoveCount(std::int32_t budget, std::int32_t levelId) const {
     const CustomLevelModel* model = GetCustomLevelModel(levelId);
     if (!model) return budget;
-    if (model->customType == CustomLevelModel::CustomType::Addition) return budget + model->move;
+    // A budget below zero means nothing more than none left.
+    if (model->customType == CustomLevelModel::CustomType::Addition)
+        return std::max(SaturatingAdd(budget, model->move), 0);
     return model->move;
 }
 

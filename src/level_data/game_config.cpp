@@ -2,15 +2,17 @@
 
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
+#include "level_data/custom_level_check.h"
 
 namespace Tavo {
 
 template <class T>
 std::optional<T> LoadConfigFile(const std::filesystem::path& path,
                                 std::vector<std::string>& errors) {
-    auto text = AssetLocator::ReadText(path);
+    std::string why;
+    auto text = AssetLocator::ReadText(path, &why);
     if (!text) {
-        errors.push_back("Configuration file missing: " + path.string());
+        errors.push_back("Configuration file cannot be read: " + path.string() + ": " + why);
         return std::nullopt;
     }
     Engine::Json::ReadReport report;
@@ -20,6 +22,8 @@ std::optional<T> LoadConfigFile(const std::filesystem::path& path,
         report.Add("$", "expected an object, found " + Engine::Json::KindName(*tree));
     else if (tree)
         Engine::Json::FromTree(*tree, value, &report);
+    if constexpr (requires { T::Validate(value, report); })
+        if (tree && report.Empty()) T::Validate(value, report);
     for (const auto& issue : report.Issues())
         errors.push_back("Configuration error in " + path.string() + ": " + issue.path + ": " +
                          issue.message);
@@ -67,8 +71,19 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
     if (!catalogue.LoadTexts(config->assetsRoot))
         errors.push_back("Some level documents could not be read");
 
+    // The game plays only overrides that pass their check; the issues as written are
+    // kept for the level lint.
+    auto& custom = *config->customLevelConfig;
+    const std::string source = config->files.customLevelConfig;
+    config->overrideIssues = Features::GamePlay::CustomLevelCheck::Check(custom, catalogue, source);
+    if (Features::GamePlay::LevelDocumentCheck::HasErrors(config->overrideIssues))
+        config->refusedOverrides =
+            Features::GamePlay::CustomLevelCheck::RefuseBroken(custom, catalogue, source);
+
     for (const auto& error : errors)
         Engine::Debug::LogError(error);
+    for (const auto& refused : config->refusedOverrides)
+        Engine::Debug::LogError(refused);
     return config;
 }
 

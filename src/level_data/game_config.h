@@ -75,6 +75,11 @@ public:
     GameConfigFiles files;                // where each sub-configuration came from
     std::filesystem::path assetsRoot;     // the assets folder it was loaded from
     std::vector<std::string> loadErrors;  // every problem met while loading (also logged)
+    // The override check of the override file as written; overrides with errors are
+    // removed from customLevelConfig, so play never sees them: one logged line each
+    // in refusedOverrides.
+    std::vector<Features::GamePlay::LevelIssue> overrideIssues;
+    std::vector<std::string> refusedOverrides;
 
     // Loads the configuration from `assetsRoot` (default: AssetLocator::AssetsRoot()).
     // Never fails: a missing or broken file is logged, listed in loadErrors, and

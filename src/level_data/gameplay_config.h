@@ -4,6 +4,8 @@
 // (TieSquareConfig). Numbers come from JSON files; templates are code, so the board
 // sets the template pointers when it registers its templates.
 
+#include <string>
+
 #include "engine/json_record.h"
 #include "level_data/common_types.h"
 
@@ -33,6 +35,17 @@ public:
     static void DescribeJson(Engine::Json::Shape<GameplayConfig>& s) {
         s.Field("blockFallingStartSpeed", &GameplayConfig::blockFallingStartSpeed)
             .Field("blockFallingAcceleration", &GameplayConfig::blockFallingAcceleration);
+    }
+    // A container must always fall: a start speed of 0 or less never lands it, and a
+    // negative acceleration could lift it.
+    static void Validate(const GameplayConfig& c, Engine::Json::ReadReport& report) {
+        if (!(c.blockFallingStartSpeed > 0.0f))
+            report.Add("$.blockFallingStartSpeed", "expected a speed above 0, found " +
+                                                       std::to_string(c.blockFallingStartSpeed));
+        if (!(c.blockFallingAcceleration >= 0.0f))
+            report.Add("$.blockFallingAcceleration",
+                       "expected an acceleration of 0 or more, found " +
+                           std::to_string(c.blockFallingAcceleration));
     }
 };
 

@@ -93,11 +93,12 @@ public:
         const std::string& colour = kind->colour;
         if (type == "JELLY") {
             if (!Common::ParseJellyType(colour))
-                Warning(path,
-                        "\"" + colour + "\" is not a jelly colour; the jelly plays as Default");
+                Warning(path, Json::QuoteForMessage(colour) +
+                                  " is not a jelly colour; the jelly plays as Default");
         } else if (type != "CANDY" && type != "TNT" && type != "WOODEN_BOX" &&
                    type != "ICED_CONTAINER") {
-            Warning(path, "item type \"" + type + "\" is not known; the item is skipped");
+            Warning(path, "item type " + Json::QuoteForMessage(type) +
+                              " is not known; the item is skipped");
         }
     }
 
@@ -152,9 +153,10 @@ public:
         for (auto key : kRequired)
             Require(root, "$", key);
 
-        if (doc.move_count < 0)
-            Error("$.move_count",
-                  "expected a move count of 0 or more, found " + std::to_string(doc.move_count));
+        if (doc.move_count < 0 || doc.move_count > NormalLevelData::kMaxMoveCount)
+            Error("$.move_count", "expected a move count from 0 to " +
+                                      std::to_string(NormalLevelData::kMaxMoveCount) + ", found " +
+                                      std::to_string(doc.move_count));
         const bool gridOk = CheckGrid(root, doc);
         CheckPool(root, doc);
         CheckItemWeights(doc);
@@ -189,8 +191,8 @@ public:
             const std::string path = Json::PathWithIndex("$.jelly_color_pool", i);
             auto colour = Common::ParseJellyType(doc.jelly_color_pool[i]);
             if (!colour) {
-                Warning(path, "\"" + doc.jelly_color_pool[i] +
-                                  "\" is not a jelly colour; it is left out of the pool");
+                Warning(path, Json::QuoteForMessage(doc.jelly_color_pool[i]) +
+                                  " is not a jelly colour; it is left out of the pool");
                 continue;
             }
             bool duplicate = false;
@@ -245,12 +247,14 @@ public:
             if (type != "JELLY" && type != "RAINBOW_JELLY" && type != "CANDY" &&
                 type != "ICED_CONTAINER" && type != "WOODEN_BOX") {
                 Warning(path + ".ItemIdentifier.item_type",
-                        "objective type \"" + type + "\" is not known; the objective is dropped");
+                        "objective type " + Json::QuoteForMessage(type) +
+                            " is not known; the objective is dropped");
                 continue;
             }
-            if (objective.Amount < 0)
-                Error(path + ".Amount",
-                      "expected an amount of 0 or more, found " + std::to_string(objective.Amount));
+            if (objective.Amount < 0 || objective.Amount > NormalLevelData::kMaxObjectiveAmount)
+                Error(path + ".Amount", "expected an amount from 0 to " +
+                                            std::to_string(NormalLevelData::kMaxObjectiveAmount) +
+                                            ", found " + std::to_string(objective.Amount));
             ++playable;
         }
         if (playable == 0 && hasObjectives)
@@ -263,7 +267,12 @@ public:
         const int width = doc.grid_size.x;
         const int height = doc.grid_size.y;
         std::vector<std::optional<std::size_t>> used(gridOk ? width * height : 0);
-        for (std::size_t i = 0; i < doc.cell_container_data_collection.size(); ++i) {
+        // The tree is the one found by exact key first; the record may have been read
+        // from a key in other letter case (reported as an error), so never index past
+        // either of them.
+        const std::size_t count =
+            std::min(doc.cell_container_data_collection.size(), cells->size());
+        for (std::size_t i = 0; i < count; ++i) {
             const std::string path = Json::PathWithIndex("$.cell_container_data_collection", i);
             const Json::Tree& cellTree = (*cells)[i];
             if (!cellTree.is_object()) {
@@ -301,8 +310,9 @@ public:
         const Json::Tree* spawns =
             Json::FindMember(root, "predefined_spawn_item_container_data_collection");
         if (!spawns || !spawns->is_array()) return;
-        for (std::size_t i = 0; i < doc.predefined_spawn_item_container_data_collection.size();
-             ++i) {
+        const std::size_t count =
+            std::min(doc.predefined_spawn_item_container_data_collection.size(), spawns->size());
+        for (std::size_t i = 0; i < count; ++i) {
             const std::string path =
                 Json::PathWithIndex("$.predefined_spawn_item_container_data_collection", i);
             const Json::Tree& tree = (*spawns)[i];

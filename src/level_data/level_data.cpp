@@ -1,6 +1,7 @@
 #include "level_data/level_data.h"
 
 #include <cmath>
+#include <limits>
 
 #include "level_data/level_data_adapter.h"
 #include "level_data/level_document.h"
@@ -100,7 +101,11 @@ std::int32_t ComputeMoveBudget(int levelNumber, std::int32_t moveCount) {
     // (the float product of 25 and 1.2f lies just above 30, so 25 gives 31). The
     // volatile store keeps any wider intermediate precision out of the product.
     volatile float product = static_cast<float>(moveCount) * 1.2f;
-    return static_cast<std::int32_t>(std::ceil(static_cast<float>(product)));
+    const float budget = std::ceil(static_cast<float>(product));
+    // 2147483520 is the largest float below 2^31, so the cast stays defined.
+    if (!(budget > 0.0f)) return 0;
+    if (budget >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(budget);
 }
 
 }  // namespace Tavo::Features::GamePlay

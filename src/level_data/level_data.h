@@ -48,6 +48,11 @@ class NormalLevelData : public ILevelData {
 public:
     // Boards larger than this in either direction are not built.
     static constexpr int kMaxGridSide = 64;
+    // Move counts, move overrides and objective amounts beyond this are refused by
+    // the checks, so that the 1.2 budget factor and override additions stay far from
+    // the 32-bit range.
+    static constexpr std::int32_t kMaxMoveCount = 100000;
+    static constexpr std::int32_t kMaxObjectiveAmount = 100000;
 
     // Fills the definition from one document. Returns false, leaving the definition
     // unfilled, when the text is empty, "null", malformed or not a document object,
@@ -109,7 +114,8 @@ private:
 };
 
 // The move budget of a level: 999 on level 1, otherwise move_count × 1.2 computed
-// in single precision and rounded up (25 gives 31, not 30).
+// in single precision and rounded up (25 gives 31, not 30). Never outside 0…INT32_MAX,
+// whatever the document says.
 std::int32_t ComputeMoveBudget(int levelNumber, std::int32_t moveCount);
 
 }  // namespace Tavo::Features::GamePlay

@@ -43,12 +43,17 @@ int OriginalLevelConfig::GetCurrentLevel(int level, int lastLevel, int firstLoop
 bool OriginalLevelConfig::LoadTexts(const std::filesystem::path& assetsRoot) {
     bool all = true;
     for (auto& model : levelData) {
-        const auto path = assetsRoot / dataFolder / model.textAsset;
-        if (auto text = AssetLocator::ReadText(path)) {
+        // The catalogue is data: its paths may only name documents inside the assets.
+        std::string why;
+        const auto relative = std::filesystem::path(dataFolder) / model.textAsset;
+        std::optional<std::string> text;
+        if (auto path = AssetLocator::ConfinedPath(assetsRoot, relative, &why))
+            text = AssetLocator::ReadText(*path, &why);
+        if (text) {
             model.SetText(std::move(*text));
         } else {
-            Engine::Debug::LogError("Level document missing for level " + std::to_string(model.id) +
-                                    ": " + path.string());
+            Engine::Debug::LogError("Level document for level " + std::to_string(model.id) +
+                                    " cannot be read: " + relative.string() + ": " + why);
             model.SetText("");
             all = false;
         }

@@ -90,8 +90,10 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
     int year = Digits(text, 0, 4, ok), month = Digits(text, 5, 2, ok), day = Digits(text, 8, 2, ok);
     int hour = Digits(text, 11, 2, ok), minute = Digits(text, 14, 2, ok);
     int second = Digits(text, 17, 2, ok);
-    if (!ok || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 60)
+    // Only texts that write back the same are taken: no leap second 60 (it would be
+    // written as the next minute, past 9999-12-31 as year 10000) and no year 0.
+    if (!ok || year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second > 59)
         return std::nullopt;
     if (!year_month_day{std::chrono::year(year), std::chrono::month(unsigned(month)),
                         std::chrono::day(unsigned(day))}
@@ -107,8 +109,13 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
         }
     }
     std::string_view zone = text.substr(at);
-    if (!(zone.empty() || zone == "Z" ||
-          (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':')))
-        return std::nullopt;
+    bool zoneOk = zone.empty() || zone == "Z";
+    if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
+        zoneOk = true;
+        const int hours = Digits(zone, 1, 2, zoneOk);
+        const int minutes = Digits(zone, 4, 2, zoneOk);
+        zoneOk = zoneOk && hours <= 14 && minutes <= 59;
+    }
+    if (!zoneOk) return std::nullopt;
     return DateTime(DateTime(year, month, day, hour, minute, second).Ticks() + fraction);
 }

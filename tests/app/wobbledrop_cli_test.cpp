@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/run_command.h"
+#include "support/temp_dir.h"
 #include "support/test_env.h"
 
 namespace {
@@ -43,8 +44,8 @@ TEST(WobbledropCli, WithoutADisplayTheWindowedStartPointsToTheHeadlessOptions) {
 }
 
 TEST(WobbledropCli, ScreenshotRunWritesAPng) {
-    std::string path = ::testing::TempDir() + "wobbledrop_cli_shot.png";
-    std::remove(path.c_str());
+    TestSupport::TempDir dir;
+    std::string path = (dir.path() / "shot.png").string();
     RunResult r = RunGame("--screenshot " + path + " --frames 3 --seed 1");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     FILE* f = std::fopen(path.c_str(), "rb");

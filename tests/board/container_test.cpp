@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_effects.h"
 #include "board/frozen_block_container.h"
 #include "board/group_block.h"
 #include "board/group_frozen.h"
 #include "board/group_leaf.h"
 #include "board/group_wooden.h"
-#include "board/looks/board_effects.h"
 #include "board/wooden_block_container.h"
 #include "board_fixture.h"
 #include "engine/log.h"

@@ -180,3 +180,73 @@ TEST(JsonRecordTest, FindMemberPrefersExactKey) {
     EXPECT_EQ(*FindMember(t, "GRID"), 1);
     EXPECT_EQ(FindMember(t, "size"), nullptr);
 }
+
+// A member written twice in different letter case is still read (the later key
+// wins) but reported, so a checker that looks keys up another way can refuse it.
+TEST(JsonRecordTest, AMemberWrittenTwiceInOtherCaseIsReported) {
+    ReadReport report;
+    Sample s = Read(R"({"vAlUe": 3, "Value": 5, "value": 4, "items": [], "ITEMS": [{}]})", &report);
+    EXPECT_EQ(s.value, 4);
+    EXPECT_EQ(s.Value, 5);  // its own member, no repeat
+    EXPECT_EQ(s.items.size(), 1u);
+    ASSERT_EQ(report.Issues().size(), 2u);
+    EXPECT_EQ(report.Issues()[0].path, "$.value");
+    EXPECT_EQ(report.Issues()[0].message,
+              "key \"value\" repeats \"vAlUe\" (keys match ignoring letter case); write it once");
+    EXPECT_EQ(report.Issues()[1].path, "$.ITEMS");
+}
+
+TEST(JsonRecordTest, NumbersOutOfRangeAreReportedNotInfinite) {
+    ReadReport report;
+    Sample s =
+        Read(R"({"ratio": 1e39, "weights": {"a": -3.5e38, "b": 1e308, "c": 3e38}})", &report);
+    EXPECT_FLOAT_EQ(s.ratio, 0.5f);  // kept
+    ASSERT_EQ(report.Issues().size(), 3u);
+    EXPECT_EQ(report.Issues()[0].path, "$.ratio");
+    EXPECT_EQ(report.Issues()[0].message, "number out of range");
+    EXPECT_EQ(report.Issues()[1].path, "$.weights.a");
+    EXPECT_EQ(report.Issues()[2].path, "$.weights.b");
+    EXPECT_FLOAT_EQ(*s.weights.Find("c"), 3e38f);
+}
+
+// Outside text is refused before a tree is built when it is too large or nests too
+// deeply for the recursive readers; the report says what and where.
+TEST(JsonRecordTest, ParseRefusesTextTooLargeOrTooDeep) {
+    struct Case {
+        std::string text;
+        std::string message;  // empty: accepted
+    };
+    const std::string deep = std::string(64, '[') + std::string(64, ']');
+    const Case cases[] = {
+        {deep, ""},
+        {"{\"a\": " + std::string(65, '[') + std::string(65, ']') + "}",
+         "JSON nested deeper than 64 arrays and objects at line 1, column 70"},
+        {"[\n" + std::string(100000, '{'),
+         "JSON nested deeper than 64 arrays and objects at "
+         "line 2, column 64"},
+        {"[\"" + std::string(100, '[') + "\"]", ""},  // brackets inside a string do not count
+        {"\"" + std::string(kMaxTextBytes - 2, 'x') + "\"", ""},
+        {"\"" + std::string(kMaxTextBytes - 1, 'x') + "\"",
+         "JSON text of 1048577 bytes is larger than the limit of 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        ReadReport report;
+        auto tree = Parse(c.text, &report);
+        if (c.message.empty()) {
+            EXPECT_TRUE(tree.has_value()) << c.text.substr(0, 80);
+            EXPECT_TRUE(report.Empty());
+            continue;
+        }
+        EXPECT_FALSE(tree.has_value()) << c.message;
+        ASSERT_EQ(report.Issues().size(), 1u) << c.message;
+        EXPECT_EQ(report.Issues()[0].path, "$");
+        EXPECT_EQ(report.Issues()[0].message, c.message);
+    }
+}
+
+TEST(JsonRecordTest, MessagesCutHugeTexts) {
+    EXPECT_EQ(QuoteForMessage("Color1"), "\"Color1\"");
+    const std::string huge(100000, 'a');
+    EXPECT_EQ(QuoteForMessage(huge, 4), "\"aaaa\"… (100000 characters)");
+    EXPECT_LT(PathWithKey("$", huge).size(), 200u);
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -37,6 +40,14 @@ struct WriteCounter {
     }
 };
 
+// A participant after the data controller: it must get its awake whatever happens
+// to the data controller's.
+struct AwakeCounter : Engine::Behaviour, IEventAwake {
+    static inline int awakes = 0;
+    bool IsActive() const override { return gameObject()->activeSelf(); }
+    void BehaviourAwake() override { ++awakes; }
+};
+
 int g_shuffleNotifications = 0;
 void OnShuffleChange() {
     ++g_shuffleNotifications;
@@ -53,6 +64,7 @@ protected:
             if (type == Engine::LogType::Error) errors.push_back(m);
         });
         WriteCounter::writes = 0;
+        AwakeCounter::awakes = 0;
         g_shuffleNotifications = 0;
     }
     void TearDown() override {
@@ -68,6 +80,7 @@ protected:
             root->AddComponent<EventController>();
             Engine::GameObject::Create("DataController", root->transform())
                 ->AddComponent<DataController>();
+            Engine::GameObject::Create("After", root->transform())->AddComponent<AwakeCounter>();
         });
         Engine::SceneManager::LoadSceneImmediate("DataTest");
         Engine::Runtime::Step();
@@ -89,6 +102,19 @@ protected:
         SecurityPlayerPrefs::SetString("PlayerData", text);
         ASSERT_TRUE(PlayerPrefs::Save());
         PlayerPrefs::Close();
+    }
+
+    int ErrorsContaining(const std::string& text) const {
+        int n = 0;
+        for (const std::string& e : errors)
+            n += e.find(text) != std::string::npos;
+        return n;
+    }
+    // The backup key an error line names in its quotes.
+    static std::string QuotedKey(const std::string& line) {
+        auto open = line.find('"');
+        auto close = line.find('"', open + 1);
+        return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
     }
 
     TestSupport::TempDir m_dir;
@@ -213,6 +239,17 @@ TEST_F(DataControllerTest, UnreadableStoredRecordsAreKeptAsideAndTheRunStartsFre
         {"JSON of the wrong kind",
          [](const std::string&) { SecurityPlayerPrefs::SetString("PlayerData", "[3]"); }},
         {"not Base64", [](const std::string& k) { PlayerPrefs::SetString(k, "%%%"); }},
+        {"a decryptable value that is no player record",
+         [](const std::string&) { SecurityPlayerPrefs::SetString("PlayerData", "{\"foo\":1}"); }},
+        {"a decryptable null",
+         [](const std::string&) { SecurityPlayerPrefs::SetString("PlayerData", "null"); }},
+        {"nesting too deep to read safely",
+         [](const std::string&) {
+             SecurityPlayerPrefs::SetString("PlayerData", "{\"level\":" + std::string(100000, '[') +
+                                                              std::string(100000, ']') +
+                                                              ",\"session\":3}");
+         }},
+        {"a row of the wrong value kind", [](const std::string& k) { PlayerPrefs::SetInt(k, 5); }},
         {"integrity suffix mismatch",
          [](const std::string& k) {
              std::string v = PlayerPrefs::GetString(k);
@@ -226,7 +263,7 @@ TEST_F(DataControllerTest, UnreadableStoredRecordsAreKeptAsideAndTheRunStartsFre
         std::string physical = SecurityPlayerPrefs::PhysicalKey("PlayerData");
         damage.apply(physical);
         ASSERT_TRUE(PlayerPrefs::Save());
-        std::string damaged = PlayerPrefs::GetString(physical);
+        std::string damaged = PlayerPrefs::StoredText(physical).value_or("");
         PlayerPrefs::Close();
         errors.clear();
 
@@ -317,4 +354,120 @@ TEST(PlayerSecretTest, CurrencyIsSeededFromGoldWhileItsCoinsAreZero) {
     EXPECT_TRUE(record.GetCurrencyData().IsEnoughCurrency(0, Features::Common::CurrencyType::Gem));
     EXPECT_FALSE(record.GetCurrencyData().IsEnoughCurrency(
         0, static_cast<Features::Common::CurrencyType>(7)));
+}
+
+TEST_F(DataControllerTest, BackupsOfUnreadableRecordsNeverReplaceEachOther) {
+    std::vector<std::string> keys;
+    for (const char* text : {"[1]", "[2]"}) {
+        StoreRecordText(text);
+        errors.clear();
+        StartRun();
+        ASSERT_EQ(errors.size(), 1u);
+        keys.push_back(QuotedKey(errors[0]));
+        EndRun();
+    }
+    ASSERT_NE(keys[0], keys[1]);
+    PlayerPrefs::Close();
+    for (const std::string& key : keys)
+        EXPECT_FALSE(PlayerPrefs::GetString(key).empty()) << key;
+}
+
+// The store cannot be opened at start (here its folder is unusable; a lock held by
+// another program or a full disk do the same): play goes on in memory, nothing is
+// written, and once it opens the stored progress is read before anything is saved.
+TEST_F(DataControllerTest, AStoreThatOpensLateIsReadBeforeItIsWritten) {
+    StoreRecordText(R"({"level":30,"session":8,"gold":55})");
+    namespace fs = std::filesystem;
+    fs::path saved = m_dir.path() / "saved";
+    fs::path data = m_dir.path() / "data";
+    fs::create_directory(saved);
+    for (const auto& entry : fs::directory_iterator(m_dir.path()))
+        if (entry.path().filename().string().rfind(PlayerPrefs::kFileName, 0) == 0)
+            fs::rename(entry.path(), saved / entry.path().filename());
+    { std::ofstream(data) << "not a folder"; }
+    Engine::Application::SetPersistentDataPath(data.string());
+
+    StartRun();
+    EXPECT_EQ(AwakeCounter::awakes, 1);
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->level, 1);
+    EXPECT_EQ(ErrorsContaining("cannot be read yet"), 1) << testing::PrintToString(errors);
+    Pool::Get<PlayerSecret>()->AddLevel();
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    Engine::Runtime::Step();  // still unavailable: nothing written, play goes on
+
+    fs::remove(data);
+    fs::rename(saved, data);
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    Engine::Runtime::Step();
+    PlayerSecret* record = Pool::Get<PlayerSecret>();
+    EXPECT_EQ(record->level, 30);
+    EXPECT_EQ(record->session, 9);
+    EXPECT_EQ(ErrorsContaining("play goes on from the saved progress (level 30)"), 1)
+        << testing::PrintToString(errors);
+    Engine::Runtime::Shutdown();
+    Engine::Runtime::ResetForTests();
+    Engine::Application::SetPersistentDataPath(data.string());
+    auto stored = StoredRecord();
+    EXPECT_EQ(stored["level"], 30);
+    EXPECT_EQ(stored["session"], 9);
+    EXPECT_EQ(stored["gold"], 55);
+}
+
+TEST_F(DataControllerTest, ExtremeSessionCountsStayInRange) {
+    StoreRecordText(R"({"session":2147483647,"sessionStartLevel":-2147483648})");
+    StartRun();
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->session, INT_MAX);
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->LevelSessionCount(), INT_MAX);
+    EndRun();
+    EXPECT_EQ(StoredRecord()["session"], INT_MAX);
+    StoreRecordText(R"({"session":-2147483648,"sessionStartLevel":2147483647})");
+    StartRun();
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->LevelSessionCount(), INT_MIN);
+    EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+}
+
+// Without usable security settings: a clear error, every participant still awake,
+// play goes on, nothing secure is written (said once), and the exit code tells.
+TEST_F(DataControllerTest, UnusableSecuritySettingsPlayOnWithoutSavingTheRecord) {
+    StoreRecordText(R"({"level":30,"session":8})");
+    ASSERT_FALSE(SecurityPlayerPrefs::UseSettingsFile((m_dir.path() / "missing.json").string()));
+    errors.clear();
+
+    StartRun();
+    EXPECT_EQ(AwakeCounter::awakes, 1);
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->level, 1);
+    EXPECT_EQ(ErrorsContaining("The player record can be neither read nor saved"), 1)
+        << testing::PrintToString(errors);
+    EXPECT_EQ(Engine::Application::exitCode(), DataController::kExitCodeNotSaved);
+    for (int i = 0; i < 3; ++i) {
+        DataServicesSeam::DataSecure().SetInt("other secure entry", i);  // as the hub's would
+        EventController::RaiseEvent(EventList::SAVE_DATA);
+        Engine::Runtime::Step();
+    }
+    Engine::Runtime::SetApplicationPaused(true);
+    Engine::Runtime::Shutdown();
+    EXPECT_EQ(ErrorsContaining("Secure entries"), 1) << testing::PrintToString(errors);
+
+    Engine::Runtime::ResetForTests();
+    Engine::Application::SetPersistentDataPath(m_dir.str());
+    TestSupport::UseShippedSecuritySettings();
+    EXPECT_EQ(StoredRecord()["level"], 30);  // untouched
+}
+
+TEST_F(DataControllerTest, PauseAndQuitLeaveNothingInTheJournal) {
+    const std::string wal = PlayerPrefs::StorePath() + "-wal";
+    StartRun();
+    Pool::Get<PlayerSecret>()->AddLevel();
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    Engine::Runtime::Step();
+    EXPECT_TRUE(std::filesystem::exists(wal));
+    Engine::Runtime::SetApplicationPaused(true);
+    EXPECT_FALSE(std::filesystem::exists(wal));
+    Engine::Runtime::SetApplicationPaused(false);
+    Pool::Get<PlayerSecret>()->AddLevel();
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    Engine::Runtime::Step();
+    EndRun();
+    EXPECT_FALSE(std::filesystem::exists(wal));
+    EXPECT_EQ(StoredRecord()["level"], 3);
 }

@@ -2,6 +2,7 @@
 // second reads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/application.h"
@@ -16,9 +17,9 @@
 
 namespace {
 std::string RunGame(const std::string& dataDir, int& exitCode,
-                    const std::string& play = "--frames 30") {
+                    const std::string& play = "--frames 30", int seed = 1) {
     std::string command = TestSupport::BinaryPath("wobbledrop") + " --headless " + play +
-                          " --seed 1 --data-dir '" + dataDir + "' 2>&1";
+                          " --seed " + std::to_string(seed) + " --data-dir '" + dataDir + "' 2>&1";
     TestSupport::CommandResult r = TestSupport::RunCommand(command);
     exitCode = r.exitCode;
     return r.output;
@@ -65,4 +66,26 @@ TEST(ProgressRunTest, AWonLevelIsWhereTheNextRunStarts) {
     std::string second = RunGame(dir.str(), code);
     ASSERT_EQ(code, 0) << second;
     EXPECT_NE(second.find("Player record: level 2, session 2"), std::string::npos) << second;
+}
+
+// With this seed the second win comes in the very last frame, after that frame's
+// update: it must still be in the save the quit makes, and the store is closed
+// cleanly (nothing left in the journal).
+TEST(ProgressRunTest, AWinInTheLastFrameIsInTheQuitSave) {
+    TestSupport::TempDir dir;
+    int code = -1;
+    std::string first = RunGame(dir.str(), code, "--autoplay --frames 1500", 299);
+    ASSERT_EQ(code, 0) << first;
+    int wins = 0;
+    for (auto at = first.find("Level Win"); at != std::string::npos;
+         at = first.find("Level Win", at + 1))
+        ++wins;
+    ASSERT_GE(wins, 1) << first;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.sqlite3-wal"));
+
+    std::string second = RunGame(dir.str(), code);
+    ASSERT_EQ(code, 0) << second;
+    EXPECT_NE(second.find("Player record: level " + std::to_string(wins + 1) + ", session 2"),
+              std::string::npos)
+        << first << second;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "level_data/asset_locator.h"
@@ -12,6 +13,7 @@
 #include "level_data/game_config.h"
 #include "level_data/level_loader.h"
 #include "level_log.h"
+#include "support/temp_dir.h"
 #include "support/test_env.h"
 
 using namespace Tavo::Features::GamePlay;
@@ -27,22 +29,14 @@ protected:
 
     // A scratch assets folder holding a copy of the shipped configuration.
     fs::path CopyOfShippedAssets() {
-        fs::path dir =
-            fs::temp_directory_path() /
-            ("wobble-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        fs::path dir = m_tmp.path() / "assets";
         fs::copy(TestSupport::AssetsPath(), dir, fs::copy_options::recursive);
-        m_cleanup = dir;
         return dir;
-    }
-    ~ConfigTest() override {
-        if (!m_cleanup.empty()) fs::remove_all(m_cleanup);
     }
     LevelTest::ErrorLog log;
 
 private:
-    fs::path m_cleanup;
+    TestSupport::TempDir m_tmp;
 };
 
 void Write(const fs::path& path, const std::string& text) {
@@ -110,7 +104,8 @@ TEST_F(ConfigTest, DamagedFilesAreReportedAndTheGameStillStarts) {
     EXPECT_THAT(config->loadErrors,
                 Contains(HasSubstr("gameplay_config.json: $.blockFallingStartSpeed: expected "
                                    "number, found string")));
-    EXPECT_THAT(log.lines, Contains(HasSubstr("Level document missing for level 3")));
+    EXPECT_THAT(log.lines, Contains(HasSubstr("Level document for level 3 cannot be read: "
+                                              "levels/level_003.json: no such file")));
     // Broken sub-configurations keep their defaults.
     EXPECT_FLOAT_EQ(config->gameplayConfig->blockFallingStartSpeed,
                     Tavo::Features::GamePlay::GameplayConfig{}.blockFallingStartSpeed);
@@ -133,4 +128,95 @@ TEST_F(ConfigTest, ExplicitAssetsFolderWins) {
               assets / "levels/level_001.json");
     Tavo::AssetLocator::SetAssetsRoot({});
     EXPECT_FALSE(Tavo::AssetLocator::AssetsRoot().empty());  // found by the search again
+}
+
+// The catalogue is data too: its paths may only name documents inside the assets
+// folder, and a document may not be a device or larger than the reading limit.
+TEST_F(ConfigTest, CataloguePathsStayInsideTheAssetsFolder) {
+    const fs::path assets = CopyOfShippedAssets();
+    Write(assets / "outside.json", "{}");
+    fs::create_symlink("/dev/zero", assets / "levels" / "zero.json");
+    Write(assets / "levels" / "huge.json", std::string(Tavo::AssetLocator::kMaxTextBytes + 1, ' '));
+    struct Case {
+        const char* textAsset;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "the path must be relative to the assets folder"},
+        {"../../outside.json", "the path must not climb out"},
+        {"zero.json", "the path leads out of the assets folder"},
+        {"huge.json", "larger than the limit of 1048576 bytes"},
+    };
+    auto catalogue = nlohmann::ordered_json::parse(
+        *Tavo::AssetLocator::ReadText(assets / "config" / "original_level_config.json"));
+    catalogue.erase("levelData");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        catalogue["listLevelDataFiles"][i + 1] = cases[i].textAsset;
+    Write(assets / "config" / "original_level_config.json", catalogue.dump());
+
+    auto config = Tavo::GameConfig::Load(assets);
+    const auto& loaded = *config->originalLevelConfig;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int id = static_cast<int>(i) + 2;
+        EXPECT_THAT(log.lines, Contains(HasSubstr("Level document for level " + std::to_string(id) +
+                                                  " cannot be read")))
+            << cases[i].textAsset;
+        EXPECT_THAT(log.lines, Contains(HasSubstr(cases[i].why))) << cases[i].textAsset;
+        EXPECT_FALSE(loaded.IsLevelPlayable(id)) << cases[i].textAsset;
+    }
+    EXPECT_TRUE(loaded.IsLevelPlayable(1));
+}
+
+TEST_F(ConfigTest, AFallingSpeedThatNeverLandsIsRefused) {
+    const fs::path assets = CopyOfShippedAssets();
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"blockFallingStartSpeed": 0})",
+         "$.blockFallingStartSpeed: expected a speed above 0, found 0"},
+        {R"({"blockFallingStartSpeed": -3.5})",
+         "$.blockFallingStartSpeed: expected a speed above 0, found -3.5"},
+        {R"({"blockFallingAcceleration": -1})",
+         "$.blockFallingAcceleration: expected an acceleration of 0 or more"},
+        {R"({"blockFallingStartSpeed": 1e39})", "$.blockFallingStartSpeed: number out of range"},
+    };
+    for (const auto& c : cases) {
+        Write(assets / "config" / "gameplay_config.json", c.json);
+        auto config = Tavo::GameConfig::Load(assets);
+        EXPECT_THAT(config->loadErrors, Contains(HasSubstr(c.error))) << c.json;
+        EXPECT_FLOAT_EQ(config->gameplayConfig->blockFallingStartSpeed,
+                        GameplayConfig{}.blockFallingStartSpeed)
+            << c.json;
+    }
+}
+
+// The game plays only overrides that pass their check; the lint still sees them all.
+TEST_F(ConfigTest, BrokenOverridesAreNotPlayed) {
+    const fs::path assets = CopyOfShippedAssets();
+    auto custom = nlohmann::ordered_json::parse(
+        *Tavo::AssetLocator::ReadText(assets / "config" / "custom_level_config.json"));
+    ASSERT_EQ(custom["customLevelData"][0]["levelId"], 3);
+    custom["customLevelData"][0]["customType"] = 7;
+    Write(assets / "config" / "custom_level_config.json", custom.dump());
+
+    auto config = Tavo::GameConfig::Load(assets);
+    EXPECT_EQ(config->customLevelConfig->GetCustomLevelModel(3), nullptr);
+    EXPECT_NE(config->customLevelConfig->GetCustomLevelModel(11), nullptr);
+    ASSERT_EQ(config->refusedOverrides.size(), 1u);
+    EXPECT_THAT(config->refusedOverrides[0],
+                HasSubstr("The override of level 3 in custom_level_config.json is not played: "
+                          "$.customLevelData[0].customType: expected 0 (Replace) or 1 "
+                          "(Addition), found 7"));
+    EXPECT_THAT(log.lines, Contains(HasSubstr("The override of level 3")));
+    ASSERT_FALSE(config->overrideIssues.empty());
+    EXPECT_EQ(config->overrideIssues[0].path, "$.customLevelData[0].customType");
+
+    // The level plays its own document: no objective or move change from the override.
+    auto level = LevelLoader::GetLevelData(*config->originalLevelConfig, 3);
+    ASSERT_TRUE(level);
+    const int budget = level->GetMoveCount();
+    LevelLoader::ApplyOverrides(*level, *config->customLevelConfig, 3);
+    EXPECT_EQ(level->GetMoveCount(), budget);
 }

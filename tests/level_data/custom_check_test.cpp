@@ -59,7 +59,33 @@ TEST(CustomCheckTest, EachBrokenOverrideIsReportedWithItsPath) {
     CustomLevelModel noMoves = Override({});
     noMoves.move = 0;
     cases.push_back({"Replace without moves", noMoves, "$.customLevelData[0].move",
-                     "expected a move budget above 0 for Replace"});
+                     "expected a move budget from 1 to 100000 for Replace, found 0"});
+    CustomLevelModel hugeMoves = Override({});
+    hugeMoves.move = 2147483647;
+    cases.push_back({"Replace with more moves than any level", hugeMoves,
+                     "$.customLevelData[0].move", "for Replace, found 2147483647"});
+    // Level 13 has a move_count of 26, so a budget of 32 before the override.
+    CustomLevelModel takesAll = Override({});
+    takesAll.customType = CustomLevelModel::CustomType::Addition;
+    takesAll.rainbowObjective = 0;
+    takesAll.move = -32;
+    cases.push_back({"Addition that leaves no move", takesAll, "$.customLevelData[0].move",
+                     "expected the budget after adding -32 moves to stay from 1 to 200000, "
+                     "found 0"});
+    CustomLevelModel wraps = takesAll;
+    wraps.move = 2147483647;
+    cases.push_back({"Addition that would wrap the budget", wraps, "$.customLevelData[0].move",
+                     "expected from -100000 to 100000 moves to add, found 2147483647"});
+    CustomLevelModel negativeCandy = Override({});
+    negativeCandy.customType = CustomLevelModel::CustomType::Addition;
+    negativeCandy.move = 3;
+    negativeCandy.rainbowObjective = 0;
+    negativeCandy.candyObjective = -5;
+    cases.push_back({"a negative amount", negativeCandy, "$.customLevelData[0].candyObjective",
+                     "expected an amount from 0 to 100000, found -5"});
+    cases.push_back({"tie ends at the far ends of the 32-bit range",
+                     Override({{{-2147483647 - 1, 0}, {2147483647, 0}}}), tie,
+                     "expected a tie over 3 to 5 containers, left to right, found 4294967296"});
     CustomLevelModel absentColour = Override({});
     absentColour.particularColorObjectives = {{JellyType::Color9, 10}};
     cases.push_back({"a colour the level never shows", absentColour, "$.customLevelData[0]",

@@ -240,3 +240,38 @@ TEST_F(BoardLooksTest, EachLookDrawsItsColourAtItsNode) {
     EXPECT_GT(distinct.size(), 50u);
 }
 #endif
+
+// Painter's order on a resting container: every body first, then the leaves (a
+// lower block's sprout reaches up into the block above it), then the tie band,
+// then the faces, so neither a sprout nor a band ever covers a face.
+TEST_F(BoardLooksTest, FacesDrawOverSproutsAndTieBands) {
+    auto* camera = GameObject::Create("camera")->AddComponent<Camera>();
+    LevelItemContainer content;
+    content.levelItemDataCollection.push_back(Jelly(JellyType::Color1, {{0, 0}}));
+    content.levelItemDataCollection.push_back(Jelly(JellyType::Color2, {{1, 0}}));
+    content.levelItemDataCollection.push_back(Jelly(JellyType::Color3, {{0, 1}, {1, 1}}));
+    Spawn(content);
+    GameObject* segment = ObjectPool::Spawn(*m_config->tieSquareConfig->tieLineSegmentPrefab);
+    segment->transform()->SetPosition({0.0f, 0.07f, -11.0f});  // in front of the board
+    for (auto* band : segment->GetComponentsInChildren<TieBandRenderer>(true))
+        if (!band->breaking) band->gameObject()->SetActive(true);
+    // The soft bodies place faces and leaves; they still spring back in depth from
+    // the container's load (a face's depth follows its soft-body point).
+    Runtime::RunFrames(3);
+
+    std::vector<int> bodies, leaves, faces, bands;
+    std::vector<Renderer*> order = Rendering::DrawOrder(*camera);
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        if (dynamic_cast<JellyBodyRenderer*>(order[i])) bodies.push_back(i);
+        if (dynamic_cast<LeafLookRenderer*>(order[i])) leaves.push_back(i);
+        if (dynamic_cast<JellyFaceRenderer*>(order[i])) faces.push_back(i);
+        if (dynamic_cast<TieBandRenderer*>(order[i])) bands.push_back(i);
+    }
+    ASSERT_EQ(bodies.size(), 3u);
+    ASSERT_EQ(leaves.size(), 3u);
+    ASSERT_EQ(faces.size(), 3u);
+    ASSERT_FALSE(bands.empty());
+    EXPECT_LT(bodies.back(), leaves.front());
+    EXPECT_LT(leaves.back(), bands.front());
+    EXPECT_LT(bands.back(), faces.front());
+}

@@ -23,6 +23,7 @@
 #include "engine/sdl/sdl_backend.h"
 #endif
 #include "framework/pool.h"
+#include "support/temp_dir.h"
 
 using namespace Engine;
 using namespace Tavo::Features::GamePlay;
@@ -32,7 +33,7 @@ class CataloguePlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::ResetForTests();
-        m_dir = std::filesystem::path(::testing::TempDir()) / "wobble_catalogue_play";
+        m_dir = m_tmp.path() / "data";
         std::filesystem::remove_all(m_dir);
         Application::SetPersistentDataPath(m_dir.string());
         Tavo::App::RegisterGameScene();
@@ -53,6 +54,7 @@ protected:
         Input::SimulatePointer(PointerPhase::Up, {s.x, s.y});
         Runtime::Step();
     }
+    TestSupport::TempDir m_tmp;
     std::filesystem::path m_dir;
     Tavo::App::CataloguePlay* m_play = nullptr;
     NormalLevelController* m_controller = nullptr;

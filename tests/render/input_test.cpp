@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 
 using namespace Engine;
@@ -66,8 +67,8 @@ protected:
     }
     PointerEventTrigger* MakeTrigger(std::vector<Recorded>& log) {
         auto* t = GameObject::Create("area")->AddComponent<PointerEventTrigger>();
-        for (auto type :
-             {EventTriggerType::PointerDown, EventTriggerType::Drag, EventTriggerType::PointerUp})
+        for (auto type : {EventTriggerType::PointerDown, EventTriggerType::Drag,
+                          EventTriggerType::PointerUp, EventTriggerType::Cancel})
             t->AddListener(type, [&log, type](const PointerEvent& e) {
                 log.push_back({type, e.screenPosition});
             });
@@ -178,7 +179,9 @@ TEST_F(InputTest, TriggersTakePressesInsideTheirAreaUnlessIntercepted) {
     Input::RemoveInterceptor(id);
 }
 
-TEST_F(InputTest, FocusLossPausesReleasesAndQuitStops) {
+// Losing focus pauses and cancels the press: the listeners hear Cancel, never a
+// release, and game time stands still until focus comes back.
+TEST_F(InputTest, FocusLossPausesCancelsAndQuitStops) {
     ScriptedBackend* b = Install({540, 1170}, 1.0f);
     auto* rec = GameObject::Create("rec")->AddComponent<PauseRecorder>();
     std::vector<Recorded> log;
@@ -191,10 +194,18 @@ TEST_F(InputTest, FocusLossPausesReleasesAndQuitStops) {
     EXPECT_TRUE(Application::isPaused());
     EXPECT_FALSE(Input::GetMouseButton(0));
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[1].type, EventTriggerType::PointerUp);
+    EXPECT_EQ(log[1].type, EventTriggerType::Cancel);
+    float pausedAt = Time::time();
+    Runtime::RunFrames(30);
+    EXPECT_EQ(Time::time(), pausedAt) << "no game time passes while paused";
+    Input::SimulatePointer(PointerPhase::Up, {100, 100});  // a late release: not delivered
+    Runtime::Step();
+    EXPECT_EQ(log.size(), 2u);
     b->pending.push_back({RawInputType::FocusGained, 0, {}});
     Runtime::Step();
     EXPECT_EQ(rec->calls, (std::vector<bool>{true, false}));
+    Runtime::Step();
+    EXPECT_GT(Time::time(), pausedAt);
     b->pending.push_back({RawInputType::Quit, 0, {}});
     Runtime::Step();
     EXPECT_TRUE(Application::isQuitRequested());

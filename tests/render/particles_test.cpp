@@ -4,7 +4,7 @@
 // the board's effect requests become one-shot copies that go after real seconds.
 #include <gtest/gtest.h>
 
-#include "board/looks/board_effects.h"
+#include "board/board_effects.h"
 #include "board/looks/board_looks.h"
 #include "engine/game_object.h"
 #include "engine/particles.h"

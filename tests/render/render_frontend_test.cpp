@@ -10,6 +10,7 @@
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/transform.h"
+#include "support/temp_dir.h"
 #ifdef WOBBLE_HAS_SDL
 #include "engine/sdl/sdl_backend.h"
 #endif
@@ -154,7 +155,8 @@ TEST_F(RenderFrontendTest, OffscreenFrameShowsNearerShapesOnTop) {
     EXPECT_TRUE(Near(pixelOf({1.5f, 1.5f, 0}), blue));
     EXPECT_TRUE(Near(pixelOf({2.2f, 3, 0}), Color::black()));
 
-    std::string path = (std::filesystem::temp_directory_path() / "wobble_frontend.png").string();
+    TestSupport::TempDir dir;
+    std::string path = (dir.path() / "frontend.png").string();
     EXPECT_TRUE(Rendering::SaveScreenshot(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     EXPECT_FALSE(Rendering::SaveScreenshot("/nonexistent-dir/x.png"));

@@ -6,6 +6,7 @@
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/level_controller.h"
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/object_pool.h"
 #include "engine/random.h"
@@ -21,6 +22,10 @@ using namespace Tavo::Features::GamePlay;
 
 void BoardFixture::SetUp() {
     Engine::Runtime::ResetForTests();
+    // The scene's data controller loads and saves the player record: in this test's
+    // own folder, never in a folder another test uses at the same time.
+    m_DataDir = std::make_unique<TempDir>();
+    Engine::Application::SetPersistentDataPath(m_DataDir->str());
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     Tavo::Features::Common::EventDispatcher::Clear();
     Engine::Random::InitState(1);
@@ -46,6 +51,8 @@ void BoardFixture::TearDown() {
     Engine::ObjectPool::Clear();
     Engine::Runtime::ResetForTests();
     Tavo::Features::Common::EventDispatcher::Clear();
+    Engine::Application::SetPersistentDataPath("");
+    m_DataDir.reset();
 }
 
 void BoardFixture::Play(const std::string& document, int levelNumber,
@@ -53,8 +60,8 @@ void BoardFixture::Play(const std::string& document, int levelNumber,
     auto config = HeadlessLevel::ConfigWithDocument(levelNumber, document);
     config->customLevelConfig =
         std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>(custom);
-    HeadlessLevel::UseConfig(config);
-    m_Level = std::make_unique<HeadlessLevel>();
+    m_Level.reset();
+    m_Level = std::make_unique<HeadlessLevel>(config);
     std::vector<LevelItemContainer> contents;
     for (const std::string& notation : prepared) {
         std::string error;

@@ -1,7 +1,7 @@
 #pragma once
-// A headless board for tests: builds the real scene pieces through HeadlessLevel,
-// loads a level document, records every event of the three buses and the log, and
-// lets a test drop containers and wait until the board is still.
+// A headless board for tests: plays the game's own scene through HeadlessLevel (in
+// a data folder of the test's own), loads a level document, records every event of the three buses
+// and the log, and lets a test drop containers and wait until the board is still.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "framework/event_tap.h"
 #include "headless/headless_level.h"
 #include "level_data/custom_level_config.h"
+#include "support/temp_dir.h"
 
 namespace Tavo::Features::GamePlay {
 class NormalLevelController;
@@ -71,6 +72,7 @@ protected:
     std::vector<int> ObjectivesLeft() const;
 
 private:
+    std::unique_ptr<TempDir> m_DataDir;
     std::unique_ptr<Tavo::Features::GamePlay::HeadlessLevel> m_Level;
     std::vector<RecordedEvent> m_Events;
     std::vector<std::string> m_Log;

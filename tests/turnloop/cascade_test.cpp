@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <ostream>
 
 #include "board/gameplay_events.h"
 #include "board/level_controller.h"
@@ -175,6 +176,9 @@ struct ComboCase {
     int column;
     std::vector<int> combos;
 };
+void PrintTo(const ComboCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ComboTest : public CascadeTest, public ::testing::WithParamInterface<ComboCase> {};
 

@@ -2,6 +2,10 @@
 // texts it refuses.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "headless/container_notation.h"
 
 namespace {
@@ -22,6 +26,26 @@ struct ParseCase {
     int wooden;
     std::vector<BlockExpectation> blocks;
 };
+
+// Failure messages and test names show the text, not the case's bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+// Case 4, "F2:GG/YY" -> "4_F2_GG_YY"; "$*/.." -> "3_candy_star___": test names
+// allow only letters, digits and '_'.
+std::string CaseName(const ::testing::TestParamInfo<ParseCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = info.param.text; *c; ++c) {
+        if (*c == '$')
+            name += "candy_";
+        else if (*c == '*')
+            name += "star_";
+        else
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
 
 class NotationTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -64,11 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             0,
             {{J, JellyType::Color4, {{0, 0}, {1, 0}}}, {J, JellyType::Color2, {{0, 1}, {1, 1}}}}},
-        ParseCase{"W3", 0, 3, {}}));
+        ParseCase{"W3", 0, 3, {}}),
+    CaseName);
 
 TEST(NotationErrorsTest, RefusesMalformedTexts) {
     for (const char* text :
-         {"RR", "RR/R", "RX/RR", "RR/R.", "F:RR/RR", "F0:RR/RR", "W2:RR/RR", "../.."}) {
+         {"RR", "RR/R", "RX/RR", "RR/R.", "F:RR/RR", "F0:RR/RR", "W2:RR/RR", "../..",
+          // Three equal letters joined over edges are one block of three quarters, in
+          // whichever corner the gap is.
+          "XX/.X", "XX/X.", "X./XX", ".X/XX", "F1:GG/.G"}) {
         std::string error;
         EXPECT_FALSE(ParseContainerContent(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;

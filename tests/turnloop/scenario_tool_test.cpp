@@ -1,6 +1,7 @@
 // The scenario runner end to end: a shipped level (a frozen copy in the fixtures)
 // played to a win and to a loss, byte-identical output for the same scenario, and
 // clear failures for scenarios that cannot run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -61,7 +62,9 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
     EXPECT_EQ(board["type"], "board");
     EXPECT_EQ(board["won"], true);
     EXPECT_EQ(board["state"], "LevelWin");
-    EXPECT_EQ(EventNames(run, "controller"), std::vector<std::string>{"GamePlay.LEVEL_WIN"});
+    // "NONE" is the data controller's start-up signal: the runner plays the game's scene.
+    EXPECT_EQ(EventNames(run, "controller"),
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN"}));
     // Events carry their frame and payload fields.
     bool sawMerge = false;
     for (const auto& j : run.lines)
@@ -80,7 +83,8 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
     const auto& board = run.lines.back();
     EXPECT_EQ(board["loss"], "OutOfSpace");
     EXPECT_EQ(board["won"], false);
-    EXPECT_EQ(EventNames(run, "controller"), std::vector<std::string>{"GamePlay.LEVEL_LOSE"});
+    EXPECT_EQ(EventNames(run, "controller"),
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE"}));
     bool topRow = false;
     for (const auto& node : board["nodes"])
         if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden
@@ -129,4 +133,44 @@ TEST(ScenarioToolTest, ScreenshotActionWritesAPictureWithoutChangingPlay) {
     png.read(signature.data(), signature.size());
     EXPECT_EQ(std::string(signature.data() + 1, 3), "PNG");
     EXPECT_GT(std::filesystem::file_size(picture), 10000u) << "a board, not a blank image";
+}
+
+// Every scenario value of the wrong type or out of range is refused with a message
+// naming the key and the values it takes, never cast, clamped or spent as a move.
+TEST(ScenarioToolTest, BadValuesAreRefusedWithTheirReason) {
+    TestSupport::TempDir dir;
+    struct Case {
+        std::string scenario;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"actions": [{"drop": 9}]})", 2,
+         "action 0: \"drop\" on this 5-column board takes a whole number from 0 to 4, found 9"},
+        {R"({"actions": [{"drop": 9223372036854775807}]})", 2, "found 9223372036854775807"},
+        {R"({"levelNumber": "two"})", 1,
+         "\"levelNumber\" takes a whole number from 1 to 100000, found \"two\""},
+        {R"({"levelNumber": 2.7})", 1, "found 2.7"},
+        {R"({"levelNumber": 2000000000, "level": "x.json"})", 1, "found 2000000000"},
+        {R"({"seed": 1e308})", 1, "\"seed\" takes a whole number from 0 to 4294967295"},
+        {R"({"maxFrames": true})", 1, "\"maxFrames\" takes a whole number from 1 to 10000000"},
+        {R"({"overrides": {}})", 1, "\"overrides\" takes true or false, found {}"},
+        {R"({"actions": [{"frames": 4294967297}]})", 2, "\"frames\" takes a whole number"},
+        {R"({"actions": [{"wait": 1e300}]})", 2, "\"wait\" takes seconds from 0 to"},
+        {"{\"levelNumber\": 2,\n \"seed\" 4}", 1,
+         "malformed JSON: parse error at line 2, column 9"},
+        {"[1, 2]", 1, "expected a scenario object, found array"},
+        {R"({"levelNumber": 1, "actions": [{"drop": 3}]})", 2,
+         "the first-play tutorial takes the first drop over column 0 only, not column 3"},
+        {R"({"level": {"grid_size": {"x": 5, "y": 7}, "move_count": -3}})", 1,
+         "error: level: $.move_count: expected a move count from 0 to 100000, found -3"},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.path() / "scenario.json";
+        std::ofstream(path, std::ios::trunc) << c.scenario;
+        auto r = TestSupport::RunCommand(TestSupport::BinaryPath("wobble-scenario") + " " +
+                                         path.string() + " 2>&1 >/dev/null");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.scenario << "\n" << r.output;
+        EXPECT_THAT(r.output, ::testing::HasSubstr(c.message)) << c.scenario;
+    }
 }

@@ -2,6 +2,8 @@
 // the first-play tutorial of level 1.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/level_controller.h"
@@ -9,6 +11,7 @@
 #include "board/tie_line_segment.h"
 #include "engine/transform.h"
 #include "flow/game.h"
+#include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "support/board_fixture.h"
@@ -70,6 +73,9 @@ struct BreakCase {
     const char* right;
     const char* animation;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TieBreakTest : public TieTest, public ::testing::WithParamInterface<BreakCase> {};
 
@@ -192,6 +198,15 @@ TEST_F(TutorialTest, FirstLevelAcceptsTheFirstReleaseOnlyOverTheLeftColumn) {
     ASSERT_TRUE(Drop(3));
     EXPECT_EQ(At(3, 0), "GG/GG");
     EXPECT_EQ(Level().MoveNumber(), 997);
+    // The tutorial stays shown (only its hint hides) and keeps hearing releases until
+    // the level is disposed; each one completes it again, which only moves the state
+    // back to Beginning between cascades.
+    EXPECT_EQ(Count(Events::COMPLETE_TUTORIAL), 2);
+    EXPECT_FALSE(Level().firstPlayTutorial->IsRunning());
+    Level().DisposeLevel();
+    ClearEvents();
+    Tavo::Features::Common::EventDispatcher::RaiseEvent(Events::DROP_A_BLOCK);
+    EXPECT_EQ(Count(Events::COMPLETE_TUTORIAL), 0) << "a disposed tutorial hears nothing";
 }
 
 TEST_F(TutorialTest, OtherLevelsHaveNoTutorialAndNoPredefinedSpawns) {

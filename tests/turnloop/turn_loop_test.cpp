@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <ostream>
 
+#include "app/game_scene.h"
 #include "board/base_block_container.h"
-#include "board/camera_controller.h"
 #include "board/gameplay_events.h"
 #include "board/grid.h"
 #include "board/level_controller.h"
@@ -120,6 +121,9 @@ struct LastMoveCase {
     bool won;
     std::vector<LoseType> losses;
 };
+void PrintTo(const LastMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LastMoveTest : public TurnLoopTest, public ::testing::WithParamInterface<LastMoveCase> {};
 
@@ -199,15 +203,14 @@ TEST_F(TurnLoopTest, DisposeReturnsEverythingAndTheNextLevelStartsClean) {
 namespace {
 
 // A finger on the screen reaches the board through the engine's pointer stream:
-// the main camera framing the board turns screen points into world points.
+// the scene's gameplay camera framing the board turns screen points into world
+// points.
 TEST_F(TurnLoopTest, ScreenPointerDrivesAimAndReleaseThroughTheCamera) {
     Engine::Screen::Internal::SetSize(540, 1170);
-    Engine::GameObject* cameraObject = Engine::GameObject::Create("MainCamera");
-    auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->SetMainCamera(true);
-    auto* framing = cameraObject->AddComponent<CameraController>();
-    framing->mainGameplayCamera = camera;
     Play(LevelDocBuilder(5, 8).Objective("JELLY", 50).Json(), 2, {"RR/RR", "GG/GG"});
+    Engine::Camera* camera = Tavo::App::FindGamePlay().camera;
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(Engine::Camera::main(), camera);
 
     Engine::Vector3 column2 = camera->WorldToScreenPoint({2.0f, 2.0f, 0.0f});
     Engine::Vector3 column4 = camera->WorldToScreenPoint({4.0f, 2.0f, 0.0f});

@@ -34,3 +34,19 @@ TEST(DateTimeTest, ParseRefusesTextThatIsNoDate) {
                             "2026-01-01T25:00:00", "2026-01-01T00:00:00+0100x"})
         EXPECT_FALSE(DateTime::ParseIso(bad)) << bad;
 }
+
+// Every text that is accepted writes back as the same moment, so a saved date loads
+// again; texts that could not (a leap second, year 0, a zone of letters) are refused.
+TEST(DateTimeTest, AcceptedTextsRoundTripAndOthersAreRefused) {
+    for (const char* bad : {"9999-12-31T23:59:60", "2026-06-30T23:59:60Z", "0000-01-01T00:00:00",
+                            "2026-01-01T00:00:00+ab:cd", "2026-01-01T00:00:00+99:00"})
+        EXPECT_FALSE(DateTime::ParseIso(bad)) << bad;
+    for (const char* good : {"9999-12-31T23:59:59.9999999", "0001-01-01T00:00:00",
+                             "2026-01-01T00:00:00+14:00", "2026-06-30T23:59:59.123456789Z"}) {
+        auto parsed = DateTime::ParseIso(good);
+        ASSERT_TRUE(parsed) << good;
+        auto again = DateTime::ParseIso(parsed->ToIsoString());
+        ASSERT_TRUE(again) << good << " -> " << parsed->ToIsoString();
+        EXPECT_EQ(again->Ticks(), parsed->Ticks()) << good;
+    }
+}

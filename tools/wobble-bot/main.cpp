@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "headless/headless_level.h"
 #include "headless/level_autoplay.h"
+#include "headless/scratch_data_folder.h"
 #include "level_data/asset_locator.h"
 #include "level_data/game_config.h"
 
@@ -151,12 +152,14 @@ second of this one core.)");
 
     Engine::Runtime::ResetForTests();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
+    // The scene's data controller keeps its record away from the player's own.
+    Tavo::Headless::ScratchDataFolder dataFolder;
     int flagged = 0;
     long long totalGames = 0;
     long long totalFrames = 0;
     auto start = std::chrono::steady_clock::now();
     {
-        HeadlessLevel level;
+        HeadlessLevel level(shipped);
         for (const Job& job : jobs) {
             HeadlessLevel::UseConfig(job.config);
             LevelReport r = PlaySeeds(level, job.levelNumber, seeds, firstSeed, printDrops);

@@ -11,7 +11,6 @@
 
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
-#include "level_data/custom_level_check.h"
 #include "level_data/game_config.h"
 #include "level_data/level_check.h"
 
@@ -79,8 +78,8 @@ void LintCatalogue(const Tavo::GameConfig& config, Tally& tally) {
         }
         tally.Print(catalogue.CheckLevel(model.id));
     }
-    tally.Print(CustomLevelCheck::Check(*config.customLevelConfig, catalogue,
-                                        config.files.customLevelConfig));
+    // The overrides as written: the game has already set aside the broken ones.
+    tally.Print(config.overrideIssues);
 }
 
 }  // namespace

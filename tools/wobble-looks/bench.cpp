@@ -16,10 +16,10 @@
 #include <string>
 
 #include "board/base_block_container.h"
+#include "board/board_effects.h"
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/jelly_block.h"
-#include "board/looks/board_effects.h"
 #include "board/looks/board_looks.h"
 #include "devtools/board_showcase.h"
 #include "engine/game_object.h"

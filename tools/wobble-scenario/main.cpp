@@ -3,19 +3,20 @@
 // lines. Same scenario and seed, same bytes.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <utility>
 
-#include "board/camera_controller.h"
+#include "app/display.h"
 #include "board/level_controller.h"
-#include "board/looks/board_looks.h"
+#include "board/tutorial.h"
 #include "board_json.h"
-#include "engine/camera.h"
-#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/rendering.h"
@@ -24,11 +25,10 @@
 #include "framework/event_tap.h"
 #include "headless/container_notation.h"
 #include "headless/headless_level.h"
+#include "headless/scratch_data_folder.h"
 #include "level_data/asset_locator.h"
+#include "level_data/level_check.h"
 #include "level_data/level_data_adapter.h"
-#ifdef WOBBLE_HAS_SDL
-#include "engine/sdl/sdl_backend.h"
-#endif
 
 namespace {
 
@@ -113,6 +113,71 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// A JSON value as it is written, cut for a message.
+std::string Shown(const Json& j) {
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 40) + "…";
+    return text;
+}
+
+// Limits of the scenario's numbers: far beyond any real use, well inside an int.
+constexpr std::int64_t kMaxLevelNumber = 100000;
+constexpr std::int64_t kMaxFrameBudget = 10'000'000;  // about 46 hours of play
+constexpr double kMaxWaitSeconds = kMaxFrameBudget / 60.0;
+
+// A whole JSON number from `lo` to `hi`; otherwise nullopt with `error` saying
+// which values `what` takes. 3.0 counts as whole, 2.7 and true do not.
+std::optional<std::int64_t> WholeNumber(const Json& j, std::int64_t lo, std::int64_t hi,
+                                        const std::string& what, std::string& error) {
+    std::optional<std::int64_t> n;
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) n = j.get<std::int64_t>();
+    } else if (j.is_number_integer()) {
+        n = j.get<std::int64_t>();
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= static_cast<double>(lo) &&
+            d <= static_cast<double>(hi))
+            n = static_cast<std::int64_t>(d);
+    }
+    if (!n || *n < lo || *n > hi) {
+        error = what + " takes a whole number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", found " + Shown(j);
+        return std::nullopt;
+    }
+    return n;
+}
+
+// Reads `key` of the scenario as a whole number (its default when absent).
+bool ReadWhole(const Json& scenario, const char* key, std::int64_t lo, std::int64_t hi,
+               std::int64_t& value, std::string& error) {
+    if (!scenario.contains(key)) return true;
+    auto n = WholeNumber(scenario[key], lo, hi, "\"" + std::string(key) + "\"", error);
+    if (n) value = *n;
+    return n.has_value();
+}
+
+// Drops a container over `column`, saying why when none was dropped.
+template <class Problem>
+void DropAt(HeadlessLevel& level, int column, int maxFrames, Problem& problem) {
+    if (!level.WaitUntilReadyToDrop(maxFrames)) {
+        if (level.IsDecided())
+            problem("no container can be dropped: the level is already " +
+                    std::string(level.IsWon() ? "won" : "lost"));
+        else
+            problem("no container was ready to drop within " + std::to_string(maxFrames) +
+                    " frames");
+        return;
+    }
+    if (level.Drop(column, maxFrames)) return;
+    const auto* tutorial = level.Controller().firstPlayTutorial;
+    if (tutorial && tutorial->IsRunning())
+        problem("the first-play tutorial takes the first drop over column 0 only, not column " +
+                std::to_string(column));
+    else
+        problem("the drop over column " + std::to_string(column) + " was not accepted");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,9 +204,13 @@ int main(int argc, char** argv) {
     } else {
         return Fail("cannot read " + scenarioPath);
     }
-    Json scenario = Json::parse(text, nullptr, false);
-    if (scenario.is_discarded() || !scenario.is_object())
-        return Fail("scenario is not a JSON object");
+    Engine::Json::ReadReport parseReport;
+    std::optional<Json> parsed = Engine::Json::Parse(text, &parseReport);
+    if (!parsed) return Fail(scenarioPath + ": " + parseReport.Issues().front().message);
+    if (!parsed->is_object())
+        return Fail(scenarioPath + ": expected a scenario object, found " +
+                    Engine::Json::KindName(*parsed));
+    const Json scenario = std::move(*parsed);
     static const std::vector<std::string> kKeys = {
         "level", "levelNumber", "seed", "overrides", "prepared", "actions", "maxFrames"};
     for (auto it = scenario.begin(); it != scenario.end(); ++it)
@@ -150,11 +219,21 @@ int main(int argc, char** argv) {
 
     Engine::Debug::SetStderrEnabled(verbose);
     if (!assets.empty()) Tavo::AssetLocator::SetAssetsRoot(assets);
-    int levelNumber = scenario.value("levelNumber", 2);
-    if (levelNumber < 1) return Fail("levelNumber must be 1 or more");
-    uint32_t seed = seedOverride.value_or(scenario.value("seed", 1u));
-    int maxFrames = scenario.value("maxFrames", 20000);
-    bool overrides = scenario.value("overrides", true);
+    std::string error;
+    std::int64_t levelNumberValue = 2;
+    std::int64_t seedValue = 1;
+    std::int64_t maxFramesValue = 20000;
+    if (!ReadWhole(scenario, "levelNumber", 1, kMaxLevelNumber, levelNumberValue, error) ||
+        !ReadWhole(scenario, "seed", 0, std::numeric_limits<std::uint32_t>::max(), seedValue,
+                   error) ||
+        !ReadWhole(scenario, "maxFrames", 1, kMaxFrameBudget, maxFramesValue, error))
+        return Fail(error);
+    if (scenario.contains("overrides") && !scenario["overrides"].is_boolean())
+        return Fail("\"overrides\" takes true or false, found " + Shown(scenario["overrides"]));
+    const int levelNumber = static_cast<int>(levelNumberValue);
+    const uint32_t seed = seedOverride.value_or(static_cast<uint32_t>(seedValue));
+    const int maxFrames = static_cast<int>(maxFramesValue);
+    const bool overrides = scenario.value("overrides", true);
 
     std::shared_ptr<Tavo::GameConfig> shipped = Tavo::GameConfig::Load();
     std::shared_ptr<Tavo::GameConfig> config = shipped;
@@ -165,17 +244,38 @@ int main(int argc, char** argv) {
             std::filesystem::path path = level.get<std::string>();
             if (path.is_relative() && !std::filesystem::exists(path) && scenarioPath != "-")
                 path = std::filesystem::path(scenarioPath).parent_path() / path;
-            std::optional<std::string> file = Tavo::AssetLocator::ReadText(path);
-            if (!file) return Fail("cannot read level document " + level.get<std::string>());
+            std::string why;
+            std::optional<std::string> file = Tavo::AssetLocator::ReadText(path, &why);
+            if (!file)
+                return Fail("cannot read level document " + level.get<std::string>() + ": " + why);
             document = std::move(*file);
         } else if (level.is_object()) {
             document = level.dump();
         } else {
             return Fail("\"level\" must be a path or a document object");
         }
-        NormalLevelData probe;
-        if (!probe.LoadDataFromString(document)) return Fail("the level document cannot be read");
+        // The game would not play a document with errors; say why, whatever the log.
+        const auto issues = LevelDocumentCheck::Check(document, "level");
+        if (LevelDocumentCheck::HasErrors(issues)) {
+            for (const auto& issue : issues)
+                if (issue.severity == IssueSeverity::Error)
+                    std::cerr << "wobble-scenario: " << issue.ToString() << "\n";
+            return Fail("the level document cannot be played");
+        }
         config = HeadlessLevel::ConfigWithDocument(levelNumber, document, shipped);
+    }
+    {
+        // A catalogue level that cannot be built is replaced in play; say why first.
+        const auto& catalogue = *config->originalLevelConfig;
+        const auto id = catalogue.GetLevelID(levelNumber);
+        if (!scenario.contains("level") && !catalogue.IsLevelPlayable(id)) {
+            for (const auto& issue : catalogue.CheckLevel(id))
+                if (issue.severity == IssueSeverity::Error)
+                    std::cerr << "wobble-scenario: " << issue.ToString() << "\n";
+            if (catalogue.GetLevelConfigModel(id) == nullptr)
+                std::cerr << "wobble-scenario: the catalogue has no " << catalogue.DescribeLevel(id)
+                          << "\n";
+        }
     }
     if (!overrides)
         config->customLevelConfig = std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();
@@ -193,31 +293,18 @@ int main(int argc, char** argv) {
     const Json actions = scenario.value("actions", Json::array());
     if (!actions.is_array()) return Fail("\"actions\" must be a list");
 
-    // Pictures need the board's looks and a camera; runs without them stay lean.
+    // Pictures need the board's looks; runs without them stay lean.
     bool drawing = std::any_of(actions.begin(), actions.end(), [](const Json& a) {
         return a.is_object() && a.contains("screenshot");
     });
-    if (drawing) {
-#ifdef WOBBLE_HAS_SDL
-        RegisterBoardLooks(*config);
-#else
-        return Fail("this build cannot draw screenshots (built without SDL2)");
-#endif
-    }
 
     Engine::Runtime::ResetForTests();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
-    Engine::Random::InitState(seed);
-    HeadlessLevel::UseConfig(config);
+    // The scene's data controller keeps its record away from the player's own.
+    Tavo::Headless::ScratchDataFolder dataFolder;
     if (drawing) {
-#ifdef WOBBLE_HAS_SDL
-        Engine::Rendering::Install();
-        Engine::Sdl::InstallScreenshotSupport();
-#endif
-        Engine::GameObject* cameraObject = Engine::GameObject::Create("GameplayCamera");
-        cameraObject->transform()->SetPosition({0, 0, -10});
-        auto* framing = cameraObject->AddComponent<CameraController>();
-        framing->mainGameplayCamera = cameraObject->AddComponent<Engine::Camera>();
+        std::string why;
+        if (!Tavo::App::EnableScreenshots(why)) return Fail("cannot take screenshots: " + why);
     }
 
     std::vector<Json> events;
@@ -247,7 +334,8 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        HeadlessLevel level;
+        HeadlessLevel level(config, drawing);
+        Engine::Random::InitState(seed);
         level.Prepare(prepared);
         level.Load(levelNumber);
         const NormalLevelData* definition = level.Controller().GetLevelData();
@@ -271,10 +359,15 @@ int main(int argc, char** argv) {
             if (!action.is_object() || action.size() != 1) {
                 problem("each action is an object with one key");
             } else if (action.contains("drop")) {
-                if (!action["drop"].is_number_integer())
-                    problem("\"drop\" takes a column number");
-                else if (!level.Drop(action["drop"].get<int>(), maxFrames))
-                    problem("no container could be dropped (level decided or still busy)");
+                const int width = definition->GetGridSize().x;
+                std::string why;
+                auto column =
+                    WholeNumber(action["drop"], 0, width - 1,
+                                "\"drop\" on this " + std::to_string(width) + "-column board", why);
+                if (!column)
+                    problem(why);
+                else
+                    DropAt(level, static_cast<int>(*column), maxFrames, problem);
             } else if (action.contains("pointerDown") || action.contains("drag") ||
                        action.contains("pointerUp")) {
                 const std::string key = action.begin().key();
@@ -297,16 +390,21 @@ int main(int argc, char** argv) {
                 else
                     level.UseBooster(*helper);
             } else if (action.contains("wait")) {
-                if (!action["wait"].is_number() || action["wait"].get<double>() < 0)
-                    problem("\"wait\" takes seconds");
+                const Json& wait = action["wait"];
+                const double seconds = wait.is_number() ? wait.get<double>() : -1.0;
+                if (!wait.is_number() || !(seconds >= 0.0 && seconds <= kMaxWaitSeconds))
+                    problem("\"wait\" takes seconds from 0 to " +
+                            std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", found " +
+                            Shown(wait));
                 else
-                    level.Step(
-                        static_cast<int>(std::ceil(action["wait"].get<double>() * 60.0 - 1e-9)));
+                    level.Step(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)));
             } else if (action.contains("frames")) {
-                if (!action["frames"].is_number_integer() || action["frames"].get<int>() < 0)
-                    problem("\"frames\" takes a frame count");
+                std::string why;
+                auto frames = WholeNumber(action["frames"], 0, kMaxFrameBudget, "\"frames\"", why);
+                if (!frames)
+                    problem(why);
                 else
-                    level.Step(action["frames"].get<int>());
+                    level.Step(static_cast<int>(*frames));
             } else if (action.contains("screenshot")) {
                 if (!action["screenshot"].is_string())
                     problem("\"screenshot\" takes a file name");

@@ -34,6 +34,17 @@ class CandyBlock;
 
 class JellyBodyRenderer : public Engine::Renderer {
 public:
+    // The drawn body: centre and size in world units, and the top edge's offset
+    // (from "_TopOffset", bounded so the body leans and stretches but never shears).
+    struct Shape {
+        Engine::Vector2 centre;
+        Engine::Vector2 size;
+        Engine::Vector2 offset;
+    };
+    static constexpr float kGap = 0.05f;  // between neighbouring bodies
+    Shape CurrentShape() const;
+    // Where a point of the resting body is drawn once the body bends.
+    static Engine::Vector2 Bend(const Shape& shape, Engine::Vector2 point);
     // Contract: draws the body at the object's position, sized by its world scale.
     void Render(Engine::RenderContext& context) override;
 };
@@ -41,7 +52,8 @@ public:
 class JellyFaceRenderer : public Engine::Renderer {
 public:
     JellyFace* face = nullptr;
-    Engine::Renderer* body = nullptr;  // the face never grows past its body
+    // The face sits on this body: it never grows past it and follows its bend.
+    JellyBodyRenderer* body = nullptr;
     Common::JellyType colour = Common::JellyType::Default;
     // Contract: draws the shown expression (nothing when none is shown).
     void Render(Engine::RenderContext& context) override;
@@ -84,6 +96,10 @@ public:
 // with its animation.
 class TieBandRenderer : public Engine::Renderer {
 public:
+    // The segment object stands in front of the board, but the band is drawn
+    // across the bodies and leaves of its row and under their faces (containers
+    // rest at depth 0; faces are 0.1 and more in front, leaves 0.03).
+    static constexpr float kDepth = -0.06f;
     int span = 3;
     bool breaking = false;
     // Contract: draws the band centred on the object.
@@ -94,6 +110,9 @@ public:
 class DragHintRenderer : public Engine::Renderer {
 public:
     Engine::Vector2 travel{-2.0f, 0.0f};
+    // Contract: shown with the tutorial, after the board is built: starts at the held
+    // container above the board's centre and slides to the first column.
+    void OnEnable() override;
     // Contract: draws the hand where the loop has it now (real time).
     void Render(Engine::RenderContext& context) override;
 };
@@ -114,7 +133,12 @@ public:
     void LateUpdate() override;
     // Material and expression for the block's colour.
     void ApplyColour();
-    // Moves the leaf group to the body's top edge plus the offset.
+    // Depth of the leaves from their container: in front of every body, behind
+    // every face (and behind a tie band, see TieBandRenderer).
+    static constexpr float kLeafDepth = -0.03f;
+    // Depth of a face from its body, as the soft body places it at rest.
+    static constexpr float kFaceDepth = -0.7f;
+    // Moves the leaf group to the middle of the body's bent top edge.
     void FollowOffset(Engine::Vector3 offset);
 
 private:

@@ -46,9 +46,10 @@ Color Hue(float degrees) {
 }
 
 // Outline of a rounded rectangle with extra points along the sides, so the shape
-// can bend smoothly when its top edge moves.
-std::vector<Vector2> BendableOutline(Vector2 c, Vector2 size, float radius) {
-    std::vector<Vector2> pts;
+// can bend smoothly when its top edge moves. Fills `pts` (kept between frames, so
+// drawing allocates nothing once warm).
+void BendableOutline(std::vector<Vector2>& pts, Vector2 c, Vector2 size, float radius) {
+    pts.clear();
     Vector2 h = size * 0.5f;
     radius = std::min(radius, std::min(h.x, h.y));
     const int arc = 3, side = 2;
@@ -62,55 +63,71 @@ std::vector<Vector2> BendableOutline(Vector2 c, Vector2 size, float radius) {
             pts.push_back(c + corners[k] + Vector2{std::cos(deg), std::sin(deg)} * radius);
         }
         // Straight side to the next corner, subdivided.
-        Vector2 from = c + corners[k] +
-                       Vector2{std::cos((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad),
-                               std::sin((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad)} *
-                           radius;
-        Vector2 to = c + corners[(k + 1) % 4] +
-                     Vector2{std::cos((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad),
-                             std::sin((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad)} *
-                         radius;
+        Vector2 edge{std::cos((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad),
+                     std::sin((90.0f * (k + 1)) * Engine::Mathf::Deg2Rad)};
+        Vector2 from = c + corners[k] + edge * radius;
+        Vector2 to = c + corners[(k + 1) % 4] + edge * radius;
         for (int s = 1; s < side; ++s)
             pts.push_back(Vector2::LerpUnclamped(from, to, static_cast<float>(s) / side));
     }
-    return pts;
-}
-
-// Bends a point: the higher it sits in the body, the more it follows the top offset.
-Vector2 Bend(Vector2 p, Vector2 c, float height, Vector2 offset) {
-    float t = Engine::Mathf::Clamp01((p.y - (c.y - height * 0.5f)) / height);
-    return {p.x + offset.x * t * t, p.y + offset.y * t};
 }
 
 }  // namespace
 
 // ---- JellyBodyRenderer ----
 
+JellyBodyRenderer::Shape JellyBodyRenderer::CurrentShape() const {
+    Shape shape;
+    const Engine::Material* m = activeMaterial();
+    Vector3 s = transform()->lossyScale();
+    shape.centre = transform()->position().xy();
+    shape.size = {std::fabs(s.x) - kGap, std::fabs(s.y) - kGap};
+    Engine::Vector4 top = m ? m->GetVector(JellyBlockRenderer::kTopOffset) : Engine::Vector4{};
+    // Small bodies bend less: the offset is meant for a body a whole node wide.
+    Vector2 offset =
+        Vector2{top.x, top.z} * std::min(1.0f, std::max(shape.size.x, shape.size.y) + kGap);
+    // A jelly leans and stretches, it never shears: however far the merge squash
+    // or the wobble pulls the top edge, it moves at most a fifth of the body's
+    // width sideways and a third of its height up (a quarter down).
+    float w = std::max(0.0f, shape.size.x), h = std::max(0.0f, shape.size.y);
+    shape.offset = {Engine::Mathf::Clamp(offset.x, -0.2f * w, 0.2f * w),
+                    Engine::Mathf::Clamp(offset.y, -0.25f * h, 0.34f * h)};
+    return shape;
+}
+
+Vector2 JellyBodyRenderer::Bend(const Shape& shape, Vector2 p) {
+    // The higher a point sits in the body, the more it follows the top edge; the
+    // sideways lean grows with the square of the height, so the sides curve instead
+    // of forming a parallelogram, and a body stretched up gets narrower.
+    float height = std::max(0.001f, shape.size.y);
+    float t = Engine::Mathf::Clamp01((p.y - (shape.centre.y - height * 0.5f)) / height);
+    float narrow = 1.0f / std::sqrt(1.0f + std::max(0.0f, shape.offset.y / height));
+    return {shape.centre.x + (p.x - shape.centre.x) * narrow + shape.offset.x * t * t,
+            p.y + shape.offset.y * t};
+}
+
 void JellyBodyRenderer::Render(Engine::RenderContext& context) {
     const Engine::Material* m = activeMaterial();
-    Vector3 p = transform()->position();
-    Vector3 s = transform()->lossyScale();
-    const float gap = 0.05f;
-    Vector2 size{std::fabs(s.x) - gap, std::fabs(s.y) - gap};
+    const Shape shape = CurrentShape();
+    const Vector2 size = shape.size;
     if (size.x <= 0.01f || size.y <= 0.01f) return;
     Color base = m ? m->color() : Color::white();
     Color rim = m ? m->secondaryColor() : Shade(base, 0.6f);
     bool rainbow = m && m->GetFloat("_Rainbow") > 0.5f;
-    Engine::Vector4 top = m ? m->GetVector(JellyBlockRenderer::kTopOffset) : Engine::Vector4{};
-    // Small bodies bend less: the offset is meant for a body a whole node wide.
-    Vector2 offset = Vector2{top.x, top.z} * std::min(1.0f, std::max(size.x, size.y) + gap);
-    Vector2 c = p.xy();
+    Vector2 c = shape.centre;
     float radius = std::min(0.14f, 0.3f * std::min(size.x, size.y));
 
     static thread_local Mesh mesh;
+    static thread_local std::vector<Vector2> outer, body;
+    static thread_local std::vector<Color> colours;
     mesh.Clear();
     // Dark outline, then the body with a light centre and deeper rim.
-    std::vector<Vector2> outer = BendableOutline(c, size + Vector2{0.04f, 0.04f}, radius + 0.02f);
-    std::vector<Vector2> body = BendableOutline(c, size, radius);
+    BendableOutline(outer, c, size + Vector2{0.04f, 0.04f}, radius + 0.02f);
+    BendableOutline(body, c, size, radius);
     for (auto& q : outer)
-        q = Bend(q, c, size.y, offset);
+        q = Bend(shape, q);
     for (auto& q : body)
-        q = Bend(q, c, size.y, offset);
+        q = Bend(shape, q);
     Color outline = Shade(rainbow ? Color::FromRGBA32(90, 60, 140) : rim, 0.55f);
     // The outline is a ring (not a filled shape under the body), and the body is
     // filled in horizontal slabs: both keep software drawing cheap.
@@ -125,8 +142,7 @@ void JellyBodyRenderer::Render(Engine::RenderContext& context) {
         mesh.AddTriangle(ringBase + 2 * i, ringBase + 2 * j, ringBase + 2 * j + 1);
         mesh.AddTriangle(ringBase + 2 * i, ringBase + 2 * j + 1, ringBase + 2 * i + 1);
     }
-    std::vector<Color> colours;
-    colours.reserve(body.size());
+    colours.clear();
     float bottom = c.y - size.y * 0.5f;
     for (size_t i = 0; i < body.size(); ++i) {
         float t = Engine::Mathf::Clamp01((body[i].y - bottom) / size.y);
@@ -141,13 +157,13 @@ void JellyBodyRenderer::Render(Engine::RenderContext& context) {
     MB::ConvexFill(mesh, body, colours);
     // Gloss: a soft highlight near the top-left and a bright dot.
     float k = std::min(size.x, size.y);
-    Vector2 gloss = Bend(c + Vector2{-size.x * 0.2f, size.y * 0.3f}, c, size.y, offset);
+    Vector2 gloss = Bend(shape, c + Vector2{-size.x * 0.2f, size.y * 0.3f});
     MB::Ellipse(mesh, gloss, {std::max(0.04f, size.x * 0.2f), std::max(0.02f, k * 0.09f)},
                 Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.05f}, 10);
     MB::Circle(mesh, gloss + Vector2{size.x * 0.27f, k * 0.01f}, k * 0.04f, Color{1, 1, 1, 0.8f},
                8);
     // A darker band along the bottom gives the body weight.
-    Vector2 foot = Bend(c + Vector2{0.0f, -size.y * 0.36f}, c, size.y, offset);
+    Vector2 foot = Bend(shape, c + Vector2{0.0f, -size.y * 0.36f});
     MB::Ellipse(mesh, foot, {size.x * 0.36f, k * 0.08f}, Shade(base, 0.8f).WithAlpha(0.35f),
                 Shade(base, 0.8f).WithAlpha(0.0f), 12);
     context.DrawWorldMesh(mesh);
@@ -165,7 +181,8 @@ void DrawEye(Mesh& m, int style, Vector2 at, float u, float blink, Color ink, bo
             MB::Circle(m, at + Vector2{0.02f * u, 0.04f * u * open}, 0.022f * u, Color::white(), 6);
             break;
         case 2: {
-            std::vector<Vector2> arc;
+            static thread_local std::vector<Vector2> arc;
+            arc.clear();
             for (int i = 0; i <= 6; ++i) {
                 float a = (20.0f + 140.0f * i / 6.0f) * Engine::Mathf::Deg2Rad;
                 arc.push_back(at + Vector2{std::cos(a) * 0.08f * u,
@@ -211,7 +228,8 @@ void DrawMouth(Mesh& m, int style, Vector2 at, float u, float anim, Color ink) {
             MB::Ring(m, at, 0.025f * u * grin, 0.05f * u * grin, ink, 12);
             break;
         case 3: {
-            std::vector<Vector2> w;
+            static thread_local std::vector<Vector2> w;
+            w.clear();
             for (int i = 0; i <= 8; ++i) {
                 float t = i / 8.0f;
                 float x = (t - 0.5f) * 0.2f * u * grin;
@@ -223,7 +241,8 @@ void DrawMouth(Mesh& m, int style, Vector2 at, float u, float anim, Color ink) {
         }
         case 0:
         default: {
-            std::vector<Vector2> arc;
+            static thread_local std::vector<Vector2> arc;
+            arc.clear();
             for (int i = 0; i <= 8; ++i) {
                 float a = (200.0f + 140.0f * i / 8.0f) * Engine::Mathf::Deg2Rad;
                 arc.push_back(at + Vector2{std::cos(a) * 0.1f * u * grin,
@@ -253,7 +272,14 @@ void JellyFaceRenderer::Render(Engine::RenderContext& context) {
                                                             : MaterialConfig::PaletteColor(colour);
     Color ink = Luminance(bodyColour) < 0.33f ? Color::FromRGBA32(250, 250, 245)
                                               : Color::FromRGBA32(30, 24, 40);
+    // The face is drawn on its body wherever the face object was moved (the wobble
+    // and the merge squash move it): a little above the body's centre, carried
+    // along by the body's bend, so it never slides off into the next cell.
     Vector2 c = transform()->position().xy();
+    if (body) {
+        JellyBodyRenderer::Shape shape = body->CurrentShape();
+        c = JellyBodyRenderer::Bend(shape, shape.centre + Vector2{0.0f, 0.08f * shape.size.y});
+    }
     static thread_local Mesh mesh;
     mesh.Clear();
     DrawEye(mesh, e->eyes, c + Vector2{-0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
@@ -372,18 +398,36 @@ void JellyLook::ApplyColour() {
 void JellyLook::LateUpdate() {
     if (!jelly) return;
     if (!m_Applied || jelly->type != m_Colour) ApplyColour();
+    if (faceRenderer && body) {
+        // The face object's depth springs with the soft-body point; drawn at that
+        // depth, the face of an upper block would now and then sink behind the
+        // bodies and sprouts of the blocks below it. It is drawn at least as far in
+        // front as its body's resting face depth (nearer still while merging).
+        float faceZ = faceRenderer->transform()->position().z;
+        float restZ = body->transform()->position().z + kFaceDepth;
+        faceRenderer->SetSortingDepth(std::min(faceZ, restZ));
+    }
     if (softBody && !jelly->IsPhysicActive()) {
         // The merge animation drives the squash while the wobble is off.
         softBody->SetOffset(jelly->bodyOffset.x, jelly->bodyOffset.y);
     }
 }
 
-void JellyLook::FollowOffset(Vector3 offset) {
+void JellyLook::FollowOffset(Vector3) {
     if (!jelly || !jelly->groupLeaf || !body) return;
-    Vector3 b = body->transform()->position();
-    float halfHeight = std::fabs(body->transform()->lossyScale().y) * 0.5f;
+    // The leaf stands on the middle of the body's (bent) top edge.
+    JellyBodyRenderer::Shape shape = body->CurrentShape();
+    Vector2 top = JellyBodyRenderer::Bend(
+        shape, shape.centre + Vector2{0.0f, shape.size.y * 0.5f + JellyBodyRenderer::kGap * 0.5f});
+    // Depth: every body of a container is drawn first, then every leaf, then every
+    // face, so a lower block's sprout never covers the face of the block above it.
+    // Bodies rest 0 to 0.6 behind their container and faces 0.1 to 0.7 in front,
+    // so leaves go just in front of the container; a block lifted by the merge
+    // animation takes its leaf along.
+    float lift = std::min(0.0f, jelly->transform()->localPosition().z);
+    float containerZ = body->transform()->position().z - jelly->transform()->localPosition().z;
     jelly->groupLeaf->transform()->SetPosition(
-        {b.x + offset.x, b.y + halfHeight - 0.04f + offset.y, b.z - 0.2f});
+        {top.x, top.y - 0.04f, containerZ + lift + kLeafDepth});
 }
 
 // ---- building the looks of one jelly, one candy ----

@@ -8,18 +8,20 @@ using Engine::Color;
 using Features::Common::JellyType;
 
 namespace {
-// Twenty colours, ordered so neighbours in the list differ strongly.
+// Twenty colours. The first eight (the ones most levels use) stay far apart in
+// lightness and hue for players with red-green or blue-yellow colour blindness
+// too; all twenty stay apart for full colour vision.
 const Color kPalette[20] = {
-    Color::FromRGBA32(232, 59, 59),   Color::FromRGBA32(58, 123, 232),
-    Color::FromRGBA32(250, 204, 40),  Color::FromRGBA32(52, 186, 86),
-    Color::FromRGBA32(160, 82, 220),  Color::FromRGBA32(255, 140, 30),
-    Color::FromRGBA32(40, 200, 210),  Color::FromRGBA32(240, 110, 180),
-    Color::FromRGBA32(130, 86, 50),   Color::FromRGBA32(150, 220, 60),
-    Color::FromRGBA32(30, 50, 140),   Color::FromRGBA32(240, 240, 235),
-    Color::FromRGBA32(130, 20, 40),   Color::FromRGBA32(0, 128, 110),
-    Color::FromRGBA32(255, 170, 150), Color::FromRGBA32(110, 110, 120),
-    Color::FromRGBA32(200, 180, 255), Color::FromRGBA32(90, 60, 140),
-    Color::FromRGBA32(200, 160, 60),  Color::FromRGBA32(20, 20, 28),
+    Color::FromRGBA32(228, 48, 48),   Color::FromRGBA32(40, 104, 230),
+    Color::FromRGBA32(255, 218, 40),  Color::FromRGBA32(100, 35, 120),
+    Color::FromRGBA32(40, 225, 225),  Color::FromRGBA32(236, 128, 160),
+    Color::FromRGBA32(170, 235, 110), Color::FromRGBA32(44, 44, 54),
+    Color::FromRGBA32(245, 120, 20),  Color::FromRGBA32(130, 80, 40),
+    Color::FromRGBA32(244, 244, 238), Color::FromRGBA32(150, 110, 230),
+    Color::FromRGBA32(40, 130, 60),   Color::FromRGBA32(140, 140, 150),
+    Color::FromRGBA32(255, 190, 150), Color::FromRGBA32(0, 110, 110),
+    Color::FromRGBA32(200, 180, 255), Color::FromRGBA32(200, 150, 40),
+    Color::FromRGBA32(150, 240, 200), Color::FromRGBA32(120, 20, 50),
 };
 
 Color Scale(Color c, float k) {

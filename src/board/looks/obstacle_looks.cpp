@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "board/block_container_templates.h"
+#include "board/board_effects.h"
 #include "board/board_templates.h"
 #include "board/grid_node.h"
 #include "board/grid_node_template.h"
 #include "board/group_frozen.h"
 #include "board/group_wooden.h"
-#include "board/looks/board_effects.h"
 #include "board/looks/board_looks.h"
 #include "board/tie_line_segment.h"
 #include "engine/game_object.h"

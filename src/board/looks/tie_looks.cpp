@@ -2,12 +2,14 @@
 // drag hint.
 #include <cmath>
 
+#include "board/grid.h"
 #include "board/looks/board_looks.h"
 #include "board/tie_line_segment.h"
 #include "engine/game_object.h"
 #include "engine/mesh.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "framework/pool.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -57,6 +59,15 @@ void TieBandRenderer::Render(Engine::RenderContext& context) {
     context.DrawWorldMesh(m);
 }
 
+void DragHintRenderer::OnEnable() {
+    Grid* grid = Tavo::Pool::Get<Grid>();
+    if (!grid || grid->GetWidth() <= 0) return;
+    Vector2 centre = grid->GetCenter();
+    float heldY = centre.y + static_cast<float>(grid->GetHeight()) / 2.0f;
+    transform()->SetPosition({centre.x, heldY, -8.0f});
+    travel = {-centre.x, 0.0f};
+}
+
 void DragHintRenderer::Render(Engine::RenderContext& context) {
     // A hand that presses, slides towards the target column and lets go.
     float t = std::fmod(Engine::Time::unscaledTime(), 1.6f) / 1.6f;
@@ -85,11 +96,16 @@ void AddTieLooks(Engine::GameObject& root) {
     Engine::SkeletonAnimation* breaks[3] = {seg->skeletonTie3, seg->skeletonTie4,
                                             seg->skeletonTie5};
     for (int i = 0; i < 3; ++i) {
-        if (bands[i]) bands[i]->AddComponent<TieBandRenderer>()->span = 3 + i;
+        if (bands[i]) {
+            auto* r = bands[i]->AddComponent<TieBandRenderer>();
+            r->span = 3 + i;
+            r->SetSortingDepth(TieBandRenderer::kDepth);
+        }
         if (breaks[i]) {
             auto* r = breaks[i]->gameObject()->AddComponent<TieBandRenderer>();
             r->span = 3 + i;
             r->breaking = true;
+            r->SetSortingDepth(TieBandRenderer::kDepth);
         }
     }
 }

@@ -50,6 +50,12 @@ public:
     virtual void Load(std::function<void()> callback) = 0;
     // Whether a value is stored under the key.
     virtual bool HasKey(const std::string& key) = 0;
+    // Whether what is stored can be read now: false while the store cannot be opened
+    // (reads then answer only what this run wrote) or cannot be used at all. Tries to
+    // open it again each time.
+    virtual bool IsStoreReadable() { return true; }
+    // Saves, then closes the store cleanly (for pause and quit); the next use reopens.
+    virtual void Close() { Save(); }
     // Copies the value stored for `key`, exactly as stored (still encrypted in an
     // encrypted store), to the plain entry `backupKey`, so that a value nobody can read
     // is kept for support instead of being overwritten. False when nothing (or only

@@ -14,7 +14,9 @@ namespace Tavo {
 class SecurityPlayerPrefs;
 
 // A data service over a store of static typed entries: flags as 1 or 0, with -1
-// meaning "never written"; objects as JSON text in a string entry.
+// meaning "never written"; objects as JSON text in a string entry. An encrypted store
+// without usable security settings drops every write and answers every read with
+// the default, and says so once.
 template <class Store>
 class PrefsModule : public IDataService {
 public:
@@ -32,6 +34,8 @@ public:
     void Load(std::function<void()> callback) override;
     bool HasKey(const std::string& key) override;
     bool KeepStoredFormAside(const std::string& key, const std::string& backupKey) override;
+    bool IsStoreReadable() override;
+    void Close() override;
 
 protected:
     const IJsonService& JsonService() const override { return m_Json; }
@@ -39,7 +43,11 @@ protected:
     std::string GetObjectText(const std::string& key) override;
 
 private:
+    // Whether the store can be used; the first refusal is logged (once until it can).
+    bool CanUse();
+
     const IJsonService& m_Json;
+    bool m_SaidUnusable = false;
 };
 
 // Plain entries under their logical key: native integers, floats and strings.

@@ -47,6 +47,8 @@ struct KeyMaterial {
 struct State {
     std::optional<SecuritySettings> settings;
     std::optional<KeyMaterial> material;
+    std::string unusableReason;  // why the last settings file could not be used
+    bool triedDefault = false;   // the settings asset was looked for (once per process)
     int derivations = 0;
 };
 
@@ -58,8 +60,8 @@ State& S() {
 const KeyMaterial& Material() {
     State& s = S();
     if (s.material) return *s.material;
-    if (!s.settings) SecurityPlayerPrefs::UseSettingsFile(SecuritySettings::DefaultPath());
-    if (!s.settings) throw std::logic_error("the encrypted store has no usable security settings");
+    if (!SecurityPlayerPrefs::IsUsable())
+        throw std::logic_error("the encrypted store has no usable security settings");
     Crypto::Bytes salt = HexBytes(s.settings->salt);
     KeyMaterial m;
     Crypto::Bytes keySalt = Crypto::Pbkdf2HmacSha1(s.settings->keyPassphrase, salt,
@@ -138,12 +140,20 @@ void SecurityPlayerPrefs::UseSettings(const SecuritySettings& settings) {
         return;  // the same settings keep the key material already derived
     s.settings = settings;
     s.material.reset();
+    s.unusableReason.clear();
 }
 
 bool SecurityPlayerPrefs::UseSettingsFile(const std::string& path) {
+    State& s = S();
+    s.triedDefault = true;
     std::string error;
     auto settings = SecuritySettings::Load(path, &error);
     if (!settings) {
+        // Values written under earlier settings must not be mixed with these: the
+        // store is unusable until good settings are given.
+        s.settings.reset();
+        s.material.reset();
+        s.unusableReason = error;
         Engine::Debug::LogError("Security settings unusable: " + error);
         return false;
     }
@@ -153,6 +163,16 @@ bool SecurityPlayerPrefs::UseSettingsFile(const std::string& path) {
 
 bool SecurityPlayerPrefs::HasSettings() {
     return S().settings.has_value();
+}
+
+bool SecurityPlayerPrefs::IsUsable() {
+    State& s = S();
+    if (!s.settings && !s.triedDefault) UseSettingsFile(SecuritySettings::DefaultPath());
+    return s.settings.has_value();
+}
+
+const std::string& SecurityPlayerPrefs::UnusableReason() {
+    return S().unusableReason;
 }
 
 int SecurityPlayerPrefs::DerivationCount() {
@@ -194,9 +214,7 @@ std::string SecurityPlayerPrefs::PhysicalKey(std::string_view key) {
 }
 
 std::optional<std::string> SecurityPlayerPrefs::StoredForm(std::string_view key) {
-    std::string physical = PhysicalKey(key);
-    if (!PlayerPrefs::HasKey(physical)) return std::nullopt;
-    return PlayerPrefs::GetString(physical, "");
+    return PlayerPrefs::StoredText(PhysicalKey(key));
 }
 
 void SecurityPlayerPrefs::SetSecurityValue(std::string_view key, std::string_view value) {

@@ -47,9 +47,16 @@ public:
 
     // Settings for the key material; different settings take effect at the next use.
     static void UseSettings(const SecuritySettings& settings);
-    // Loads the settings asset and uses it; false (with an error logged) when unusable.
+    // Loads the settings asset and uses it; false (with an error logged) when unusable,
+    // and the encrypted store is then unusable too (no earlier settings stay in use).
     static bool UseSettingsFile(const std::string& path);
     static bool HasSettings();
+    // Whether encrypted entries can be read and written: settings were given, or the
+    // settings asset loads (tried once; the failure is logged once). While false, the
+    // operations below that need key material raise std::logic_error.
+    static bool IsUsable();
+    // Why the store is unusable ("<path>: <reason>"); empty while it is usable.
+    static const std::string& UnusableReason();
     // How many times the key material was derived in this process.
     static int DerivationCount();
 

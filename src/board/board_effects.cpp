@@ -1,4 +1,4 @@
-#include "board/looks/board_effects.h"
+#include "board/board_effects.h"
 
 #include <utility>
 

@@ -1,0 +1,86 @@
+#pragma once
+// Canvas: the root of a UI tree. It lays the tree out at a reference resolution
+// scaled to the game view, draws it (in tree order: later siblings on top) through
+// its own camera on the UI layer, and routes pointer presses: the top-most
+// interactive element under the pointer takes the press; a press no element takes
+// goes on to the board's triggers.
+//   Scaler     referenceResolution, matchWidthOrHeight
+//   Drawing    Render (tree walk), the UI camera
+//   Input      HitTest, the input interceptor, press delivery in Update
+//   Safe area  SafeAreaRect (canvas space), SafeArea component keeps a panel in it
+
+#include <vector>
+
+#include "engine/renderer.h"
+#include "engine/ui/graphic.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace Engine::UI {
+
+// Renderers on this layer are drawn only by UI cameras.
+inline constexpr int kUILayer = 5;
+
+class Canvas : public Renderer {
+public:
+    Vector2 referenceResolution{540.0f, 1170.0f};
+    // 0 keeps the reference width, 1 the reference height (blended in between).
+    float matchWidthOrHeight = 1.0f;
+    // Cameras with higher depth draw later; the board camera sits at 0.
+    float cameraDepth = 10.0f;
+
+    // Size of the canvas in canvas units for the current game view.
+    Vector2 canvasSize() const;
+    // Screen point (game-view pixels, bottom-left origin) to canvas space.
+    Vector2 ScreenToCanvas(Vector2 screen) const;
+    Vector2 CanvasToScreen(Vector2 canvas) const;
+    // The device safe area in canvas space.
+    Rect SafeAreaRect() const;
+    Camera* uiCamera() const { return m_Camera; }
+
+    // The element that would take a press at this canvas point (null: none), and
+    // whether some raycast target covers the point at all.
+    IPointerHandler* HitTest(Vector2 canvasPoint, bool* blocked = nullptr) const;
+
+    // Every live canvas, in creation order.
+    static const std::vector<Canvas*>& All();
+
+    // Contract: makes the UI camera and hooks the input interceptor.
+    void Awake() override;
+    // Contract: delivers this frame's captured press events.
+    void Update() override;
+    // Contract: unhooks the interceptor.
+    void OnDestroy() override;
+    // Contract: draws the tree when `context` is this canvas's own camera.
+    void Render(RenderContext& context) override;
+
+private:
+    struct Hit {
+        IPointerHandler* handler = nullptr;
+        int handlerObject = 0;
+        bool blocked = false;
+    };
+    void Walk(const GameObject* object, UIDraw* draw, float alpha, bool interactable, Vector2 point,
+              Hit* hit) const;
+    bool Intercept(Vector2 screen);
+
+    Camera* m_Camera = nullptr;
+    int m_Interceptor = 0;
+    Mesh m_Scratch;
+    // The press this canvas took: its handler (by object id, so a destroyed one is
+    // skipped), and whether the Down event is still to be delivered.
+    IPointerHandler* m_Pressed = nullptr;
+    int m_PressedObject = 0;
+    bool m_Pressing = false;
+};
+
+// Keeps its object's RectTransform on the device safe area (set every frame).
+class SafeArea : public Behaviour {
+public:
+    void Update() override;
+    void Apply();
+};
+
+}  // namespace Engine::UI

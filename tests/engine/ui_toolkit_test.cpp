@@ -1,0 +1,140 @@
+// The UI toolkit: rect layout in canvas space, and input routing (the top-most
+// interactive element takes a press; the board only gets presses no element took).
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#include "engine/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+
+using namespace Engine;
+using namespace Engine::UI;
+
+namespace {
+class UIToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::ResetForTests();
+        Rendering::Install();
+        Screen::Internal::SetSize(540, 1170);
+        canvasObject = GameObject::Create("Canvas");
+        canvas = canvasObject->AddComponent<Canvas>();
+    }
+    void TearDown() override { Runtime::ResetForTests(); }
+
+    Button* MakeButton(Transform* parent, Vector2 pos, Vector2 size, int* clicks) {
+        GameObject* o = GameObject::Create("Button", parent);
+        o->AddComponent<RectTransform>()->SetAnchored({0.5f, 0.5f}, pos, size);
+        auto* img = o->AddComponent<UI::Image>();
+        auto* b = o->AddComponent<Button>();
+        b->targetGraphic = img;
+        b->AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+    void Tap(Vector2 screen) {
+        Input::SimulatePointer(PointerPhase::Down, screen);
+        Input::SimulatePointer(PointerPhase::Up, screen);
+        Runtime::RunFrames(2);
+    }
+
+    GameObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UIToolkitTest, AnchorsPivotAndScalePlaceRectsInCanvasSpace) {
+    EXPECT_FLOAT_EQ(canvas->canvasSize().x, 540.0f);
+    EXPECT_FLOAT_EQ(canvas->canvasSize().y, 1170.0f);
+    GameObject* top = GameObject::Create("Top", canvasObject->transform());
+    auto* rt = top->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {-40, 100};
+    Rect r = rt->CanvasRect();
+    EXPECT_FLOAT_EQ(r.min.x, -250.0f);
+    EXPECT_FLOAT_EQ(r.max.x, 250.0f);
+    EXPECT_FLOAT_EQ(r.max.y, 585.0f);
+    EXPECT_FLOAT_EQ(r.min.y, 485.0f);
+    // A child scaled by its parent's transform scales around the parent's pivot.
+    top->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    r = rt->CanvasRect();
+    EXPECT_FLOAT_EQ(r.max.y, 585.0f);
+    EXPECT_FLOAT_EQ(r.min.y, 535.0f);
+    EXPECT_FLOAT_EQ(r.size().x, 250.0f);
+}
+
+TEST_F(UIToolkitTest, SafeAreaKeepsPanelInsideTheDeviceSafeArea) {
+    Screen::Internal::SetSafeArea({0, 60, 540, 1050});
+    GameObject* safe = GameObject::Create("Safe", canvasObject->transform());
+    safe->AddComponent<RectTransform>();
+    safe->AddComponent<SafeArea>()->Apply();
+    Rect r = RectTransform::CanvasRectOf(safe);
+    EXPECT_NEAR(r.min.y, -525.0f, 1e-3);
+    EXPECT_NEAR(r.max.y, 525.0f, 1e-3);
+}
+
+TEST_F(UIToolkitTest, TapOnAButtonNeverReachesTheBoard) {
+    int boardPresses = 0;
+    auto* board = GameObject::Create("Board")->AddComponent<PointerEventTrigger>();
+    board->AddListener(EventTriggerType::PointerDown, [&](const PointerEvent&) { ++boardPresses; });
+    int clicks = 0;
+    MakeButton(canvasObject->transform(), {0, 0}, {200, 100}, &clicks);
+    Runtime::RunFrames(1);
+
+    Tap({270, 585});  // centre of the screen: the button
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(boardPresses, 0);
+
+    Tap({270, 100});  // nothing of the UI there
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(boardPresses, 1);
+}
+
+TEST_F(UIToolkitTest, TopMostElementTakesThePressAndOverlayBlocksEverything) {
+    int below = 0, above = 0, boardPresses = 0;
+    auto* board = GameObject::Create("Board")->AddComponent<PointerEventTrigger>();
+    board->AddListener(EventTriggerType::PointerDown, [&](const PointerEvent&) { ++boardPresses; });
+    MakeButton(canvasObject->transform(), {0, 0}, {200, 100}, &below);
+    Button* top = MakeButton(canvasObject->transform(), {50, 0}, {200, 100}, &above);
+    Runtime::RunFrames(1);
+    Tap({300, 585});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+
+    // Disabled: the press stops at it (it covers the point) but nothing clicks.
+    top->SetInteractable(false);
+    Tap({300, 585});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(boardPresses, 0);
+
+    // A full-screen blocker on top takes every press.
+    GameObject* blocker = GameObject::Create("Lock", canvasObject->transform());
+    blocker->AddComponent<RectTransform>()->SetStretch();
+    blocker->AddComponent<UI::Image>()->color = Color::clear();
+    top->SetInteractable(true);
+    Tap({300, 585});
+    Tap({270, 100});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(boardPresses, 0);
+    blocker->SetActive(false);
+    Tap({300, 585});
+    EXPECT_EQ(above, 2);
+}
+
+TEST_F(UIToolkitTest, PressThatLeavesTheButtonDoesNotClick) {
+    int clicks = 0;
+    MakeButton(canvasObject->transform(), {0, 0}, {200, 100}, &clicks);
+    Runtime::RunFrames(1);
+    Input::SimulatePointer(PointerPhase::Down, {270, 585});
+    Input::SimulatePointer(PointerPhase::Drag, {270, 900});
+    Input::SimulatePointer(PointerPhase::Up, {270, 900});
+    Runtime::RunFrames(2);
+    EXPECT_EQ(clicks, 0);
+}
+}  // namespace
