@@ -12,6 +12,7 @@
 #include <set>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/host_platform.h"
