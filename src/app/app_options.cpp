@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <random>
 
+#include "app/number_checks.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -15,18 +16,34 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_flag("--headless", options.headless,
                  "Run without a window (fixed frame time, no sleeping)");
     cli.add_option("--frames", options.frames, "Stop after this many frames")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the shared random generator (replays a run)");
+        ->check(WholeAtLeast(0));
+    cli.add_option("--seed", options.seed, "Seed of the shared random generator (replays a run)")
+        ->check(NumberCheck({0, 4294967295.0, false, true}));
     cli.add_option("--data-dir", options.dataDir, "Folder for the player's saved progress");
     cli.add_option("--screenshot", options.screenshot,
                    "Run without a window and write the last frame to this PNG file");
     cli.add_option("--font", options.fontPath, "TrueType font file for all text");
     cli.add_flag("--autoplay", options.autoplay,
                  "The computer plays the levels in order (also headless: wins are saved)");
+    cli.add_option("--renderer", options.renderer,
+                   "How the window draws: gpu (SDL's renderer), software (our own rasteriser "
+                   "through the window surface, lean without a GPU) or auto (software when "
+                   "there is no GPU or GL is a software one)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")
         ->check(CLI::ExistingDirectory);
+}
+
+std::string CheckAppOptions(const AppOptions& options) {
+    if (options.screenshot.empty()) return {};
+    if (options.headless)
+        return "--headless draws nothing, so it cannot take a screenshot: leave out "
+               "--headless (--screenshot already runs without a window)";
+    if (options.frames == 0)
+        return "--screenshot needs at least one drawn frame: use --frames 1 or more";
+    return {};
 }
 
 void ApplyAppOptions(const AppOptions& options) {

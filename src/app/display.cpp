@@ -68,6 +68,12 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
         Engine::Rendering::SetBackend(
             Engine::Sdl::CreateOffscreenBackend(options.width, options.height));
     } else if (windowed) {
+        Engine::Sdl::WindowDrawing drawing = Engine::Sdl::WindowDrawing::Auto;
+        if (!Engine::Sdl::ParseWindowDrawing(options.renderer, drawing)) {
+            error = "Unknown --renderer " + options.renderer + " (use auto, gpu or software)";
+            return false;
+        }
+        Engine::Sdl::SetWindowDrawing(drawing);
         Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
     }
     std::string why;

@@ -14,10 +14,11 @@ class RenderBackend;
 namespace Tavo::App {
 
 struct DisplayOptions {
-    bool headless = false;   // no window, fixed frame time
-    std::string screenshot;  // write this PNG after the run (implies no window)
-    std::string fontPath;    // overrides the DejaVu search
-    int width = 540;         // window or image size
+    bool headless = false;          // no window, fixed frame time
+    std::string screenshot;         // write this PNG after the run (implies no window)
+    std::string fontPath;           // overrides the DejaVu search
+    std::string renderer = "auto";  // window drawing: auto, gpu or software
+    int width = 540;                // window or image size
     int height = 1170;
 };
 

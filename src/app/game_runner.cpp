@@ -3,13 +3,15 @@
 #include <iostream>
 #include <string>
 
-#include "app/catalogue_play.h"
+#include "app/assets_check.h"
 #include "app/display.h"
 #include "app/game_scene.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "headless/flow_autoplay.h"
+#include "level_data/asset_locator.h"
 
 namespace Tavo::App {
 namespace {
@@ -20,8 +22,25 @@ constexpr int kScreenshotDefaultFrames = 60;
 }  // namespace
 
 int RunGame(const AppOptions& options) {
+    if (std::string why = CheckAppOptions(options); !why.empty()) {
+        std::cerr << why << "\n";
+        return 2;
+    }
     ApplyAppOptions(options);
+    // Without its configuration and levels the game would play an empty board.
+    const auto assets = AssetLocator::AssetsRoot();
+    if (assets.empty()) {
+        std::cerr << "No assets folder found: give one with --assets DIR\n";
+        return 1;
+    }
+    if (auto missing = MissingAssets(assets); !missing.empty()) {
+        std::cerr << "The assets folder " << assets.string() << " is incomplete; missing:\n";
+        for (const auto& file : missing)
+            std::cerr << "  " << file << "\n";
+        return 1;
+    }
     DisplayOptions display{options.headless, options.screenshot, options.fontPath};
+    display.renderer = options.renderer;
     std::string displayError;
     if (!StartDisplay(display, displayError)) {
         std::cerr << displayError << "\n";
@@ -33,9 +52,9 @@ int RunGame(const AppOptions& options) {
 
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
-    // Until the game flow and its screens exist, runs that draw (or autoplay) play the
-    // catalogue.
-    if (!options.headless || options.autoplay) AddCataloguePlay(options.autoplay);
+    // The game controller starts the level; with autoplay the computer plays it and
+    // presses the screens' buttons.
+    if (options.autoplay) Headless::AddFlowAutoplay();
     int ran = Engine::Runtime::Run(frames);
     bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();

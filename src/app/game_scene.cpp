@@ -16,10 +16,22 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "flow/data_controller.h"
+#include "flow/game.h"
+#include "flow/game_controller.h"
+#include "flow/gameplay_group.h"
+#include "flow/tutorial_controller.h"
+#include "flow/ui_controller.h"
 #include "framework/event_controller.h"
+#include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "screens/group_popup.h"
+#include "screens/screen_in_game.h"
+#include "screens/screen_level_lose.h"
+#include "screens/screen_level_win.h"
+#include "screens/ui_group.h"
 
 namespace Tavo::App {
 
@@ -71,6 +83,12 @@ const std::vector<SceneNode>& SceneControllers() {
              }
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
+        {"GameController",
+         [](GameObject& o) {
+             o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
+         }},
+        {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
+        {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
     };
     return nodes;
 }
@@ -87,6 +105,10 @@ void BuildGamePlay(GameObject& root) {
                            ->AddComponent<NormalLevelController>();
     controller->levelObjectHolder =
         GameObject::Create("LevelObjectHolder", root.transform())->transform();
+    controller->levelFeatureSource = [] {
+        const Game* game = Pool::Get<Game>();
+        return LevelFeatureFlags{game->isHaveLevelV2, game->isHaveLevelV3, game->isHaveSquareTie};
+    };
 
     GameObject* tutorial = GameObject::Create("FirstPlayTutorial", root.transform());
     controller->firstPlayTutorial = tutorial->AddComponent<Features::Tutorial::FirstPlayTutorial>();
@@ -102,12 +124,31 @@ void BuildGamePlay(GameObject& root) {
     auto* userInput = input->AddComponent<GamePlayUserInput>();
     userInput->eventTrigger = trigger;
     controller->SetUserInput(userInput);
+
+    auto* group = root.AddComponent<GamePlayGroup>();
+    group->mainCamera = cam;
+    group->normalLevelController = controller;
+    group->gamePlayUserInput = userInput;
+}
+
+// "Groups/UI": the canvas and every screen and popup, in drawing order.
+void BuildUI(GameObject& root) {
+    auto* canvas = root.AddComponent<Engine::UI::Canvas>();
+    auto* group = root.AddComponent<UIGroup>();
+    group->canvas = canvas;
+    group->groupPopup = root.AddComponent<GroupPopup>();
+    ScreenInGame* inGame = ScreenInGame::Build(root.transform());
+    ScreenLevelWin* win = ScreenLevelWin::Build(root.transform());
+    ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
+    // Back in the level (next, retry, continue): the result screens shrink away.
+    inGame->listHideHaveEffect = {win, lose};
 }
 
 // Under "Groups": every group of the scene.
 const std::vector<SceneNode>& SceneGroups() {
     static const std::vector<SceneNode> nodes = {
         {"GamePlay", BuildGamePlay},
+        {"UI", BuildUI},
     };
     return nodes;
 }

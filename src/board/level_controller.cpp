@@ -19,7 +19,6 @@
 #include "engine/object_pool.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "flow/game.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
@@ -198,8 +197,7 @@ void NormalLevelController::LoadLevel(int level, std::function<void()> onLevelLo
         ChangeState(State::Tutorial);
     }
 
-    if (const Game* game = Pool::Get<Game>())
-        levelFeatures = {game->isHaveLevelV2, game->isHaveLevelV3, game->isHaveSquareTie};
+    if (levelFeatureSource) levelFeatures = levelFeatureSource();
     ApplyLevelOverrides(*m_LevelData, level, levelFeatures);
     m_TieLineSegments.emplace();
     if (levelFeatures.isHaveSquareTie) SpawnSquareTie(level);

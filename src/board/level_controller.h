@@ -135,9 +135,11 @@ protected:
 class NormalLevelController : public BaseLevelController {
 public:
     FirstPlayTutorial* firstPlayTutorial = nullptr;
-    // The game settings switches for overrides and ties, read from the game-state
-    // record at every load (all set unless a developer clears them).
+    // The game settings switches for overrides and ties (all set unless a developer
+    // clears them), read at every load from `levelFeatureSource` when one is set:
+    // the scene points it at the game-state record.
     LevelFeatureFlags levelFeatures;
+    std::function<LevelFeatureFlags()> levelFeatureSource;
 
     // --- level lifecycle ---
     void LoadLevel(int level, std::function<void()> onLevelLoadDone) override;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/json_record.h"
+#include "engine/log.h"
 #include "level_data/common_types.h"
 #include "level_data/level_data.h"
 #include "level_data/level_document.h"
@@ -122,12 +123,15 @@ public:
         }
         const std::string& kind = first.item_identifier->item_type;
         if (kind == "ICED_CONTAINER" || kind == "WOODEN_BOX") {
+            // Level 0 still plays: an iced container without ice is a normal one, a
+            // wooden box without wood an empty container.
             if (first.item_identifier->item_level < 1 && (isStartCell || kind == "ICED_CONTAINER"))
-                Error(Json::PathWithKey(
-                          Json::PathWithKey(Json::PathWithIndex(listPath, 0), "item_identifier"),
-                          "item_level"),
-                      "expected a level of 1 or more for " + kind + ", found " +
-                          std::to_string(first.item_identifier->item_level));
+                Warning(Json::PathWithKey(
+                            Json::PathWithKey(Json::PathWithIndex(listPath, 0), "item_identifier"),
+                            "item_level"),
+                        "expected a level of 1 or more for " + kind + ", found " +
+                            std::to_string(first.item_identifier->item_level) +
+                            "; it plays without its obstacle");
             if (kind == "ICED_CONTAINER")
                 CheckItems(first.contained_item_data_collection,
                            Json::PathWithKey(Json::PathWithIndex(listPath, 0),
@@ -138,10 +142,13 @@ public:
     }
 
     // ---- document rules ----------------------------------------------------------
+    // Errors are what no board can be built from: a missing required key, a cell off
+    // the board, a colour listed twice, a container without a first item naming it,
+    // a quarter outside its container, a board larger than the size cap. Everything
+    // else is a designer's rule: a warning, and the level plays as written.
 
     void CheckDocument(const Json::Tree& root, const OriginalLevelData& doc) {
         static constexpr std::string_view kRequired[] = {
-            "move_count",
             "objectives",
             "item_type_probabilities",
             "jelly_color_pool",
@@ -153,7 +160,14 @@ public:
         for (auto key : kRequired)
             Require(root, "$", key);
 
-        if (doc.move_count < 0 || doc.move_count > NormalLevelData::kMaxMoveCount)
+        if (const Json::Tree* moves = Json::FindMember(root, "move_count");
+            !moves || moves->is_null())
+            Warning("$.move_count",
+                    "missing \"move_count\": the level has no moves (level 1 always has 999)");
+        else if (doc.move_count < 0)
+            Warning("$.move_count", "expected a move count of 0 or more, found " +
+                                        std::to_string(doc.move_count) + "; it plays as 0");
+        else if (doc.move_count > NormalLevelData::kMaxMoveCount)
             Error("$.move_count", "expected a move count from 0 to " +
                                       std::to_string(NormalLevelData::kMaxMoveCount) + ", found " +
                                       std::to_string(doc.move_count));
@@ -175,12 +189,15 @@ public:
                                        ", found " + std::to_string(doc.grid_size.x));
             ok = false;
         }
-        if (ok && (doc.grid_size.y < 2 || doc.grid_size.y > max)) {
-            Error("$.grid_size.y", "expected a row count from 2 to " + std::to_string(max) +
-                                       " (the top row is hidden), found " +
-                                       std::to_string(doc.grid_size.y));
+        if (ok && (doc.grid_size.y < 1 || doc.grid_size.y > max)) {
+            Error("$.grid_size.y", "expected a row count from 1 to " + std::to_string(max) +
+                                       ", found " + std::to_string(doc.grid_size.y));
             ok = false;
         }
+        if (ok && doc.grid_size.y < 2)
+            Warning("$.grid_size.y",
+                    "expected at least 2 rows (the top row is hidden), found 1: every container "
+                    "lands in the hidden row");
         return ok;
     }
 
@@ -207,7 +224,8 @@ public:
             if (!duplicate) seen.emplace_back(*colour, i);
         }
         if (seen.empty())
-            Error("$.jelly_color_pool", "expected at least one jelly colour in the pool");
+            Warning("$.jelly_color_pool",
+                    "expected at least one jelly colour in the pool: generated jellies have none");
 
         const Json::Tree* weights = Json::FindMember(root, "jelly_color_count_probabilities");
         if (!weights || !weights->is_object()) return;
@@ -220,17 +238,17 @@ public:
         if (const auto* inner = doc.jelly_color_count_probabilities.Find("0"))
             for (const auto& [key, value] : *inner)
                 if (value < 0.0f)
-                    Error(Json::PathWithKey(
-                              Json::PathWithKey("$.jelly_color_count_probabilities", "0"), key),
-                          "expected a weight of 0 or more, found " + std::to_string(value));
+                    Warning(Json::PathWithKey(
+                                Json::PathWithKey("$.jelly_color_count_probabilities", "0"), key),
+                            "expected a weight of 0 or more, found " + std::to_string(value));
     }
 
     void CheckItemWeights(const OriginalLevelData& doc) {
         bool jelly = false;
         for (const auto& [key, value] : doc.item_type_probabilities) {
             if (value < 0.0f)
-                Error(Json::PathWithKey("$.item_type_probabilities", key),
-                      "expected a weight of 0 or more, found " + std::to_string(value));
+                Warning(Json::PathWithKey("$.item_type_probabilities", key),
+                        "expected a weight of 0 or more, found " + std::to_string(value));
             if (key == "JELLY" && value > 0.0f) jelly = true;
         }
         if (!jelly)
@@ -251,7 +269,11 @@ public:
                             " is not known; the objective is dropped");
                 continue;
             }
-            if (objective.Amount < 0 || objective.Amount > NormalLevelData::kMaxObjectiveAmount)
+            if (objective.Amount < 0)
+                Warning(path + ".Amount", "expected an amount of 0 or more, found " +
+                                              std::to_string(objective.Amount) +
+                                              "; the objective is met from the start");
+            else if (objective.Amount > NormalLevelData::kMaxObjectiveAmount)
                 Error(path + ".Amount", "expected an amount from 0 to " +
                                             std::to_string(NormalLevelData::kMaxObjectiveAmount) +
                                             ", found " + std::to_string(objective.Amount));
@@ -280,17 +302,22 @@ public:
                 continue;
             }
             const CellContainerData& cell = doc.cell_container_data_collection[i];
-            if (Require(cellTree, path, "Index") && gridOk) {
+            const Json::Tree* index = Json::FindMember(cellTree, "Index");
+            if (!index || index->is_null())
+                Warning(path + ".Index", "missing \"Index\": the container starts on node 0");
+            if (gridOk) {
                 if (cell.Index < 0 || cell.Index >= width * height) {
                     Error(path + ".Index",
                           "expected a node index from 0 to " + std::to_string(width * height - 1) +
                               " on the " + std::to_string(width) + " x " + std::to_string(height) +
                               " board, found " + std::to_string(cell.Index));
                 } else if (cell.Index / width == height - 1) {
-                    Error(path + ".Index",
-                          "expected a node below the hidden top row (index under " +
-                              std::to_string(width * (height - 1)) + "), found " +
-                              std::to_string(cell.Index));
+                    Warning(path + ".Index",
+                            "expected a node below the hidden top row (index under " +
+                                std::to_string(width * (height - 1)) + "), found " +
+                                std::to_string(cell.Index) +
+                                "; the level is lost for lack of space after the first drop");
+                    used[cell.Index] = i;
                 } else if (auto& earlier = used[cell.Index]) {
                     Warning(path + ".Index",
                             "node " + std::to_string(cell.Index) + " is also filled by " +
@@ -329,6 +356,22 @@ private:
     std::string m_level;
     std::vector<LevelIssue> m_issues;
 };
+
+// The check converts the document only to count what it offers; the conversion's
+// own messages belong to the load that plays it, so they are written once.
+bool ConvertQuietly(NormalLevelData& level, std::string_view text) {
+    const bool logging = Engine::Debug::IsLogEnabled();
+    Engine::Debug::SetLogEnabled(false);
+    bool ok = false;
+    try {
+        ok = level.LoadDataFromString(text);
+    } catch (...) {
+        Engine::Debug::SetLogEnabled(logging);
+        throw;
+    }
+    Engine::Debug::SetLogEnabled(logging);
+    return ok;
+}
 
 }  // namespace
 
@@ -419,7 +462,7 @@ std::vector<LevelIssue> LevelDocumentCheck::Check(std::string_view text,
     checker.CheckDocument(*tree, doc);
     auto issues = checker.Take();
     NormalLevelData level;
-    if (!HasErrors(issues) && level.LoadDataFromString(text)) {
+    if (!HasErrors(issues) && ConvertQuietly(level, text)) {
         // The converted objectives drop unknown kinds; map them back to their places.
         std::vector<std::size_t> places;
         for (std::size_t i = 0; i < doc.objectives.size(); ++i) {
@@ -446,7 +489,7 @@ void LevelDocumentCheck::CheckReachable(
     for (std::size_t i = 0; i < objectives.size(); ++i) {
         std::string problem = UnreachableObjective(objectives[i], content);
         if (!problem.empty())
-            out.push_back({IssueSeverity::Error, label, objectivePath(i), std::move(problem)});
+            out.push_back({IssueSeverity::Warning, label, objectivePath(i), std::move(problem)});
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Checks a level document before it is played or shipped: every broken rule is one
-// issue with the JSON path of the offending value and what was expected. A document
-// without errors always builds a playable definition; warnings point at content the
-// game skips (an unknown colour or item kind) but can still play.
+// issue with the JSON path of the offending value and what was expected. Errors are
+// only what no board can be built from (a missing required key, a cell off the
+// board, a colour listed twice, a container whose first item names nothing, a
+// quarter outside its container, a board past the size cap): the game refuses those
+// and nothing else. Warnings are the designers' rules (`wobble-levels lint` shows
+// them): content the game skips or plays oddly (no moves, a start container in the
+// hidden row, an objective the level can never meet), which still plays as written.
 
 #include <cstddef>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/run_command.h"
@@ -60,10 +61,73 @@ TEST(WobbledropCli, ScreenshotRunWritesAPng) {
     EXPECT_NE(RunGame("--screenshot /nonexistent-dir/x.png --frames 1").exitCode, 0);
 }
 
-TEST(WobbledropCli, RefusesBadOptions) {
-    for (const char* args : {"--frames -3", "--frames many", "--no-such-option"}) {
-        RunResult r = RunGame(args);
-        EXPECT_NE(r.exitCode, 0) << args << "\n" << r.output;
+TEST(WobbledropCli, RefusesBadOptionsSayingWhy) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"--frames -3", "--frames: must be 0 or more, not -3"},
+             Case{"--frames many", "--frames: is not a number: many"},
+             Case{"--frames 2.5", "--frames: is not a whole number: 2.5"},
+             Case{"--frames 1e12", "--frames: must be at most 2147483647, not 1000000000000"},
+             Case{"--seed -1", "--seed: must be 0 or more, not -1"},
+             Case{"--no-such-option", "--no-such-option"},
+         }) {
+        RunResult r = RunGame(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("0.000000"), std::string::npos) << c.args << "\n" << r.output;
     }
     EXPECT_EQ(RunGame("--help").exitCode, 0);
 }
+
+// A screenshot of a run that draws nothing would be a blank picture reported as
+// written: such runs are refused and write no file.
+TEST(WobbledropCli, RefusesScreenshotsOfRunsThatDrawNothing) {
+    TestSupport::TempDir dir;
+    const std::string shot = (dir.path() / "shot.png").string();
+    for (const char* args : {"--headless --frames 5", "--frames 0"}) {
+        RunResult r = RunGame(std::string(args) + " --screenshot " + shot);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("Screenshot written"), std::string::npos) << args << r.output;
+        EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << args << "\n" << r.output;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << args;
+    }
+}
+
+TEST(WobbledropCli, AnIncompleteAssetsFolderNamesWhatIsMissingAndFails) {
+    namespace fs = std::filesystem;
+    TestSupport::TempDir dir;
+    const fs::path empty = dir.path() / "empty";
+    const fs::path partial = dir.path() / "partial";
+    fs::create_directories(empty);
+    fs::copy(TestSupport::AssetsPath(), partial, fs::copy_options::recursive);
+    fs::remove(partial / "levels" / "level_003.json");
+    fs::remove(partial / "config" / "gameplay_config.json");
+
+    RunResult none = RunGame("--headless --frames 5 --assets " + empty.string());
+    EXPECT_EQ(none.exitCode, 1) << none.output;
+    EXPECT_NE(none.output.find("config/game_config.json"), std::string::npos) << none.output;
+    EXPECT_NE(none.output.find("config/original_level_config.json"), std::string::npos)
+        << none.output;
+
+    RunResult some = RunGame("--headless --frames 5 --assets " + partial.string());
+    EXPECT_EQ(some.exitCode, 1) << some.output;
+    EXPECT_NE(some.output.find("levels/level_003.json"), std::string::npos) << some.output;
+    EXPECT_NE(some.output.find("config/gameplay_config.json"), std::string::npos) << some.output;
+    EXPECT_EQ(some.output.find("level_002.json"), std::string::npos) << some.output;
+}
+
+#ifdef WOBBLE_HAS_SDL
+TEST(WobbledropCli, AMissingFontIsNamedAndTheDefaultFontDrawsTheText) {
+    TestSupport::TempDir dir;
+    const std::string shot = (dir.path() / "shot.png").string();
+    RunResult r = RunGame("--screenshot " + shot + " --frames 2 --font /nonexistent/font.ttf");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Font file /nonexistent/font.ttf not found: using the default font"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("text is not drawn"), std::string::npos) << r.output;
+}
+#endif

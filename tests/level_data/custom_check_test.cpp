@@ -40,6 +40,8 @@ TEST(CustomCheckTest, EachBrokenOverrideIsReportedWithItsPath) {
         CustomLevelModel model;
         std::string path;  // empty: no issue expected
         std::string message;
+        // Objectives the level can never meet are designer warnings: the level plays.
+        IssueSeverity severity = IssueSeverity::Error;
     };
     const std::string tie = "$.customLevelData[0].tieSquareData[0]";
     std::vector<Case> cases;
@@ -89,11 +91,13 @@ TEST(CustomCheckTest, EachBrokenOverrideIsReportedWithItsPath) {
     CustomLevelModel absentColour = Override({});
     absentColour.particularColorObjectives = {{JellyType::Color9, 10}};
     cases.push_back({"a colour the level never shows", absentColour, "$.customLevelData[0]",
-                     "expected a colour that appears in the level, found Color9"});
+                     "expected a colour that appears in the level, found Color9",
+                     IssueSeverity::Warning});
     CustomLevelModel tooMuchIce = Override({});
     tooMuchIce.frozenObjective = 1;
     cases.push_back({"ice the level does not have", tooMuchIce, "$.customLevelData[0]",
-                     "expected at most 0 (the iced containers of the level), found 1"});
+                     "expected at most 0 (the iced containers of the level), found 1",
+                     IssueSeverity::Warning});
 
     for (const auto& c : cases) {
         CustomLevelConfig custom;
@@ -105,7 +109,7 @@ TEST(CustomCheckTest, EachBrokenOverrideIsReportedWithItsPath) {
             continue;
         }
         ASSERT_EQ(issues.size(), 1u) << c.what;
-        EXPECT_EQ(issues[0].severity, IssueSeverity::Error) << c.what;
+        EXPECT_EQ(issues[0].severity, c.severity) << c.what;
         EXPECT_EQ(issues[0].path, c.path) << c.what;
         EXPECT_THAT(issues[0].message, HasSubstr(c.message)) << c.what;
         EXPECT_THAT(issues[0].ToString(), HasSubstr("custom.json (level 13)")) << c.what;

@@ -62,9 +62,10 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
     EXPECT_EQ(board["type"], "board");
     EXPECT_EQ(board["won"], true);
     EXPECT_EQ(board["state"], "LevelWin");
-    // "NONE" is the data controller's start-up signal: the runner plays the game's scene.
+    // "NONE" is the data controller's start-up signal: the runner plays the game's
+    // scene, whose game controller saves the result.
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN"}));
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN", "SAVE_DATA"}));
     // Events carry their frame and payload fields.
     bool sawMerge = false;
     for (const auto& j : run.lines)
@@ -84,7 +85,7 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
     EXPECT_EQ(board["loss"], "OutOfSpace");
     EXPECT_EQ(board["won"], false);
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE"}));
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE", "SAVE_DATA"}));
     bool topRow = false;
     for (const auto& node : board["nodes"])
         if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden
@@ -162,8 +163,8 @@ TEST(ScenarioToolTest, BadValuesAreRefusedWithTheirReason) {
         {"[1, 2]", 1, "expected a scenario object, found array"},
         {R"({"levelNumber": 1, "actions": [{"drop": 3}]})", 2,
          "the first-play tutorial takes the first drop over column 0 only, not column 3"},
-        {R"({"level": {"grid_size": {"x": 5, "y": 7}, "move_count": -3}})", 1,
-         "error: level: $.move_count: expected a move count from 0 to 100000, found -3"},
+        {R"({"level": {"grid_size": {"x": 5, "y": 7}, "move_count": 200000}})", 1,
+         "error: level: $.move_count: expected a move count from 0 to 100000, found 200000"},
     };
     for (const auto& c : cases) {
         const auto path = dir.path() / "scenario.json";

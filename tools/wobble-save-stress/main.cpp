@@ -5,10 +5,14 @@
 // is on disk, then keeps going until killed or until --seconds have passed.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <vector>
 
+#include "app/number_checks.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -22,16 +26,30 @@ int main(int argc, char** argv) {
     double seconds = 10.0;
     int padding = 64;
     cli.add_option("--data-dir", dataDir, "Folder of the preference store")->required();
-    cli.add_option("--seconds", seconds, "Stop after this long")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", seconds, "Stop after this long")->check(Tavo::App::NumberAbove(0));
     cli.add_option("--padding", padding, "Extra entries per record (makes each save larger)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Tavo::App::WholeAtLeast(0));
     CLI11_PARSE(cli, argc, argv);
 
+    // Quiet while saving in a loop, but a failure is told with the store's reason.
     Engine::Debug::SetStderrEnabled(false);
+    std::vector<std::string> errors;
+    Engine::Debug::AddListener([&](Engine::LogType type, const std::string& message) {
+        if (type == Engine::LogType::Error &&
+            std::find(errors.begin(), errors.end(), message) == errors.end())
+            errors.push_back(message);
+    });
     Engine::Application::SetPersistentDataPath(dataDir);
     Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
     const std::string key(Tavo::DataController::PLAYER_DATA_KEY);
-    Tavo::PlayerSecret record = secure.GetObject<Tavo::PlayerSecret>(key, Tavo::PlayerSecret{});
+    Tavo::PlayerSecret record;
+    try {
+        record = secure.GetObject<Tavo::PlayerSecret>(key, Tavo::PlayerSecret{});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wobble-save-stress: cannot read the stored player record in %s: %s\n",
+                     dataDir.c_str(), e.what());
+        return 1;
+    }
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     bool announced = false;
@@ -45,7 +63,12 @@ int main(int argc, char** argv) {
                                        std::to_string(record.level * 1000 + i));
         record.SaveLastPlayTime();
         secure.SetObject(key, record);
-        if (!Engine::PlayerPrefs::Save()) return 1;
+        if (!Engine::PlayerPrefs::Save()) {
+            std::fprintf(stderr, "wobble-save-stress: cannot save in %s\n", dataDir.c_str());
+            for (const auto& error : errors)
+                std::fprintf(stderr, "  %s\n", error.c_str());
+            return 1;
+        }
         ++rounds;
         if (!announced) {
             std::printf("ready %d\n", record.level);
@@ -53,6 +76,7 @@ int main(int argc, char** argv) {
             announced = true;
         }
     }
+    Engine::PlayerPrefs::Flush();  // leaves the journal checkpointed, as the game's quit does
     std::printf("done %d rounds, level %d\n", rounds, record.level);
     return 0;
 }

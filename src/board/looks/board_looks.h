@@ -21,7 +21,7 @@
 #include "board/looks/jelly_renderers.h"
 #include "board/looks/material_config.h"
 #include "engine/renderer.h"
-#include "framework/particle_config.h"
+#include "level_data/particle_config.h"
 
 namespace Tavo {
 class GameConfig;

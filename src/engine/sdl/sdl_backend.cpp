@@ -1,7 +1,10 @@
 // The SDL2 back end: window or off-screen surface, meshes through
 // SDL_RenderGeometry, text through SDL2_ttf with a small texture cache, and the
 // window's mouse, touch, focus and close events.
-//   SdlBackend          shared drawing code
+//   SdlBackend          shared drawing code; a window draws through SDL_Renderer
+//                       or, without a GPU, into a memory frame (as off-screen)
+//                       shown through the window surface
+//   window drawing      choosing the path: GPU device, GL renderer name, switch
 //   text cache          one texture per (text, size, weight), least recently used
 //   events              SDL events -> RawInputEvent
 //   factories           CreateWindowBackend, CreateOffscreenBackend
@@ -9,7 +12,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -29,8 +34,8 @@ SDL_Color ToSdl(Color c) {
 
 class SdlBackend final : public RenderBackend {
 public:
-    SdlBackend(bool offscreen, int width, int height)
-        : m_offscreen(offscreen), m_width(width), m_height(height) {}
+    SdlBackend(bool offscreen, int width, int height, WindowDrawing drawing = WindowDrawing::Auto)
+        : m_offscreen(offscreen), m_width(width), m_height(height), m_drawing(drawing) {}
     ~SdlBackend() override;
 
     bool CreateWindow(const WindowConfig& config, std::string& error) override;
@@ -58,10 +63,15 @@ private:
     CachedText* Text(const std::string& text, int pointSize, bool bold);
     void ClearTextCache();
     int FingerId(SDL_FingerID finger);
+    bool UseSoftwareWindow();
+    bool MakeFrame(int width, int height, std::string& error);
+    void FollowWindowSize();
 
     bool m_offscreen;
     int m_width;
     int m_height;
+    WindowDrawing m_drawing;
+    bool m_windowSurface = false;  // a window showing m_surface through its surface
     bool m_videoInit = false;
     bool m_ttfInit = false;
     bool m_fontMissingLogged = false;
@@ -98,17 +108,7 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     else
         Debug::LogWarning(std::string("Text is off: ") + TTF_GetError());
 
-    if (m_offscreen) {
-        m_surface =
-            SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-        if (!m_renderer) {
-            error = std::string("cannot make an off-screen renderer: ") + SDL_GetError();
-            return false;
-        }
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        return true;
-    }
+    if (m_offscreen) return MakeFrame(m_width, m_height, error);
 
 #ifdef __linux__
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
@@ -150,7 +150,20 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, 180, 390);
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (UseSoftwareWindow()) {
+        // No SDL_Renderer on the window: the window surface must then be a plain
+        // memory framebuffer, not one SDL backs with a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_windowSurface = true;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        if (!SDL_GetWindowSurface(m_window)) {
+            error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+            return false;
+        }
+        return MakeFrame(ww, wh, error);
+    }
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         error = std::string("cannot make a renderer (") + SDL_GetError() + ")";
@@ -160,9 +173,84 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     return true;
 }
 
+bool SdlBackend::MakeFrame(int width, int height, std::string& error) {
+    ClearTextCache();  // textures belong to the renderer that goes
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_renderer = nullptr;
+    m_width = std::max(1, width);
+    m_height = std::max(1, height);
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The memory frame's renderer only clears and draws text; meshes go through
+    // our own rasteriser straight into the surface.
+    if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_renderer) {
+        error = std::string("cannot make a memory frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlBackend::FollowWindowSize() {
+    if (!m_windowSurface || !m_window) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (ww == m_width && wh == m_height) return;
+    std::string error;
+    if (!MakeFrame(ww, wh, error)) Debug::LogError("Window frame lost: " + error);
+}
+
+bool SdlBackend::UseSoftwareWindow() {
+    if (m_drawing == WindowDrawing::Software) {
+        Debug::Log("Window drawing: software (asked for)");
+        return true;
+    }
+    if (m_drawing == WindowDrawing::Gpu) {
+        Debug::Log("Window drawing: GPU (asked for)");
+        return false;
+    }
+    // Without a GPU device, GL can only be a software one: go straight to our own
+    // rasteriser without loading any GL library (they are large).
+    std::error_code ec;
+    bool device = false;
+    for (const char* dir : {"/dev/dri"})
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+            if (entry.path().filename().string().rfind("renderD", 0) == 0) device = true;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) device = true;
+    if (!device) {
+        Debug::Log("Window drawing: software (no GPU device)");
+        return true;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) return true;
+    std::string name;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name &&
+        std::string(info.name).rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned int kGlRenderer = 0x1F01;
+        const unsigned char* text = glGetString ? glGetString(kGlRenderer) : nullptr;
+        if (text) name = reinterpret_cast<const char*>(text);
+    }
+    if (!IsSoftwareGlRenderer(name)) {
+        Debug::Log("Window drawing: GPU (" +
+                   (name.empty() ? std::string(info.name ? info.name : "?") : name) + ")");
+        return false;
+    }
+    Debug::Log("Window drawing: software (the GL renderer is " + name + ")");
+    SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    return true;
+}
+
 Vector2Int SdlBackend::DrawableSize() const {
     int w = m_width, h = m_height;
-    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (m_windowSurface && m_window)
+        SDL_GetWindowSize(m_window, &w, &h);  // the next frame follows the window
+    else if (m_renderer)
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return {w, h};
 }
 
@@ -174,6 +262,7 @@ float SdlBackend::PixelScale() const {
 }
 
 void SdlBackend::BeginFrame(Color clear) {
+    FollowWindowSize();
     if (!m_renderer) return;
     SDL_Color c = ToSdl(clear);
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -195,7 +284,7 @@ void SdlBackend::SetClipRect(int x, int y, int w, int h) {
 void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
     if (!m_renderer || vertexCount <= 0 || indexCount <= 0) return;
-    if (m_offscreen && m_surface) {
+    if (m_surface) {
         // Our own span filler writes straight into the surface; text queued on
         // the renderer goes first so the order stays as drawn.
         SDL_RenderFlush(m_renderer);
@@ -277,6 +366,18 @@ TTF_Font* SdlBackend::Font(int pointSize, bool bold) {
     if (it != m_fonts.end()) return it->second;
     std::string path = FindFont(bold);
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
+    if (!font && !path.empty()) {
+        // A chosen file that is no font: say so, and draw text with the default one.
+        const std::string fallback = FindDefaultFont(bold);
+        if (!fallback.empty() && fallback != path) {
+            if (!m_fontMissingLogged)
+                Debug::LogWarning("Cannot open font " + path + ": " + TTF_GetError() +
+                                  ": using the default font");
+            m_fontMissingLogged = true;
+            path = fallback;
+            font = TTF_OpenFont(path.c_str(), pointSize);
+        }
+    }
     if (!font && !m_fontMissingLogged) {
         m_fontMissingLogged = true;
         Debug::LogWarning(path.empty() ? std::string("No DejaVu font found: text is not drawn "
@@ -362,16 +463,24 @@ Vector2 SdlBackend::MeasureText(const std::string& text, float pixelHeight, bool
 
 void SdlBackend::EndFrame() {
     if (!m_renderer) return;
-    if (m_offscreen)
-        SDL_RenderFlush(m_renderer);
-    else
+    if (!m_surface) {
         SDL_RenderPresent(m_renderer);
+        return;
+    }
+    SDL_RenderFlush(m_renderer);
+    if (!m_windowSurface) return;
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (!window) return;
+    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    SDL_Rect all{0, 0, m_surface->w, m_surface->h};
+    SDL_BlitSurface(m_surface, &all, window, &all);
+    SDL_UpdateWindowSurface(m_window);
 }
 
 bool SdlBackend::ReadPixels(Image& out) {
-    // A window's back buffer is undefined after presenting; screenshots of a
-    // windowed run are drawn off-screen instead.
-    if (!m_offscreen || !m_renderer) return false;
+    // A GPU window's back buffer is undefined after presenting; screenshots of such
+    // a run are drawn off-screen instead. Memory frames keep their pixels.
+    if (!m_surface || !m_renderer) return false;
     Vector2Int size = DrawableSize();
     out.width = size.x;
     out.height = size.y;
@@ -458,10 +567,40 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
     }
 }
 
+WindowDrawing& ChosenDrawing() {
+    static WindowDrawing drawing = WindowDrawing::Auto;
+    return drawing;
+}
 }  // namespace
 
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out) {
+    if (text == "auto")
+        out = WindowDrawing::Auto;
+    else if (text == "gpu")
+        out = WindowDrawing::Gpu;
+    else if (text == "software")
+        out = WindowDrawing::Software;
+    else
+        return false;
+    return true;
+}
+
+void SetWindowDrawing(WindowDrawing drawing) {
+    ChosenDrawing() = drawing;
+}
+
+bool IsSoftwareGlRenderer(const std::string& rendererName) {
+    std::string name = rendererName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 std::unique_ptr<RenderBackend> CreateWindowBackend() {
-    return std::make_unique<SdlBackend>(false, 540, 1170);
+    return std::make_unique<SdlBackend>(false, 540, 1170, ChosenDrawing());
 }
 
 std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {

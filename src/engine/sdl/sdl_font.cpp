@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/log.h"
 #include "engine/sdl/sdl_backend.h"
 
 namespace Engine::Sdl {
@@ -40,15 +41,27 @@ std::string FindFont(bool bold) {
     std::string chosen = Override();
     if (chosen.empty())
         if (const char* env = std::getenv("WOBBLE_FONT")) chosen = env;
+    if (!chosen.empty() && !IsFile(chosen)) {
+        static std::string warned;
+        if (warned != chosen) {
+            warned = chosen;
+            Debug::LogWarning("Font file " + chosen + " not found: using the default font");
+        }
+        chosen.clear();
+    }
     if (!chosen.empty()) {
-        if (!bold) return IsFile(chosen) ? chosen : std::string();
+        if (!bold) return chosen;
         // A bold face next to the chosen file, else the chosen file itself.
         std::filesystem::path p(chosen);
         std::filesystem::path b =
             p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string());
         if (IsFile(b)) return b.string();
-        return IsFile(chosen) ? chosen : std::string();
+        return chosen;
     }
+    return FindDefaultFont(bold);
+}
+
+std::string FindDefaultFont(bool bold) {
     std::string found = Search(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     if (found.empty() && bold) found = Search("DejaVuSans.ttf");
     return found;

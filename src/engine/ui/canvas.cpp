@@ -162,7 +162,8 @@ void Canvas::Update() {
                 m_Pressing = false;
                 IPointerHandler* h = m_Pressed;
                 m_Pressed = nullptr;
-                h->OnUIPointerUp(p, HitTest(p) == h);
+                // A cancelled press (focus lost) ends without a click.
+                h->OnUIPointerUp(p, e.phase == PointerPhase::Up && HitTest(p) == h);
             }
         }
     }

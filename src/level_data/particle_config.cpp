@@ -1,4 +1,4 @@
-#include "framework/particle_config.h"
+#include "level_data/particle_config.h"
 
 namespace Tavo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The particle effects of the board: ice breaking, wood breaking and one jelly
 // explosion per colour (indexed by the JellyType value). The effects are code-made
-// templates (see board/board_effect_looks for the game's own set).
+// templates (the board looks make the game's own set).
 
 #include <vector>
 
