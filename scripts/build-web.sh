@@ -105,9 +105,9 @@ if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
 fi
 # Header-only libraries: copied, because /usr/include must never be on a wasm include path.
 for h in nlohmann CLI; do
-  [ -d "$prefix/include/$h" ] || cp -r "/usr/include/$h" "$prefix/include/"
+  mkdir -p "$prefix/include/$h" && cp -ru "/usr/include/$h/." "$prefix/include/$h/"
 done
-[ -f "$prefix/include/stb/stb_image_write.h" ] || { mkdir -p "$prefix/include/stb"; cp /usr/include/stb/stb_image_write.h "$prefix/include/stb/"; }
+mkdir -p "$prefix/include/stb" && cp -u /usr/include/stb/*.h "$prefix/include/stb/"
 [ "${1:-}" = "--deps" ] && exit 0
 
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DWOBBLE_WEB=ON \
