@@ -38,6 +38,8 @@ if(WOBBLE_WITH_SDL)
 endif()
 
 # Exceptions are off by default in this toolchain; the game relies on them.
-# Coroutines hand control on with tail calls.
-target_compile_options(wobble_flags INTERFACE -fexceptions -mtail-call)
+# Coroutines hand control on with tail calls, so the tail-call feature is on; every
+# other call stays an ordinary call, because this compiler's sibling calls pass
+# by-value arguments in the caller's stack frame, which the tail call has freed.
+target_compile_options(wobble_flags INTERFACE -fexceptions -mtail-call -fno-optimize-sibling-calls)
 target_link_options(wobble_flags INTERFACE -fexceptions -mtail-call)
