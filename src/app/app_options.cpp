@@ -1,4 +1,5 @@
 #include "app/app_options.h"
+#include "app/product.h"
 
 #include <CLI/CLI.hpp>
 #include <random>
@@ -47,6 +48,7 @@ std::string CheckAppOptions(const AppOptions& options) {
 }
 
 void ApplyAppOptions(const AppOptions& options) {
+    ApplyProduct();
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
     if (!options.assetsDir.empty()) Tavo::AssetLocator::SetAssetsRoot(options.assetsDir);
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();

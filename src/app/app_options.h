@@ -31,8 +31,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options);
 // only pretend to work, such as a screenshot of a run that draws nothing.
 std::string CheckAppOptions(const AppOptions& options);
 
-// Data folder, random seed and frame-loop settings. Logs the seed used so that any
-// run can be replayed with --seed.
+// The product (name, id, data folder), the data folder option, random seed and
+// frame-loop settings. Logs the seed used so that any run can be replayed with
+// --seed.
 void ApplyAppOptions(const AppOptions& options);
 
 }  // namespace Tavo::App

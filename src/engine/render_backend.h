@@ -63,8 +63,8 @@ struct RawInputEvent {
 };
 
 struct WindowConfig {
-    std::string title = "Wobble Drop";
-    int width = 540;  // window size in screen coordinates
+    std::string title;  // the window caption (the product name when empty)
+    int width = 540;    // window size in screen coordinates
     int height = 1170;
     bool resizable = true;
 };

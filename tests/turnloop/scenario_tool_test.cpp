@@ -111,6 +111,9 @@ TEST(ScenarioToolTest, ScenariosThatCannotRunFailClearly) {
 // A picture taken mid-scenario is a real PNG, and taking it leaves the play (every
 // event and the final board) exactly as it is without pictures.
 TEST(ScenarioToolTest, ScreenshotActionWritesAPictureWithoutChangingPlay) {
+#ifndef WOBBLE_HAS_SDL
+    GTEST_SKIP() << "this build cannot draw (built without SDL2)";
+#endif
     TestSupport::TempDir dir;
     std::string level = TestSupport::FixturePath("scenarios/level_002.json");
     std::string picture = (dir.path() / "mid.png").string();

@@ -21,11 +21,14 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/display.h"
 #include "bench.h"
 #include "board/base_block_container.h"
 #include "board/board_effects.h"
@@ -37,10 +40,10 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/transform.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
@@ -158,13 +161,16 @@ bool OpenBackend(const std::string& name, int width, int height) {
     Engine::RuntimeSettings settings;
     settings.headless = true;  // fixed frame time, no sleeping: pure cost
     Engine::Runtime::Configure(settings);
-    if (name == "offscreen") {
-        Engine::Rendering::SetBackend(Engine::Sdl::CreateOffscreenBackend(width, height));
-    } else {
-        Engine::Sdl::SetWindowDrawing(name == "window-gpu" ? Engine::Sdl::WindowDrawing::Gpu
-                                                           : Engine::Sdl::WindowDrawing::Software);
-        Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
+    std::string why;
+    std::unique_ptr<Engine::RenderBackend> backend =
+        name == "offscreen"
+            ? Tavo::App::CreateOffscreenDisplay(width, height, why)
+            : Tavo::App::CreateWindowDisplay(name == "window-gpu" ? "gpu" : "software", why);
+    if (!backend) {
+        std::cerr << "Cannot draw (" << name << "): " << why << "\n";
+        return false;
     }
+    Engine::Rendering::SetBackend(std::move(backend));
     Engine::WindowConfig config;
     config.width = width;
     config.height = height;

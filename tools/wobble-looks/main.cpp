@@ -4,14 +4,16 @@
 
 #include <filesystem>
 #include <iostream>
+#include <utility>
 #include "bench.h"
 
+#include "app/display.h"
 #include "app/number_checks.h"
 #include "devtools/board_showcase.h"
 #include "engine/log.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
-#include "engine/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Draws the board showcase off-screen (every look of the game)."};
@@ -53,8 +55,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Engine::Rendering::SetBackend(Engine::Sdl::CreateOffscreenBackend(width, height));
     std::string error;
+    auto backend = Tavo::App::CreateOffscreenDisplay(width, height, error);
+    if (!backend) {
+        std::cerr << "Cannot draw off-screen: " << error << "\n";
+        return 1;
+    }
+    Engine::Rendering::SetBackend(std::move(backend));
     Engine::WindowConfig config;
     config.width = width;
     config.height = height;

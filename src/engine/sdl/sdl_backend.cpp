@@ -19,6 +19,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/raster.h"
 #include "engine/rendering.h"
@@ -143,8 +144,10 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
         h = std::max(1, static_cast<int>(h * k));
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const std::string title =
+        config.title.empty() ? Engine::Application::productName() : config.title;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                flags);
     if (!m_window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
