@@ -95,11 +95,35 @@ Tree WrongType(const Tree& node, std::mt19937& rng) {
     }
 }
 
+// Whether the text nests arrays and objects deeper than `limit` (the tree walks
+// below recurse, so such inputs get byte mutations only).
+bool NestsDeeperThan(const std::uint8_t* data, std::size_t size, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
                                                std::size_t maxSize, unsigned int seed) {
     std::mt19937 rng(seed);
+    if (NestsDeeperThan(data, size, 200)) return LLVMFuzzerMutate(data, size, maxSize);
     Tree root = Tree::parse(data, data + size, nullptr, false);
     // One in eight times, or for text that is no JSON, mutate the bytes instead.
     if (root.is_discarded() || rng() % 8 == 0) return LLVMFuzzerMutate(data, size, maxSize);

@@ -31,6 +31,7 @@
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
+#include "screens/toast.h"
 #include "screens/ui_group.h"
 
 namespace Tavo::App {
@@ -142,6 +143,7 @@ void BuildUI(GameObject& root) {
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
     // Back in the level (next, retry, continue): the result screens shrink away.
     inGame->listHideHaveEffect = {win, lose};
+    ToastGroup::Build(root.transform());
 }
 
 // Under "Groups": every group of the scene.

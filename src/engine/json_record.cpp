@@ -236,6 +236,14 @@ std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits
             std::string what = e.what();
             if (auto close = what.find("] "); close != std::string::npos)
                 what = what.substr(close + 2);
+            // They also quote the last token read, which may be a huge string.
+            const std::string lastRead = "last read: '";
+            if (auto at = what.find(lastRead); at != std::string::npos) {
+                const auto start = at + lastRead.size();
+                const auto end = what.rfind('\'');
+                if (end != std::string::npos && end > start + 64)
+                    what = what.substr(0, start + 64) + "…" + what.substr(end);
+            }
             report->Add("$", "malformed JSON: " + what);
         }
         return std::nullopt;

@@ -181,3 +181,60 @@ TEST_F(UIGroupTest, PopupWithoutAnimationFinishesItsHideBeforeRaisingHide) {
     EXPECT_EQ(order, (std::vector<std::string>{"hideDone", "hide"}));
 }
 }  // namespace
+
+#include "engine/ui/text.h"
+#include "screens/toast.h"
+#include "screens/ui_text_count_animation.h"
+
+namespace {
+TEST_F(UIGroupTest, ToastShowsOnceAndGoesByItself) {
+    ToastGroup* toasts = ToastGroup::Build(group->transform());
+    toasts->LocateGroup();
+    ToastNotify* toast = toasts->Notify();
+    ASSERT_NE(toast, nullptr);
+    toast->ShowAdsNotReady();
+    EXPECT_TRUE(toast->IsShowing());
+    EXPECT_EQ(toast->text->text(), "The ads is not ready");
+    Seconds(0.6f);
+    float scale = toast->transform()->localScale().x;
+    toast->SetContent("again")->Show();  // already showing: the animation goes on
+    Seconds(0.1f);
+    EXPECT_GT(toast->transform()->localScale().x, scale);
+    Seconds(0.6f);
+    EXPECT_FALSE(toast->IsShowing());
+    EXPECT_FALSE(toast->gameObject()->activeSelf());
+}
+
+TEST_F(UIGroupTest, CountUpShowsOnlyValuesOnTheWayAndEndsOnTheTarget) {
+    GameObject* o = GameObject::Create("Count", group->transform());
+    auto* count = o->AddComponent<UITextCountAnimation>();
+    count->text = o->AddComponent<Engine::UI::Text>();
+    count->SetTargetValue(10, true, 0.5f);
+    std::vector<std::string> seen;
+    int completions = 0;
+    count->OnTweenComplete.Add([&] { ++completions; });
+    count->SetTargetValue(13, false, 0.5f);
+    for (int i = 0; i < 40; ++i) {
+        Engine::Runtime::RunFrames(1);
+        if (seen.empty() || seen.back() != count->text->text()) seen.push_back(count->text->text());
+    }
+    EXPECT_EQ(seen.front(), "10");
+    EXPECT_EQ(seen.back(), "13");
+    for (const std::string& s : seen)
+        EXPECT_TRUE(s == "10" || s == "11" || s == "12" || s == "13") << s;
+    EXPECT_EQ(completions, 1);
+
+    // Same number and format, different prefixes: each keeps its own.
+    GameObject* p = GameObject::Create("Prefixed", group->transform());
+    auto* coins = p->AddComponent<UITextCountAnimation>();
+    coins->text = p->AddComponent<Engine::UI::Text>();
+    coins->textFormat = TextFormat::Prefix;
+    coins->prefix = "x";
+    coins->SetText(13);
+    count->textFormat = TextFormat::Prefix;
+    count->prefix = "+";
+    count->SetText(13);
+    EXPECT_EQ(coins->text->text(), "x13");
+    EXPECT_EQ(count->text->text(), "+13");
+}
+}  // namespace
