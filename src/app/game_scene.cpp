@@ -10,6 +10,7 @@
 #include "board/grid.h"
 #include "board/level_controller.h"
 #include "board/looks/board_looks.h"
+#include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -55,7 +56,10 @@ struct SceneNode {
 class BoardEffectsInstaller : public Engine::Behaviour {
 public:
     // Contract: the scene is going; effects requested later are dropped.
-    void OnDestroy() override { InstallBoardEffectParticles(nullptr); }
+    void OnDestroy() override {
+        InstallBoardEffectParticles(nullptr);
+        Features::Combo::UninstallComboIcons();
+    }
 };
 
 // --- The scene's contents: add controllers and groups here. ---
@@ -80,6 +84,8 @@ const std::vector<SceneNode>& SceneControllers() {
              if (settings.boardLooks) {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);
+                 // Combos are on until a remote value says otherwise.
+                 Features::Combo::InstallComboIcons([] { return true; });
                  o.AddComponent<BoardEffectsInstaller>();
              }
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);

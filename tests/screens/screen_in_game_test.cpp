@@ -226,3 +226,44 @@ TEST_F(ScreenInGameTest, EveryScreenDrawsInAScreenshot) {
     EXPECT_EQ(Pool::Get<UIGroup>()->GetScreenLevelLose()->txtReason->text(), "Out of space!");
 }
 }  // namespace
+
+#include "board/level_controller.h"
+#include "board/looks/combo_icon.h"
+#include "engine/object_pool.h"
+#include "engine/skeleton_animation.h"
+#include "screens/group_combo.h"
+
+namespace {
+TEST_F(ScreenInGameTest, ComboBannerStartsAtThreeGroupsAndHidesWhenPlayed) {
+    GroupCombo* combo = screen->groupCombo;
+    auto shown = [combo] {
+        int n = 0;
+        for (auto* list : {&combo->doubleSkeletons, &combo->tripleSkeletons, &combo->quadSkeletons})
+            for (auto* s : *list)
+                n += s->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 2);
+    EXPECT_EQ(shown(), 0);
+    EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 5);
+    EXPECT_TRUE(combo->quadSkeletons.front()->gameObject()->activeSelf());
+    EXPECT_EQ(shown(), 1);
+    Seconds(1.5f);
+    EXPECT_EQ(shown(), 0);
+    combo->isUsingCombo = false;  // the remote switch
+    EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 4);
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(ScreenInGameTest, ComboIconsGoBackToThePoolAfterPlaying) {
+    const auto& spawner = GP::GetComboVfxSpawner();
+    ASSERT_TRUE(spawner);  // the scene with looks installs it
+    const Engine::Prefab* prefab = Features::Combo::GetPrefabComboIcon(3);
+    int parked = Engine::ObjectPool::CountInactive(*prefab);
+    spawner({1, 1, -9}, 3);
+    Seconds(0.2f);
+    EXPECT_EQ(Engine::ObjectPool::CountInactive(*prefab), parked);
+    Seconds(1.0f);
+    EXPECT_EQ(Engine::ObjectPool::CountInactive(*prefab), parked + 1);
+}
+}  // namespace
