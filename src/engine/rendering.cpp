@@ -270,10 +270,6 @@ void Rendering::SetOffscreenFactory(OffscreenFactory factory) {
     S().offscreen.reset();
 }
 
-bool Rendering::HasOffscreenFactory() {
-    return static_cast<bool>(S().offscreenFactory);
-}
-
 FrameStats Rendering::lastFrameStats() {
     return S().stats;
 }

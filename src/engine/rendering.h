@@ -69,7 +69,6 @@ public:
     static bool CaptureImage(Image& out);
     using OffscreenFactory = std::function<std::unique_ptr<RenderBackend>(int width, int height)>;
     static void SetOffscreenFactory(OffscreenFactory factory);
-    static bool HasOffscreenFactory();
 
     static FrameStats lastFrameStats();
     // Called by ResetForTests: null back end, default view.
