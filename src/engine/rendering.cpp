@@ -550,10 +550,6 @@ void Rendering::SetOffscreenFactory(OffscreenFactory factory) {
     S().offscreen.reset();
 }
 
-bool Rendering::HasOffscreenFactory() {
-    return static_cast<bool>(S().offscreenFactory);
-}
-
 void Rendering::SetRetainedDrawing(bool on) {
     S().retained = on;
     S().lastStamp = 0;
