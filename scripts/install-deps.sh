@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run.
+#   scripts/install-deps.sh        the packages of the normal build
+#   scripts/install-deps.sh fuzz   only what scripts/fuzz.sh adds (clang, libFuzzer)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -12,6 +14,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libimgui-dev fonts-dejavu-core
   xvfb xauth
 )
+if [ "${1:-}" = fuzz ]; then
+  packages=(clang-14 libclang-rt-14-dev cmake ninja-build)
+fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 

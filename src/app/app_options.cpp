@@ -1,4 +1,5 @@
 #include "app/app_options.h"
+#include "app/product.h"
 
 #include <CLI/CLI.hpp>
 #include <random>
@@ -25,6 +26,11 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--font", options.fontPath, "TrueType font file for all text");
     cli.add_flag("--autoplay", options.autoplay,
                  "The computer plays the levels in order (also headless: wins are saved)");
+    cli.add_option("--renderer", options.renderer,
+                   "How the window draws: gpu (SDL's renderer), software (our own rasteriser "
+                   "through the window surface, lean without a GPU) or auto (software when "
+                   "there is no GPU or GL is a software one)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")
@@ -42,6 +48,7 @@ std::string CheckAppOptions(const AppOptions& options) {
 }
 
 void ApplyAppOptions(const AppOptions& options) {
+    ApplyProduct();
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
     if (!options.assetsDir.empty()) Tavo::AssetLocator::SetAssetsRoot(options.assetsDir);
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();

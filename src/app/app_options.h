@@ -14,14 +14,15 @@ class App;
 namespace Tavo::App {
 
 struct AppOptions {
-    bool headless = false;         // no window: fixed frame time, never sleeps
-    int frames = -1;               // stop after this many frames (-1: until quit)
-    std::optional<uint32_t> seed;  // shared random generator seed (none: fresh)
-    std::string dataDir;           // player's data folder (empty: the default one)
-    std::string screenshot;        // no window; write the last frame to this PNG
-    std::string fontPath;          // font file instead of the DejaVu search
-    bool autoplay = false;         // the computer plays the levels (demo, QA)
-    std::string assetsDir;         // levels and configuration (empty: installed or source)
+    bool headless = false;          // no window: fixed frame time, never sleeps
+    int frames = -1;                // stop after this many frames (-1: until quit)
+    std::optional<uint32_t> seed;   // shared random generator seed (none: fresh)
+    std::string dataDir;            // player's data folder (empty: the default one)
+    std::string screenshot;         // no window; write the last frame to this PNG
+    std::string fontPath;           // font file instead of the DejaVu search
+    bool autoplay = false;          // the computer plays the levels (demo, QA)
+    std::string assetsDir;          // levels and configuration (empty: installed or source)
+    std::string renderer = "auto";  // how a window draws: auto, gpu or software
 };
 
 void AddAppOptions(CLI::App& cli, AppOptions& options);
@@ -30,8 +31,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options);
 // only pretend to work, such as a screenshot of a run that draws nothing.
 std::string CheckAppOptions(const AppOptions& options);
 
-// Data folder, random seed and frame-loop settings. Logs the seed used so that any
-// run can be replayed with --seed.
+// The product (name, id, data folder), the data folder option, random seed and
+// frame-loop settings. Logs the seed used so that any run can be replayed with
+// --seed.
 void ApplyAppOptions(const AppOptions& options);
 
 }  // namespace Tavo::App

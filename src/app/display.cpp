@@ -16,11 +16,19 @@ namespace {
     "this build cannot draw (built without SDL2); run with --headless";
 }  // namespace
 
-std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(std::string& error) {
+std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(const std::string& drawing,
+                                                           std::string& error) {
 #ifdef WOBBLE_HAS_SDL
+    Engine::Sdl::WindowDrawing how = Engine::Sdl::WindowDrawing::Auto;
+    if (!Engine::Sdl::ParseWindowDrawing(drawing, how)) {
+        error = "unknown window drawing " + drawing + " (use auto, gpu or software)";
+        return nullptr;
+    }
     error.clear();
+    Engine::Sdl::SetWindowDrawing(how);
     return Engine::Sdl::CreateWindowBackend();
 #else
+    (void)drawing;
     error = kNoDrawing;
     return nullptr;
 #endif
@@ -68,6 +76,12 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
         Engine::Rendering::SetBackend(
             Engine::Sdl::CreateOffscreenBackend(options.width, options.height));
     } else if (windowed) {
+        Engine::Sdl::WindowDrawing drawing = Engine::Sdl::WindowDrawing::Auto;
+        if (!Engine::Sdl::ParseWindowDrawing(options.renderer, drawing)) {
+            error = "Unknown --renderer " + options.renderer + " (use auto, gpu or software)";
+            return false;
+        }
+        Engine::Sdl::SetWindowDrawing(drawing);
         Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
     }
     std::string why;

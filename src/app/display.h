@@ -14,10 +14,11 @@ class RenderBackend;
 namespace Tavo::App {
 
 struct DisplayOptions {
-    bool headless = false;   // no window, fixed frame time
-    std::string screenshot;  // write this PNG after the run (implies no window)
-    std::string fontPath;    // overrides the DejaVu search
-    int width = 540;         // window or image size
+    bool headless = false;          // no window, fixed frame time
+    std::string screenshot;         // write this PNG after the run (implies no window)
+    std::string fontPath;           // overrides the DejaVu search
+    std::string renderer = "auto";  // window drawing: auto, gpu or software
+    int width = 540;                // window or image size
     int height = 1170;
 };
 
@@ -32,7 +33,9 @@ void StopDisplay();
 // The back ends themselves, for tools that draw on their own terms. Each answers
 // null (or false), with `error` saying why, when this build cannot draw (built
 // without SDL2) or the platform refuses.
-std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(std::string& error);
+// `drawing` is how the window draws: "auto", "gpu" or "software".
+std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(const std::string& drawing,
+                                                           std::string& error);
 std::unique_ptr<Engine::RenderBackend> CreateOffscreenDisplay(int width, int height,
                                                               std::string& error);
 // Installs the drawing front end and makes Rendering::SaveScreenshot work in any

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "app/assets_check.h"
-#include "app/catalogue_play.h"
 #include "app/display.h"
 #include "app/game_scene.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "headless/flow_autoplay.h"
 #include "level_data/asset_locator.h"
 
 namespace Tavo::App {
@@ -40,6 +40,7 @@ int RunGame(const AppOptions& options) {
         return 1;
     }
     DisplayOptions display{options.headless, options.screenshot, options.fontPath};
+    display.renderer = options.renderer;
     std::string displayError;
     if (!StartDisplay(display, displayError)) {
         std::cerr << displayError << "\n";
@@ -51,9 +52,9 @@ int RunGame(const AppOptions& options) {
 
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
-    // Until the game flow and its screens exist, runs that draw (or autoplay) play the
-    // catalogue.
-    if (!options.headless || options.autoplay) AddCataloguePlay(options.autoplay);
+    // The game controller starts the level; with autoplay the computer plays it and
+    // presses the screens' buttons.
+    if (options.autoplay) Headless::AddFlowAutoplay();
     int ran = Engine::Runtime::Run(frames);
     bool shot = FinishDisplay(display);
     Engine::Runtime::Shutdown();

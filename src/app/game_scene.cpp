@@ -10,18 +10,30 @@
 #include "board/grid.h"
 #include "board/level_controller.h"
 #include "board/looks/board_looks.h"
+#include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "flow/data_controller.h"
 #include "flow/game.h"
+#include "flow/game_controller.h"
+#include "flow/gameplay_group.h"
+#include "flow/tutorial_controller.h"
+#include "flow/ui_controller.h"
 #include "framework/event_controller.h"
 #include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "screens/group_popup.h"
+#include "screens/screen_in_game.h"
+#include "screens/screen_level_lose.h"
+#include "screens/screen_level_win.h"
+#include "screens/toast.h"
+#include "screens/ui_group.h"
 
 namespace Tavo::App {
 
@@ -44,7 +56,10 @@ struct SceneNode {
 class BoardEffectsInstaller : public Engine::Behaviour {
 public:
     // Contract: the scene is going; effects requested later are dropped.
-    void OnDestroy() override { InstallBoardEffectParticles(nullptr); }
+    void OnDestroy() override {
+        InstallBoardEffectParticles(nullptr);
+        Features::Combo::UninstallComboIcons();
+    }
 };
 
 // --- The scene's contents: add controllers and groups here. ---
@@ -69,10 +84,18 @@ const std::vector<SceneNode>& SceneControllers() {
              if (settings.boardLooks) {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);
+                 // Combos are on until a remote value says otherwise.
+                 Features::Combo::InstallComboIcons([] { return true; });
                  o.AddComponent<BoardEffectsInstaller>();
              }
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
+        {"GameController",
+         [](GameObject& o) {
+             o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
+         }},
+        {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
+        {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
     };
     return nodes;
 }
@@ -108,12 +131,32 @@ void BuildGamePlay(GameObject& root) {
     auto* userInput = input->AddComponent<GamePlayUserInput>();
     userInput->eventTrigger = trigger;
     controller->SetUserInput(userInput);
+
+    auto* group = root.AddComponent<GamePlayGroup>();
+    group->mainCamera = cam;
+    group->normalLevelController = controller;
+    group->gamePlayUserInput = userInput;
+}
+
+// "Groups/UI": the canvas and every screen and popup, in drawing order.
+void BuildUI(GameObject& root) {
+    auto* canvas = root.AddComponent<Engine::UI::Canvas>();
+    auto* group = root.AddComponent<UIGroup>();
+    group->canvas = canvas;
+    group->groupPopup = root.AddComponent<GroupPopup>();
+    ScreenInGame* inGame = ScreenInGame::Build(root.transform());
+    ScreenLevelWin* win = ScreenLevelWin::Build(root.transform());
+    ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
+    // Back in the level (next, retry, continue): the result screens shrink away.
+    inGame->listHideHaveEffect = {win, lose};
+    ToastGroup::Build(root.transform());
 }
 
 // Under "Groups": every group of the scene.
 const std::vector<SceneNode>& SceneGroups() {
     static const std::vector<SceneNode> nodes = {
         {"GamePlay", BuildGamePlay},
+        {"UI", BuildUI},
     };
     return nodes;
 }

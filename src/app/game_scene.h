@@ -46,6 +46,9 @@ struct GameSceneSettings {
     // draw (the bot, most tests) leave them off: the objects are the same, only the
     // renderers on the pooled templates are missing.
     bool boardLooks = true;
+    // The game controller starts the player's level when the scene starts (the
+    // game). Harnesses that load their own levels into the board turn this off.
+    bool startLevelOnLaunch = true;
 };
 
 // Settings used by every later build of the scene (RegisterGameScene's builder).

@@ -10,8 +10,7 @@ namespace Engine {
 namespace {
 struct AppState {
     std::string version = WOBBLE_VERSION;
-    std::string product = "Wobble Drop";
-    std::string identifier = "com.tavo.wobbledrop";
+    ProductInfo product;
     std::string dataPath;
     std::string platform = "Linux";
     bool editor = false;
@@ -31,20 +30,25 @@ AppState& S() {
 const std::string& Application::version() {
     return S().version;
 }
+void Application::SetProduct(const ProductInfo& product) {
+    S().product = product;
+}
 const std::string& Application::productName() {
-    return S().product;
+    return S().product.productName;
 }
 const std::string& Application::identifier() {
-    return S().identifier;
+    return S().product.identifier;
 }
 
 std::string Application::DefaultDataPath() {
     namespace fs = std::filesystem;
+    const std::string folder =
+        S().product.dataFolder.empty() ? std::string("engine-app") : S().product.dataFolder;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "wobbledrop").string();
+        return (fs::path(xdg) / folder).string();
     if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "wobbledrop").string();
-    return (fs::temp_directory_path() / "wobbledrop").string();
+        return (fs::path(home) / ".local" / "share" / folder).string();
+    return (fs::temp_directory_path() / folder).string();
 }
 
 const std::string& Application::persistentDataPath() {

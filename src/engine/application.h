@@ -5,9 +5,18 @@
 
 namespace Engine {
 
+// Who the running program is. The engine knows no product: the application says
+// its name, its id and the folder name of its data before anything reads them.
+struct ProductInfo {
+    std::string productName;  // shown to people ("My Game")
+    std::string identifier;   // reverse-domain id ("com.example.mygame")
+    std::string dataFolder;   // folder name under the platform's data home
+};
+
 class Application {
 public:
     static const std::string& version();
+    static void SetProduct(const ProductInfo& product);
     static const std::string& productName();
     static const std::string& identifier();
     // Folder for the player's files (created on first use; a failure is logged once).
@@ -34,7 +43,9 @@ public:
     static void SetExitCode(int code);
     static int exitCode();
 
-    // The default data folder: $XDG_DATA_HOME/wobbledrop or ~/.local/share/wobbledrop.
+    // The default data folder: $XDG_DATA_HOME/<dataFolder> or
+    // ~/.local/share/<dataFolder> (the product's data folder; "engine-app" when the
+    // application set none).
     static std::string DefaultDataPath();
 
     struct Internal;

@@ -320,6 +320,23 @@ struct Value<OrderedMap<K, V>> {
 
 // ---- Shape -----------------------------------------------------------------------
 
+// While one is alive on this thread, records are written and read with their fields
+// alone, as the engine's JSON utility does: properties are neither written nor read.
+class FieldsOnlyScope {
+public:
+    FieldsOnlyScope() { ++Depth(); }
+    ~FieldsOnlyScope() { --Depth(); }
+    FieldsOnlyScope(const FieldsOnlyScope&) = delete;
+    FieldsOnlyScope& operator=(const FieldsOnlyScope&) = delete;
+    static bool Active() { return Depth() > 0; }
+
+private:
+    static int& Depth() {
+        thread_local int depth = 0;
+        return depth;
+    }
+};
+
 // The declared members of one record type, built once by ShapeOf<T>().
 template <class T>
 class Shape {
@@ -328,6 +345,7 @@ public:
         std::string name;
         std::function<void(const T&, Tree&)> write;
         std::function<void(T&, const Tree&, ReadContext&)> read;  // empty: write-only
+        bool property = false;  // declared with Property (left out by FieldsOnlyScope)
     };
 
     template <class V>
@@ -398,6 +416,8 @@ public:
     }
 
     void Seal() {
+        for (auto& m : m_properties)
+            m.property = true;
         m_members = m_fields;
         m_members.insert(m_members.end(), m_properties.begin(), m_properties.end());
         m_fields.clear();
@@ -425,8 +445,9 @@ template <Record T>
 struct Value<T> {
     static Tree Write(const T& obj) {
         Tree out = Tree::object();
+        const bool fieldsOnly = FieldsOnlyScope::Active();
         for (const auto& m : ShapeOf<T>().Members())
-            m.write(obj, out[m.name]);
+            if (!fieldsOnly || !m.property) m.write(obj, out[m.name]);
         return out;
     }
     static void Read(const Tree& t, T& obj, ReadContext& ctx) {
@@ -440,7 +461,7 @@ struct Value<T> {
             const std::string& key = entry.key();
             const Tree& item = entry.value();
             const auto* member = shape.Find(key);
-            if (!member) continue;
+            if (!member || (member->property && FieldsOnlyScope::Active())) continue;
             if (ctx.Reporting()) {
                 auto earlier = std::find_if(seen.begin(), seen.end(),
                                             [&](const auto& s) { return s.first == member; });

@@ -14,9 +14,12 @@ inline float Edge(Vector2 a, Vector2 b, Vector2 p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
+inline float Unit(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
 inline void Put(uint8_t* px, const Rgba& in) {
-    Rgba c{std::clamp(in.r, 0.0f, 1.0f), std::clamp(in.g, 0.0f, 1.0f), std::clamp(in.b, 0.0f, 1.0f),
-           std::clamp(in.a, 0.0f, 1.0f)};
+    Rgba c{Unit(in.r), Unit(in.g), Unit(in.b), Unit(in.a)};
     float a = c.a;
     if (a <= 0.002f) return;
     if (a >= 0.998f) {
@@ -41,9 +44,13 @@ Rgba Clamp(Color c) {
 void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
               const Vertex& v1, const Vertex& v2) {
     Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
+    // Wholly outside the clip: nothing to set up (kept frames replay many drawings
+    // into small rectangles).
+    float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
+    float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
+    if (maxX < cx0 - 1 || minX > cx1 + 1 || maxY < cy0 - 1 || minY > cy1 + 1) return;
     float area = Edge(p0, p1, p2);
     if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
-    float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
     int y0 = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
     int y1 = std::min(cy1 - 1, static_cast<int>(std::ceil(maxY - 0.5f)) - 1);
     if (y0 > y1) return;
@@ -85,7 +92,8 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
             xr = std::max(xr, x);
         }
         if (xl > xr) continue;
-        int xs = std::max(cx0, static_cast<int>(std::ceil(xl - 0.5f)));
+        int xsRow = static_cast<int>(std::ceil(xl - 0.5f));
+        int xs = std::max(cx0, xsRow);
         int xe = std::min(cx1 - 1, static_cast<int>(std::ceil(xr - 0.5f)) - 1);
         if (xs > xe) continue;
         uint8_t* row = t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(xs) * 4;
@@ -100,17 +108,17 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
             }
             continue;
         }
-        // Colour is linear along the row: start value and one step per pixel.
-        Vector2 p{xs + 0.5f, py};
+        // Colour is linear along the row. Each pixel's colour comes from the row's
+        // own start (not the clipped one) with one multiply, so a pixel gets the
+        // same value however the span is clipped: a redraw of a small rectangle
+        // matches a full redraw exactly.
+        Vector2 p{xsRow + 0.5f, py};
         float w1 = Edge(p2, p0, p) * inv, w2 = Edge(p0, p1, p) * inv, w0 = 1.0f - w1 - w2;
         Rgba c{c0.r * w0 + c1.r * w1 + c2.r * w2, c0.g * w0 + c1.g * w1 + c2.g * w2,
                c0.b * w0 + c1.b * w1 + c2.b * w2, c0.a * w0 + c1.a * w1 + c2.a * w2};
         for (int x = 0; x < n; ++x, row += 4) {
-            Put(row, c);
-            c.r += step.r;
-            c.g += step.g;
-            c.b += step.b;
-            c.a += step.a;
+            float k = static_cast<float>(xs - xsRow + x);
+            Put(row, {c.r + step.r * k, c.g + step.g * k, c.b + step.b * k, c.a + step.a * k});
         }
     }
 }

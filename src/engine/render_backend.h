@@ -63,8 +63,8 @@ struct RawInputEvent {
 };
 
 struct WindowConfig {
-    std::string title = "Wobble Drop";
-    int width = 540;  // window size in screen coordinates
+    std::string title;  // the window caption (the product name when empty)
+    int width = 540;    // window size in screen coordinates
     int height = 1170;
     bool resizable = true;
 };
@@ -99,6 +99,10 @@ public:
     virtual void PollInput(std::vector<RawInputEvent>& out) = 0;
     // False for back ends that draw nothing, so the frame skips building geometry.
     virtual bool Draws() const { return true; }
+    // True when the image persists from one frame to the next and every draw is
+    // exact within any clip rectangle (memory frames): a frame may then skip
+    // BeginFrame and redraw only the rectangles that changed.
+    virtual bool KeepsFrame() const { return false; }
 };
 
 class NullRenderBackend final : public RenderBackend {

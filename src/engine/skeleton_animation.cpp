@@ -81,6 +81,9 @@ void SkeletonAnimation::AddCompleteListener(CompleteListener listener) {
 }
 
 void SkeletonAnimation::Advance(float dt) {
+    // Listeners run after the walk: one may clear the tracks (a banner that hides
+    // itself when its animation ends resets its skeleton).
+    std::vector<TrackEntry> completed;
     for (auto& [index, track] : m_Tracks) {
         if (!track.playing) continue;
         TrackEntry& e = track.current;
@@ -93,9 +96,7 @@ void SkeletonAnimation::Advance(float dt) {
                 e.trackTime = e.duration;
                 e.complete = true;
             }
-            TrackEntry copy = e;
-            for (auto& l : m_Listeners)
-                l(copy);
+            completed.push_back(e);
             // A looping entry hands over to a queued one at the end of a pass.
             if (e.loop && !track.queue.empty()) e.complete = true;
             continue;
@@ -109,6 +110,11 @@ void SkeletonAnimation::Advance(float dt) {
         track.queue.pop_front();
         Begin(track, std::move(started));
     }
+    if (completed.empty()) return;
+    std::vector<CompleteListener> listeners = m_Listeners;
+    for (const TrackEntry& entry : completed)
+        for (auto& l : listeners)
+            l(entry);
 }
 
 void SkeletonAnimation::Update() {

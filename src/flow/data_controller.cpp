@@ -85,9 +85,6 @@ void DataController::BehaviourQuitApp() {
 // ---- Reading the stored record ---------------------------------------------------
 
 namespace {
-// Deeper than any record of ours: a stored text nested further is not read at all.
-constexpr int kMaxRecordDepth = 64;
-
 // Why `tree` cannot be a stored player record; empty when it can.
 std::string WhyNotAPlayerRecord(const Engine::Json::Tree& tree) {
     if (!tree.is_object()) return "it is JSON " + Engine::Json::KindName(tree) + ", not a record";
@@ -97,27 +94,6 @@ std::string WhyNotAPlayerRecord(const Engine::Json::Tree& tree) {
     return "it holds none of the player record's keys";
 }
 
-// How deeply the JSON text nests (objects and arrays), counted without parsing.
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 }  // namespace
 
 std::optional<PlayerSecret> DataController::ReadPlayerRecord() {
@@ -126,17 +102,13 @@ std::optional<PlayerSecret> DataController::ReadPlayerRecord() {
     std::string problem;
     try {
         if (secure.HasKey(key)) {
-            std::string text = secure.GetString(key, "");
-            if (NestingDepth(text) > kMaxRecordDepth) {
-                problem = "it nests deeper than " + std::to_string(kMaxRecordDepth) + " levels";
-            } else {
-                auto tree = DataServicesSeam::Json().ReadTree(text);
-                problem = tree ? WhyNotAPlayerRecord(*tree) : "it is empty";
-                if (problem.empty()) {
-                    PlayerSecret record;
-                    Engine::Json::FromTree(*tree, record);
-                    return record;
-                }
+            // The JSON service refuses text too large or too deeply nested to read safely.
+            auto tree = DataServicesSeam::Json().ReadTree(secure.GetString(key, ""));
+            problem = tree ? WhyNotAPlayerRecord(*tree) : "it is empty";
+            if (problem.empty()) {
+                PlayerSecret record;
+                Engine::Json::FromTree(*tree, record);
+                return record;
             }
         } else {
             problem = "its integrity check failed";

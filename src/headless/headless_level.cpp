@@ -24,7 +24,8 @@ namespace Events = EventList::GamePlay;
 // ---- building and content ----------------------------------------------------------
 
 HeadlessLevel::HeadlessLevel(std::shared_ptr<GameConfig> config, bool boardLooks) {
-    App::LoadGameScene({std::move(config), boardLooks});
+    // The harness loads its own levels: the game controller does not start one.
+    App::LoadGameScene({std::move(config), boardLooks, false});
     App::GamePlayPieces pieces = App::FindGamePlay();
     if (!pieces.levelController || !pieces.grid || !pieces.userInput)
         throw std::logic_error("the game scene has no board");

@@ -14,6 +14,7 @@
 #include "headless/headless_level.h"
 
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -123,6 +124,46 @@ std::vector<ColumnScore> ScoreColumns(const NormalLevelController& controller, G
     return scores;
 }
 
+std::string_view PolicyName(Policy policy) {
+    return policy == Policy::HumanLike ? "human-like" : "greedy";
+}
+
+HumanLikeChooser::HumanLikeChooser(std::uint32_t seed) : m_Rng(seed * 2654435761u + 12345u) {}
+
+int HumanLikeChooser::ChooseColumn(const NormalLevelController& controller, Grid& grid) {
+    if (controller.currentTutorial && controller.currentTutorial->IsRunning()) return 0;
+    std::vector<ColumnScore> scores = ScoreColumns(controller, grid);
+    if (scores.empty()) return 0;
+    const int visibleRows = grid.GetHeight() - 1;
+    std::normal_distribution<double> misjudge(0.0, 1.2);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    int best = -1;
+    double bestValue = 0.0;
+    for (ColumnScore& s : scores) {
+        if (s.landingRow < 0) continue;
+        double fill = static_cast<double>(s.landingRow) / std::max(1, visibleRows);
+        // The greedy score charges height everywhere; a player only minds a tall
+        // column once it looks dangerous.
+        s.score += 3.0 * fill * fill;
+        if (fill > 0.6) s.score -= 8.0 * (fill - 0.6) / 0.4;
+        double value = s.score + misjudge(m_Rng);
+        if (best < 0 || value > bestValue) {
+            best = s.column;
+            bestValue = value;
+        }
+    }
+    if (best < 0) return 0;
+    // A slip: the finger lets go one column beside the aim, where that is allowed.
+    if (chance(m_Rng) < 0.06) {
+        int side = chance(m_Rng) < 0.5 ? -1 : 1;
+        int other = best + side;
+        if (other >= 0 && other < static_cast<int>(scores.size()) &&
+            scores[other].landingRow >= 0 && scores[other].landingRow < visibleRows)
+            best = other;
+    }
+    return best;
+}
+
 int ChooseColumn(HeadlessLevel& level) {
     return ChooseColumn(level.Controller(), level.Board());
 }
@@ -141,8 +182,31 @@ int ChooseColumn(const NormalLevelController& controller, Grid& grid) {
     return best->column;
 }
 
-PlayResult PlayLevel(HeadlessLevel& level, int levelNumber, std::uint32_t seed, int maxFrames) {
+namespace {
+
+// Sets the headless frame length for one game and puts it back after.
+class FrameLength {
+public:
+    explicit FrameLength(int framesPerStep) : m_Saved(Engine::Runtime::settings()) {
+        Engine::RuntimeSettings fast = m_Saved;
+        fast.frameTime *= std::max(1, framesPerStep);
+        Engine::Runtime::Configure(fast);
+    }
+    ~FrameLength() { Engine::Runtime::Configure(m_Saved); }
+    FrameLength(const FrameLength&) = delete;
+    FrameLength& operator=(const FrameLength&) = delete;
+
+private:
+    Engine::RuntimeSettings m_Saved;
+};
+
+}  // namespace
+
+PlayResult PlayLevel(HeadlessLevel& level, int levelNumber, std::uint32_t seed, Policy policy,
+                     int maxFrames, int framesPerStep) {
     PlayResult result;
+    FrameLength frameLength(framesPerStep);
+    HumanLikeChooser human(seed);
     level.Dispose();
     Engine::Random::InitState(seed);
     int startFrame = level.FrameCount();
@@ -154,7 +218,9 @@ PlayResult PlayLevel(HeadlessLevel& level, int levelNumber, std::uint32_t seed, 
     while (!level.IsDecided() && level.FrameCount() - startFrame < maxFrames) {
         int budget = maxFrames - (level.FrameCount() - startFrame);
         if (!level.WaitUntilReadyToDrop(budget)) break;
-        int column = ChooseColumn(level);
+        int column = policy == Policy::HumanLike
+                         ? human.ChooseColumn(level.Controller(), level.Board())
+                         : ChooseColumn(level);
         if (level.Drop(column, budget)) result.columns.push_back(column);
     }
     level.RunUntilStill(std::max(0, maxFrames - (level.FrameCount() - startFrame)));

@@ -35,6 +35,9 @@ TEST(WobbledropCli, HeadlessRunBuildsTheSceneThroughTheEventController) {
 }
 
 TEST(WobbledropCli, WithoutADisplayTheWindowedStartPointsToTheHeadlessOptions) {
+#ifndef WOBBLE_HAS_SDL
+    GTEST_SKIP() << "this build cannot draw (built without SDL2)";
+#endif
     std::string game = TestSupport::BinaryPath("wobbledrop");
     auto r = TestSupport::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
                                      game + " --frames 2 2>&1");
@@ -45,6 +48,9 @@ TEST(WobbledropCli, WithoutADisplayTheWindowedStartPointsToTheHeadlessOptions) {
 }
 
 TEST(WobbledropCli, ScreenshotRunWritesAPng) {
+#ifndef WOBBLE_HAS_SDL
+    GTEST_SKIP() << "this build cannot draw (built without SDL2)";
+#endif
     TestSupport::TempDir dir;
     std::string path = (dir.path() / "shot.png").string();
     RunResult r = RunGame("--screenshot " + path + " --frames 3 --seed 1");

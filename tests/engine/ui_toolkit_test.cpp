@@ -138,3 +138,93 @@ TEST_F(UIToolkitTest, PressThatLeavesTheButtonDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 }  // namespace
+
+#include "engine/ui/scroll_rect.h"
+
+namespace {
+// A list of 100 rows of 80 units in a 400-unit viewport.
+struct Rows : IListViewDelegate {
+    int count = 100;
+    int fills = 0;
+    int GetCount() override { return count; }
+    float GetCellSize(int) override { return 80.0f; }
+    GameObject* CreateCell(Transform* parent) override {
+        return GameObject::Create("Cell", parent);
+    }
+    void FillCell(GameObject*, int) override { ++fills; }
+};
+
+class ScrollTest : public UIToolkitTest {
+protected:
+    void SetUp() override {
+        UIToolkitTest::SetUp();
+        GameObject* view = GameObject::Create("View", canvasObject->transform());
+        view->AddComponent<RectTransform>()->SetAnchored({0.5f, 0.5f}, {0, 0}, {400, 400});
+        view->AddComponent<UI::Image>()->color = Color::clear();
+        scroll = view->AddComponent<ScrollRect>();
+        GameObject* content = GameObject::Create("Content", view->transform());
+        scroll->content = content->AddComponent<RectTransform>();
+        list = view->AddComponent<RecycledListView>();
+        list->scrollRect = scroll;
+        list->listDelegate = &rows;
+        list->Reload();
+    }
+    void Drag(Vector2 from, Vector2 to, int steps = 5) {
+        Input::SimulatePointer(PointerPhase::Down, from);
+        Runtime::RunFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            Input::SimulatePointer(PointerPhase::Drag,
+                                   Vector2::LerpUnclamped(from, to, float(i) / steps));
+            Runtime::RunFrames(1);
+        }
+        Input::SimulatePointer(PointerPhase::Up, to);
+        Runtime::RunFrames(1);
+    }
+    Rows rows;
+    ScrollRect* scroll = nullptr;
+    RecycledListView* list = nullptr;
+};
+
+TEST_F(ScrollTest, ListKeepsCellsOnlyForVisibleRows) {
+    EXPECT_FLOAT_EQ(scroll->MaxPosition().y, 100 * 80.0f - 400.0f);
+    EXPECT_EQ(list->visibleCellCount(), 5);
+    list->ScrollTo(50);
+    EXPECT_NE(list->CellFor(50), nullptr);
+    EXPECT_EQ(list->CellFor(0), nullptr);
+    for (int i = 0; i < 90; i += 7)
+        list->ScrollTo(i);
+    EXPECT_LE(list->createdCellCount(), 7);  // cells are reused, not made per row
+}
+
+TEST_F(ScrollTest, FlickKeepsGoingAndSlowsDown) {
+    Drag({270, 500}, {270, 700});
+    float afterDrag = scroll->position().y;
+    EXPECT_GT(afterDrag, 0.0f);
+    Runtime::RunFrames(10);
+    float later = scroll->position().y;
+    EXPECT_GT(later, afterDrag);  // inertia
+    Runtime::RunFrames(600);
+    EXPECT_NEAR(scroll->velocity.y, 0.0f, 1e-3);
+}
+
+TEST_F(ScrollTest, OverscrollSpringsBackToTheEnd) {
+    Drag({270, 700}, {270, 500});  // pull down past the top
+    EXPECT_LT(scroll->position().y, 0.0f);
+    EXPECT_GT(scroll->position().y, -200.0f);  // rubber band: less than the finger moved
+    Runtime::RunFrames(120);
+    EXPECT_FLOAT_EQ(scroll->position().y, 0.0f);
+}
+
+TEST_F(ScrollTest, DragStartingOnAButtonScrollsAndDoesNotClick) {
+    int clicks = 0;
+    GameObject* cell = list->CellFor(0);
+    ASSERT_NE(cell, nullptr);
+    auto* img = cell->AddComponent<UI::Image>();
+    auto* b = cell->AddComponent<Button>();
+    b->targetGraphic = img;
+    b->AddListener([&] { ++clicks; });
+    Drag({270, 760}, {270, 900});  // row 0 is at the viewport's top
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GT(scroll->position().y, 0.0f);
+}
+}  // namespace

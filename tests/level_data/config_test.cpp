@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "level_data/custom_level_check.h"
 #include "level_data/game_config.h"
 #include "level_data/level_loader.h"
+#include "level_data/prefab_config.h"
 #include "level_log.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -197,26 +200,34 @@ TEST_F(ConfigTest, BrokenOverridesAreNotPlayed) {
     const fs::path assets = CopyOfShippedAssets();
     auto custom = nlohmann::ordered_json::parse(
         *Tavo::AssetLocator::ReadText(assets / "config" / "custom_level_config.json"));
-    ASSERT_EQ(custom["customLevelData"][0]["levelId"], 3);
+    // The first override is broken; the second stays as shipped.
+    ASSERT_GE(custom["customLevelData"].size(), 2u);
+    const int broken = custom["customLevelData"][0]["levelId"];
+    const int kept = custom["customLevelData"][1]["levelId"];
     custom["customLevelData"][0]["customType"] = 7;
     Write(assets / "config" / "custom_level_config.json", custom.dump());
 
     auto config = Tavo::GameConfig::Load(assets);
-    EXPECT_EQ(config->customLevelConfig->GetCustomLevelModel(3), nullptr);
-    EXPECT_NE(config->customLevelConfig->GetCustomLevelModel(11), nullptr);
+    EXPECT_EQ(config->customLevelConfig->GetCustomLevelModel(broken), nullptr);
+    EXPECT_NE(config->customLevelConfig->GetCustomLevelModel(kept), nullptr);
     ASSERT_EQ(config->refusedOverrides.size(), 1u);
     EXPECT_THAT(config->refusedOverrides[0],
-                HasSubstr("The override of level 3 in custom_level_config.json is not played: "
+                HasSubstr("The override of level " + std::to_string(broken) +
+                          " in custom_level_config.json is not played: "
                           "$.customLevelData[0].customType: expected 0 (Replace) or 1 "
                           "(Addition), found 7"));
-    EXPECT_THAT(log.lines, Contains(HasSubstr("The override of level 3")));
+    EXPECT_THAT(log.lines, Contains(HasSubstr("The override of level " + std::to_string(broken))));
     ASSERT_FALSE(config->overrideIssues.empty());
     EXPECT_EQ(config->overrideIssues[0].path, "$.customLevelData[0].customType");
 
     // The level plays its own document: no objective or move change from the override.
-    auto level = LevelLoader::GetLevelData(*config->originalLevelConfig, 3);
+    auto level = LevelLoader::GetLevelData(*config->originalLevelConfig, broken);
     ASSERT_TRUE(level);
     const int budget = level->GetMoveCount();
-    LevelLoader::ApplyOverrides(*level, *config->customLevelConfig, 3);
+    LevelLoader::ApplyOverrides(*level, *config->customLevelConfig, broken);
     EXPECT_EQ(level->GetMoveCount(), budget);
 }
+
+// The root configuration and the template table are configuration assets.
+static_assert(std::is_base_of_v<Tavo::BaseConfig, Tavo::GameConfig>);
+static_assert(std::is_base_of_v<Tavo::BaseConfig, Tavo::PrefabConfig>);

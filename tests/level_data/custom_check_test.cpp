@@ -3,10 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "headless/headless_level.h"
 #include "level_data/custom_level_check.h"
 #include "level_data/game_config.h"
 #include "level_log.h"
-#include "support/test_env.h"
+#include "support/level_doc_builder.h"
 
 using namespace Tavo::Features::GamePlay;
 using Tavo::Features::LevelV2::CustomLevelConfig;
@@ -16,8 +17,18 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Shipped level 13 is 6 x 9 with start containers on all of row 0 and on (0, 1)
-// and (5, 1); its colours are Color1, Color2 and Color3 and it has no ice.
+// Level 13 of a small catalogue: 6 x 9 with start containers on all of row 0 and
+// on (0, 1) and (5, 1); its colours are Color1, Color2 and Color3 and it has no ice.
+std::shared_ptr<Tavo::GameConfig> Catalogue() {
+    TestSupport::LevelDocBuilder doc(6, 9);
+    doc.Moves(26).Objective("JELLY", 30);  // a budget of 32
+    const char* row[] = {"RG/RG", "BB/RR", "GB/GB", "RR/BG", "BR/BR", "GG/BB"};
+    for (int x = 0; x < 6; ++x)
+        doc.Cell(x, 0, row[x]);
+    doc.Cell(0, 1, "BG/BG").Cell(5, 1, "RB/RB");
+    return HeadlessLevel::ConfigWithDocument(13, doc.Json());
+}
+
 CustomLevelModel Override(std::vector<TieSquareModel> ties) {
     CustomLevelModel model;
     model.levelId = 13;
@@ -32,7 +43,7 @@ CustomLevelModel Override(std::vector<TieSquareModel> ties) {
 
 TEST(CustomCheckTest, EachBrokenOverrideIsReportedWithItsPath) {
     LevelTest::ErrorLog quiet;
-    auto config = Tavo::GameConfig::Load(TestSupport::AssetsPath());
+    auto config = Catalogue();
     const auto& catalogue = *config->originalLevelConfig;
 
     struct Case {

@@ -17,15 +17,21 @@ using namespace Tavo::Features::GamePlay;
 class ShippedLevelsPlayTest : public TestSupport::BoardFixture,
                               public ::testing::WithParamInterface<int> {};
 
-// Levels in the shipped catalogue; the configuration test checks that it holds
-// more than nine.
-constexpr int kShippedLevels = 16;
+// Levels in the shipped catalogue (the designed path of 200); the configuration
+// test checks that it holds more than nine.
+constexpr int kShippedLevels = 200;
+
+// Read once: every case plays one level of the same catalogue.
+const std::shared_ptr<Tavo::GameConfig>& Shipped() {
+    static const auto config = Tavo::GameConfig::Load(TestSupport::AssetsPath());
+    return config;
+}
 
 }  // namespace
 
 TEST_P(ShippedLevelsPlayTest, LoadsAsWrittenAndReachesADecision) {
     const int id = GetParam();
-    auto shipped = Tavo::GameConfig::Load(TestSupport::AssetsPath());
+    const auto& shipped = Shipped();
     ASSERT_TRUE(shipped->loadErrors.empty());
     const auto* entry = shipped->originalLevelConfig->GetLevelConfigModel(id);
     ASSERT_NE(entry, nullptr);

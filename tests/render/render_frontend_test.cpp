@@ -42,7 +42,7 @@ protected:
     }
 };
 
-bool Near(Color a, Color b, float tol = 0.02f) {
+[[maybe_unused]] bool Near(Color a, Color b, float tol = 0.02f) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol &&
            std::fabs(a.b - b.b) <= tol;
 }

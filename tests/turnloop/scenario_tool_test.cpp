@@ -62,9 +62,10 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
     EXPECT_EQ(board["type"], "board");
     EXPECT_EQ(board["won"], true);
     EXPECT_EQ(board["state"], "LevelWin");
-    // "NONE" is the data controller's start-up signal: the runner plays the game's scene.
+    // "NONE" is the data controller's start-up signal: the runner plays the game's
+    // scene, whose game controller saves the result.
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN"}));
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN", "SAVE_DATA"}));
     // Events carry their frame and payload fields.
     bool sawMerge = false;
     for (const auto& j : run.lines)
@@ -84,7 +85,7 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
     EXPECT_EQ(board["loss"], "OutOfSpace");
     EXPECT_EQ(board["won"], false);
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE"}));
+              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE", "SAVE_DATA"}));
     bool topRow = false;
     for (const auto& node : board["nodes"])
         if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden
@@ -110,6 +111,9 @@ TEST(ScenarioToolTest, ScenariosThatCannotRunFailClearly) {
 // A picture taken mid-scenario is a real PNG, and taking it leaves the play (every
 // event and the final board) exactly as it is without pictures.
 TEST(ScenarioToolTest, ScreenshotActionWritesAPictureWithoutChangingPlay) {
+#ifndef WOBBLE_HAS_SDL
+    GTEST_SKIP() << "this build cannot draw (built without SDL2)";
+#endif
     TestSupport::TempDir dir;
     std::string level = TestSupport::FixturePath("scenarios/level_002.json");
     std::string picture = (dir.path() / "mid.png").string();

@@ -1,7 +1,9 @@
-// wobble-levels: checks level documents and the level catalogue for designers.
+// wobble-levels: checks and proposes level documents for designers.
 //   wobble-levels lint                 every catalogue level and the overrides
 //   wobble-levels lint FILE…           only these documents
-// Prints one line per problem and exits with 1 when any level is broken.
+//   wobble-levels generate --plan FILE --out DIR
+//                                      documents for a planned path, tuned by the bot
+// lint prints one line per problem and exits with 1 when any level is broken.
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/number_checks.h"
 #include "engine/log.h"
+#include "generate_command.h"
 #include "level_data/asset_locator.h"
 #include "level_data/game_config.h"
 #include "level_data/level_check.h"
@@ -96,7 +100,41 @@ int main(int argc, char** argv) {
         "levels and the per-level overrides); exit 1 when any level is broken");
     std::vector<std::string> files;
     lint->add_option("files", files, "Level documents to check");
+
+    WobbleLevels::GenerateOptions gen;
+    auto* generate = app.add_subcommand(
+        "generate",
+        "Propose level documents for a plan of design slots (or one slot given by --size, "
+        "--colours and --mechanics), play them with the human-like bot and keep those whose "
+        "win rate lands in the slot's band; writes an assets folder to DIR");
+    generate->add_option("--plan", gen.planFile, "JSON list of design slots");
+    generate->add_option("--out", gen.outDir, "assets folder to write")->required();
+    generate->add_option("--slots", gen.slots, "plan levels to generate: all, N or A-B");
+    generate->add_option("--size", gen.size, "one slot: board WxH (the hidden row included)");
+    generate->add_option("--colours", gen.colours, "one slot: colours")
+        ->check(Tavo::App::WholeBetween(2, 10));
+    generate->add_option("--mechanics", gen.mechanics,
+                         "one slot: candy, ice<L>[x<N>], wood<L>[x<N>], tie<3-5>, colour, "
+                         "rainbow, comma separated");
+    generate
+        ->add_option("--layout", gen.layout,
+                     "one slot: rows, towers, stairs, cup, pyramid, gap, checker or walls")
+        ->check(CLI::IsMember(
+            {"rows", "towers", "stairs", "cup", "pyramid", "gap", "checker", "walls"}));
+    generate->add_option("--target", gen.target, "one slot: wanted human-like win rate LOW-HIGH");
+    generate->add_option("--level", gen.level, "one slot: its place on the path")
+        ->check(Tavo::App::WholeBetween(2, 100000));
+    generate->add_option("--count", gen.count, "one slot: proposals to write")
+        ->check(Tavo::App::WholeBetween(1, 100));
+    generate->add_option("--candidates", gen.settings.candidates, "candidates tried per slot")
+        ->check(Tavo::App::WholeBetween(1, 50));
+    generate->add_option("--seeds", gen.settings.seeds, "games per candidate")
+        ->check(Tavo::App::WholeBetween(5, 1000));
+    generate->add_option("--jobs", gen.jobs, "worker processes (default: every core)")
+        ->check(Tavo::App::WholeBetween(1, 1024));
     CLI11_PARSE(app, argc, argv);
+    if (!assets.empty()) Tavo::AssetLocator::SetAssetsRoot(assets);
+    if (generate->parsed()) return WobbleLevels::RunGenerate(gen);
 
     // Problems are reported here, line by line; the engine log would repeat them.
     Engine::Debug::SetStderrEnabled(false);

@@ -1,20 +1,35 @@
-// Drawing cost at a fixed size: CPU time per frame of a full board mid-cascade
-// (merge animations, particle bursts, wobbling bodies) against a blank frame on
-// the same back end; time from process start to the first presented frame; peak
-// resident memory.
-#include "bench.h"
-
+// Drawing cost, side by side in one run, each case in a child process of its own
+// (so peak memory is per case):
+//   cases            off-screen (our rasteriser), window software path, window GPU
+//                    path: a full board mid-cascade, the same board idle, and a
+//                    blank frame, interleaved in rounds; heap allocations per
+//                    warm frame; process start to first frame
+//   game runs        the game itself under autoplay: headless, and a window on
+//                    each path (CPU per frame, peak memory)
+//   report           figures as median and min-max over the rounds, against aims
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/display.h"
+#include "bench.h"
 #include "board/base_block_container.h"
 #include "board/board_effects.h"
 #include "board/grid.h"
@@ -22,10 +37,13 @@
 #include "board/jelly_block.h"
 #include "board/looks/board_looks.h"
 #include "devtools/board_showcase.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
-#include "engine/sdl/sdl_backend.h"
+#include "engine/scene.h"
 #include "engine/transform.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
@@ -37,6 +55,12 @@ using namespace Tavo::Features::GamePlay;
 double CpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+double WallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
@@ -58,41 +82,11 @@ double SecondsSinceProcessStart() {
     return -1;
 }
 
-bool OpenBackend(int width, int height, bool window) {
-    Engine::RuntimeSettings settings;
-    settings.headless = true;  // fixed frame time, no sleeping: pure cost
-    Engine::Runtime::Configure(settings);
-    Engine::Rendering::SetBackend(window ? Engine::Sdl::CreateWindowBackend()
-                                         : Engine::Sdl::CreateOffscreenBackend(width, height));
-    Engine::WindowConfig config;
-    config.width = width;
-    config.height = height;
-    std::string error;
-    if (!Engine::Rendering::OpenWindow(config, error)) {
-        std::cerr << "Cannot draw: " << error << "\n";
-        return false;
-    }
-    return true;
-}
-
-double FrameCost(int frames, const std::function<void(int)>& perFrame) {
-    for (int i = 0; i < 10; ++i) {  // warm caches, fonts, pools
-        perFrame(i);
-        Engine::Runtime::Step();
-    }
-    double start = CpuSeconds();
-    for (int i = 0; i < frames; ++i) {
-        perFrame(i);
-        Engine::Runtime::Step();
-    }
-    return (CpuSeconds() - start) / frames;
-}
-
 // Keeps a cascade going: every few frames some containers merge away (blocks
 // squash and fly, a splash bursts) and are refilled once their animation is over.
 class CascadeDriver {
 public:
-    explicit CascadeDriver(Grid* grid) : m_grid(grid) {}
+    explicit CascadeDriver(Grid* grid) : m_grid(grid) { m_refill.reserve(8); }
     void operator()(int frame) {
         if (frame % 12 != 0) return;
         for (auto& [container, content] : m_refill)
@@ -122,9 +116,150 @@ public:
 private:
     Grid* m_grid;
     std::mt19937 m_rng{7};
-    std::vector<std::pair<BaseBlockContainer*, Tavo::Features::GamePlay::LevelItemContainer>>
-        m_refill;
+    std::vector<std::pair<BaseBlockContainer*, LevelItemContainer>> m_refill;
 };
+
+struct Sample {
+    double cpu = 0;   // seconds per frame
+    double wall = 0;  // seconds per frame
+    double allocations = 0;
+    double redrawn = 0;  // pixels drawn again per frame
+};
+
+Sample Measure(int frames, const std::function<void(int)>& perFrame, int& frameNumber) {
+    unsigned long allocations = AllocationCount();
+    double cpu = CpuSeconds(), wall = WallSeconds();
+    long redrawn = 0;
+    for (int i = 0; i < frames; ++i) {
+        perFrame(frameNumber++);
+        Engine::Runtime::Step();
+        redrawn += Engine::Rendering::lastFrameStats().redrawnPixels;
+    }
+    Sample s;
+    s.redrawn = static_cast<double>(redrawn) / frames;
+    s.cpu = (CpuSeconds() - cpu) / frames;
+    s.wall = (WallSeconds() - wall) / frames;
+    s.allocations = static_cast<double>(AllocationCount() - allocations) / frames;
+    return s;
+}
+
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+std::string Format(const Spread& s, double scale, const char* fmt = "%.3f") {
+    char a[32], b[32], c[32];
+    std::snprintf(a, sizeof a, fmt, s.median * scale);
+    std::snprintf(b, sizeof b, fmt, s.low * scale);
+    std::snprintf(c, sizeof c, fmt, s.high * scale);
+    return std::string(a) + " (" + b + "-" + c + ")";
+}
+
+bool OpenBackend(const std::string& name, int width, int height) {
+    Engine::RuntimeSettings settings;
+    settings.headless = true;  // fixed frame time, no sleeping: pure cost
+    Engine::Runtime::Configure(settings);
+    std::string why;
+    std::unique_ptr<Engine::RenderBackend> backend =
+        name == "offscreen"
+            ? Tavo::App::CreateOffscreenDisplay(width, height, why)
+            : Tavo::App::CreateWindowDisplay(name == "window-gpu" ? "gpu" : "software", why);
+    if (!backend) {
+        std::cerr << "Cannot draw (" << name << "): " << why << "\n";
+        return false;
+    }
+    Engine::Rendering::SetBackend(std::move(backend));
+    Engine::WindowConfig config;
+    config.width = width;
+    config.height = height;
+    std::string error;
+    if (!Engine::Rendering::OpenWindow(config, error)) {
+        std::cerr << "Cannot draw (" << name << "): " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Shows or hides everything but the cameras: hidden, a frame is blank.
+void ShowBoard(bool show) {
+    Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    if (!scene) return;
+    for (const auto& root : scene->roots())
+        if (!root->GetComponent<Engine::Camera>()) root->SetActive(show);
+}
+
+// A child process's figures, one "key=value" per word.
+using Figures = std::map<std::string, double>;
+
+Figures ParseFigures(const std::string& line) {
+    Figures f;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        size_t eq = word.find('=');
+        if (eq != std::string::npos) f[word.substr(0, eq)] = std::atof(word.c_str() + eq + 1);
+    }
+    return f;
+}
+
+struct ChildResult {
+    bool ok = false;
+    std::string lastLine;
+    double peakMb = 0;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+};
+
+// Runs a program to its end; its last output line, peak memory and CPU time.
+ChildResult RunChild(const std::vector<std::string>& args) {
+    ChildResult r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    double start = WallSeconds();
+    pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+        close(out[0]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.wallSeconds = WallSeconds() - start;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.peakMb = usage.ru_maxrss / 1024.0;
+    r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
+                   usage.ru_stime.tv_usec * 1e-6;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) r.lastLine = line;
+    return r;
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
 }  // namespace
 
 void RunCascade(Grid* grid, int frames) {
@@ -136,43 +271,194 @@ void RunCascade(Grid* grid, int frames) {
     }
 }
 
-int RunBench(int width, int height, bool window, int frames) {
-    if (!OpenBackend(width, height, window)) return 1;
-    Tavo::DevTools::ShowcaseOptions options;
-    options.width = 7;
-    options.height = 11;  // ten rows in play plus the hidden one
-    options.filledRows = 10;
-    Tavo::DevTools::Showcase showcase = Tavo::DevTools::BuildBoardShowcase(options);
+int RunBenchCase(const std::string& name, const BenchOptions& options) {
+    Engine::Debug::SetStderrEnabled(false);
+    if (!OpenBackend(name, options.width, options.height)) return 1;
+    Tavo::DevTools::ShowcaseOptions showcase;
+    showcase.width = 7;
+    showcase.height = 11;  // ten rows in play plus the hidden one
+    showcase.filledRows = 10;
+    Tavo::DevTools::Showcase built = Tavo::DevTools::BuildBoardShowcase(showcase);
     InstallBoardEffectParticles(Tavo::Pool::Get<Tavo::GameConfig>()->particleConfig);
     Engine::Runtime::Step();
     double firstFrame = SecondsSinceProcessStart();
 
-    CascadeDriver cascade(showcase.grid);
-    double board = FrameCost(frames, std::ref(cascade));
-    Engine::FrameStats stats = Engine::Rendering::lastFrameStats();
-
-    // The same back end and size with nothing but the camera's background.
-    Engine::Runtime::ResetForTests();
-    if (!OpenBackend(width, height, window)) return 1;
-    Engine::GameObject::Create("camera")->AddComponent<Engine::Camera>();
-    double blank = FrameCost(frames, [](int) {});
-
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("drawing at %d x %d (%s), %d frames each\n", width, height,
-                window ? "window" : "off-screen software", frames);
+    CascadeDriver cascade(built.grid);
+    auto idle = [](int) {};
+    int frame = 0;
+    const int perRound = std::max(1, options.frames / std::max(1, options.rounds));
+    // Warm up: pools, caches, fonts, every buffer at its working size.
+    Measure(60, std::ref(cascade), frame);
+    std::vector<double> board, boardWall, still, blank, blankWall, allocations, idleAllocations,
+        blankWhole;
+    std::vector<double> boardRedrawn, idleRedrawnAll;
+    int idleRebuilt = 0;
+    long idleRedrawn = 0;
+    Engine::FrameStats stats;
+    for (int round = 0; round < options.rounds; ++round) {
+        Sample s = Measure(perRound, std::ref(cascade), frame);
+        stats = Engine::Rendering::lastFrameStats();
+        board.push_back(s.cpu);
+        boardRedrawn.push_back(s.redrawn);
+        boardWall.push_back(s.wall);
+        allocations.push_back(s.allocations);
+        Measure(90, idle, frame);  // merges and splashes run out
+        Sample quiet = Measure(perRound, idle, frame);
+        still.push_back(quiet.cpu);
+        idleRedrawnAll.push_back(quiet.redrawn);
+        idleAllocations.push_back(quiet.allocations);
+        Engine::FrameStats idleStats = Engine::Rendering::lastFrameStats();
+        idleRebuilt = idleStats.rebuilt;
+        idleRedrawn = idleStats.redrawnPixels;
+        ShowBoard(false);
+        Measure(5, idle, frame);
+        Sample b = Measure(perRound, idle, frame);
+        blank.push_back(b.cpu);
+        blankWall.push_back(b.wall);
+        // The reference of the aims: a blank frame drawn whole, as every frame
+        // was before drawing kept what did not change.
+        Engine::Rendering::SetRetainedDrawing(false);
+        blankWhole.push_back(Measure(perRound, idle, frame).cpu);
+        Engine::Rendering::SetRetainedDrawing(true);
+        ShowBoard(true);
+        Measure(30, idle, frame);
+    }
+    auto median = [](const std::vector<double>& v) { return SpreadOf(v); };
+    Spread sb = median(board), ss = median(still), sk = median(blank), sa = median(allocations);
+    Spread bw = median(boardWall), kw = median(blankWall), ia = median(idleAllocations);
+    Spread whole = median(blankWhole);
     std::printf(
-        "  full 7x10 board mid-cascade : %8.3f ms CPU per frame (%d renderers, %d triangles, %d "
-        "batches)\n",
-        board * 1e3, stats.renderers, stats.triangles, stats.drawCalls);
-    std::printf("  blank frame                 : %8.3f ms CPU per frame\n", blank * 1e3);
-    std::printf("  ratio                       : %8.2f x   (aim <= 1.5 x)\n",
-                blank > 0 ? board / blank : 0.0);
-    std::printf("  process start -> first frame: %8.1f ms  (aim <= 200 ms; 10 ms clock)\n",
-                firstFrame * 1e3);
-    std::printf("  peak resident memory        : %8.1f MB  (aim <= 80 MB)\n",
-                usage.ru_maxrss / 1024.0);
+        "board=%g board_lo=%g board_hi=%g board_wall=%g board_wall_lo=%g board_wall_hi=%g "
+        "idle=%g idle_lo=%g idle_hi=%g blank=%g blank_lo=%g blank_hi=%g blank_wall=%g "
+        "allocs=%g allocs_lo=%g allocs_hi=%g idle_allocs=%g idle_allocs_lo=%g idle_allocs_hi=%g "
+        "renderers=%d triangles=%d batches=%d "
+        "first_frame=%g whole=%g whole_lo=%g whole_hi=%g idle_rebuilt=%d idle_redrawn=%ld "
+        "board_rebuilt=%d board_redrawn=%ld board_area=%g idle_area=%g\n",
+        sb.median, sb.low, sb.high, bw.median, bw.low, bw.high, ss.median, ss.low, ss.high,
+        sk.median, sk.low, sk.high, kw.median, sa.median, sa.low, sa.high, ia.median, ia.low,
+        ia.high, stats.renderers, stats.triangles, stats.drawCalls, firstFrame, whole.median,
+        whole.low, whole.high, idleRebuilt, idleRedrawn, stats.rebuilt, stats.redrawnPixels,
+        median(boardRedrawn).median, median(idleRedrawnAll).median);
+    std::fflush(stdout);
     Engine::Runtime::Shutdown();
+    return 0;
+}
+
+int RunBench(const BenchOptions& options) {
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::vector<std::string> cases = {"offscreen"};
+    if (display) {
+        cases.push_back("window-software");
+        cases.push_back("window-gpu");
+    }
+    std::printf(
+        "drawing at %d x %d, %d frames per figure in %d rounds; figures are the median "
+        "(min-max) over the rounds\n",
+        options.width, options.height, options.frames, options.rounds);
+    for (const std::string& name : cases) {
+        ChildResult r = RunChild(
+            {options.self, "--bench-case", name, "--bench-frames", std::to_string(options.frames),
+             "--width", std::to_string(options.width), "--height", std::to_string(options.height)});
+        if (!r.ok) {
+            std::printf("%s: could not run\n", name.c_str());
+            continue;
+        }
+        Figures f = ParseFigures(r.lastLine);
+        auto spread = [&](const char* key) {
+            std::string k = key;
+            return Spread{f[k], f[k + "_lo"], f[k + "_hi"]};
+        };
+        double blank = f["whole"];
+        std::printf("%s\n", name == "offscreen"         ? "off-screen, our rasteriser"
+                            : name == "window-software" ? "window, software path (our rasteriser "
+                                                          "through the window surface)"
+                                                        : "window, GPU path (SDL_Renderer)");
+        std::printf(
+            "  full 7x10 board mid-cascade : %s ms CPU per frame, %s ms wall (%d "
+            "renderers, %d triangles, %d batches)\n",
+            Format(spread("board"), 1e3).c_str(), Format(spread("board_wall"), 1e3).c_str(),
+            static_cast<int>(f["renderers"]), static_cast<int>(f["triangles"]),
+            static_cast<int>(f["batches"]));
+        std::printf("  the same board idle         : %s ms CPU per frame\n",
+                    Format(spread("idle"), 1e3).c_str());
+        std::printf(
+            "  blank frame, drawn whole    : %s ms CPU per frame (the reference of the "
+            "aims)\n",
+            Format(spread("whole"), 1e3).c_str());
+        std::printf("  blank frame, nothing changed: %s ms CPU per frame\n",
+                    Format(spread("blank"), 1e3).c_str());
+        std::printf(
+            "  pixels drawn again per frame: %.0f%% of the view mid-cascade, %.0f%% idle "
+            "(last frame: %d and %d renderers drawn afresh)\n",
+            100.0 * f["board_area"] / (options.width * options.height),
+            100.0 * f["idle_area"] / (options.width * options.height),
+            static_cast<int>(f["board_rebuilt"]), static_cast<int>(f["idle_rebuilt"]));
+        if (blank > 0) {
+            double mid = f["board"] / blank, idle = f["idle"] / blank;
+            std::printf("  mid-cascade / blank         : %8.2f x (%.2f-%.2f)   aim <= 1.5 x: %s\n",
+                        mid, f["board_lo"] / blank, f["board_hi"] / blank, Verdict(mid <= 1.5));
+            std::printf("  idle / blank                : %8.2f x (%.2f-%.2f)   aim <= 1.1 x: %s\n",
+                        idle, f["idle_lo"] / blank, f["idle_hi"] / blank, Verdict(idle <= 1.1));
+        }
+        std::printf("  heap allocations per frame  : %s mid-cascade, %s idle (warm)   aim 0: %s\n",
+                    Format(spread("allocs"), 1.0, "%.2f").c_str(),
+                    Format(spread("idle_allocs"), 1.0, "%.2f").c_str(),
+                    Verdict(f["allocs_hi"] == 0 && f["idle_allocs_hi"] == 0));
+        std::printf("  process start -> first frame: %8.1f ms\n", f["first_frame"] * 1e3);
+        std::printf("  peak resident memory        : %8.1f MB\n", r.peakMb);
+    }
+
+    // The game itself under autoplay, headless and in a window on each path.
+    std::filesystem::path game = std::filesystem::path(options.self).parent_path() / "wobbledrop";
+    if (!std::filesystem::exists(game)) {
+        std::printf("game runs: %s not found\n", game.string().c_str());
+        return 0;
+    }
+    char dataDir[] = "/tmp/wobble-looks-bench-XXXXXX";
+    if (!mkdtemp(dataDir)) return 0;
+    std::printf("the game under --autoplay\n");
+    struct Run {
+        const char* label;
+        std::vector<std::string> extra;
+        int frames;
+        bool window;
+    };
+    const Run runs[] = {
+        {"headless, 600 frames", {"--headless"}, 600, false},
+        {"window, software path, 300 frames", {"--renderer", "software"}, 300, true},
+        {"window, GPU path, 300 frames", {"--renderer", "gpu"}, 300, true},
+    };
+    for (const Run& run : runs) {
+        if (run.window && !display) continue;
+        std::vector<double> cpu, peak;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::string> args = {
+                game.string(), "--autoplay", "--seed", "5", "--frames", std::to_string(run.frames),
+                "--data-dir",  dataDir};
+            args.insert(args.end(), run.extra.begin(), run.extra.end());
+            ChildResult r = RunChild(args);
+            if (!r.ok) break;
+            cpu.push_back(r.cpuSeconds / run.frames);
+            peak.push_back(r.peakMb);
+        }
+        if (cpu.empty()) {
+            std::printf("  %-34s: could not run\n", run.label);
+            continue;
+        }
+        Spread c = SpreadOf(cpu), p = SpreadOf(peak);
+        if (run.window)
+            std::printf(
+                "  %-34s: %s ms CPU per frame, start-up included (aim <= 8 ms: %s), peak %s MB "
+                "(aim <= 40 MB: "
+                "%s)\n",
+                run.label, Format(c, 1e3).c_str(), Verdict(c.median <= 0.008),
+                Format(p, 1.0, "%.1f").c_str(), Verdict(p.median <= 40.0));
+        else
+            std::printf("  %-34s: %s ms CPU per frame, peak %s MB (aim <= 16 MB: %s)\n", run.label,
+                        Format(c, 1e3).c_str(), Format(p, 1.0, "%.1f").c_str(),
+                        Verdict(p.median <= 16.0));
+    }
+    std::filesystem::remove_all(dataDir);
     return 0;
 }
 

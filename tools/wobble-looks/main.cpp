@@ -2,15 +2,18 @@
 // writes it as PNG, or measures what drawing costs (--bench).
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
+#include <utility>
 #include "bench.h"
 
+#include "app/display.h"
 #include "app/number_checks.h"
 #include "devtools/board_showcase.h"
 #include "engine/log.h"
+#include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
-#include "engine/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Draws the board showcase off-screen (every look of the game)."};
@@ -24,15 +27,26 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Which random board to draw");
     cli.add_option("--width", width, "Image width in pixels")->check(Tavo::App::WholeAtLeast(1));
     cli.add_option("--height", height, "Image height in pixels")->check(Tavo::App::WholeAtLeast(1));
-    bool bench = false, window = false, cascade = false;
+    bool bench = false, cascade = false;
+    std::string benchCase;
     cli.add_flag("--cascade", cascade, "Keep merges and splashes going while the frames run");
     int benchFrames = 300;
-    cli.add_flag("--bench", bench, "Measure frame cost, start-up time and memory instead");
-    cli.add_flag("--window", window, "With --bench: draw into a real window");
+    cli.add_flag("--bench", bench,
+                 "Measure frame cost, allocations, start-up time and memory instead (off-screen, "
+                 "and in a window on both paths when a display is there)");
+    cli.add_option("--bench-case", benchCase, "Runs one case of --bench (used by --bench itself)")
+        ->check(CLI::IsMember({"offscreen", "window-software", "window-gpu"}));
     cli.add_option("--bench-frames", benchFrames, "Frames measured per case")
         ->check(Tavo::App::WholeAtLeast(1));
     CLI11_PARSE(cli, argc, argv);
-    if (bench) return WobbleLooks::RunBench(width, height, window, benchFrames);
+    WobbleLooks::BenchOptions benchOptions;
+    benchOptions.width = width;
+    benchOptions.height = height;
+    benchOptions.frames = benchFrames;
+    std::error_code ec;
+    benchOptions.self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (!benchCase.empty()) return WobbleLooks::RunBenchCase(benchCase, benchOptions);
+    if (bench) return WobbleLooks::RunBench(benchOptions);
     // No default file: a picture dropped into whatever folder the tool ran in is lost
     // or overwrites one.
     if (out.empty()) {
@@ -41,8 +55,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Engine::Rendering::SetBackend(Engine::Sdl::CreateOffscreenBackend(width, height));
     std::string error;
+    auto backend = Tavo::App::CreateOffscreenDisplay(width, height, error);
+    if (!backend) {
+        std::cerr << "Cannot draw off-screen: " << error << "\n";
+        return 1;
+    }
+    Engine::Rendering::SetBackend(std::move(backend));
     Engine::WindowConfig config;
     config.width = width;
     config.height = height;

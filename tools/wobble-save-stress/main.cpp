@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,14 @@ int main(int argc, char** argv) {
     Engine::Application::SetPersistentDataPath(dataDir);
     Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
     const std::string key(Tavo::DataController::PLAYER_DATA_KEY);
-    Tavo::PlayerSecret record = secure.GetObject<Tavo::PlayerSecret>(key, Tavo::PlayerSecret{});
+    Tavo::PlayerSecret record;
+    try {
+        record = secure.GetObject<Tavo::PlayerSecret>(key, Tavo::PlayerSecret{});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wobble-save-stress: cannot read the stored player record in %s: %s\n",
+                     dataDir.c_str(), e.what());
+        return 1;
+    }
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     bool announced = false;
@@ -68,6 +76,7 @@ int main(int argc, char** argv) {
             announced = true;
         }
     }
+    Engine::PlayerPrefs::Flush();  // leaves the journal checkpointed, as the game's quit does
     std::printf("done %d rounds, level %d\n", rounds, record.level);
     return 0;
 }

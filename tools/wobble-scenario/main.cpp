@@ -242,7 +242,10 @@ int main(int argc, char** argv) {
         const Json& level = scenario["level"];
         if (level.is_string()) {
             std::filesystem::path path = level.get<std::string>();
-            if (path.is_relative() && !std::filesystem::exists(path) && scenarioPath != "-")
+            // The error-code form: a path the system refuses (too long) must not throw.
+            std::error_code missing;
+            if (path.is_relative() && !std::filesystem::exists(path, missing) &&
+                scenarioPath != "-")
                 path = std::filesystem::path(scenarioPath).parent_path() / path;
             std::string why;
             std::optional<std::string> file = Tavo::AssetLocator::ReadText(path, &why);

@@ -1,7 +1,10 @@
 // The SDL2 back end: window or off-screen surface, meshes through
 // SDL_RenderGeometry, text through SDL2_ttf with a small texture cache, and the
 // window's mouse, touch, focus and close events.
-//   SdlBackend          shared drawing code
+//   SdlBackend          shared drawing code; a window draws through SDL_Renderer
+//                       or, without a GPU, into a memory frame (as off-screen)
+//                       shown through the window surface
+//   window drawing      choosing the path: GPU device, GL renderer name, switch
 //   text cache          one texture per (text, size, weight), least recently used
 //   events              SDL events -> RawInputEvent
 //   factories           CreateWindowBackend, CreateOffscreenBackend
@@ -9,11 +12,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <unordered_map>
 
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/raster.h"
 #include "engine/rendering.h"
@@ -29,8 +35,8 @@ SDL_Color ToSdl(Color c) {
 
 class SdlBackend final : public RenderBackend {
 public:
-    SdlBackend(bool offscreen, int width, int height)
-        : m_offscreen(offscreen), m_width(width), m_height(height) {}
+    SdlBackend(bool offscreen, int width, int height, WindowDrawing drawing = WindowDrawing::Auto)
+        : m_offscreen(offscreen), m_width(width), m_height(height), m_drawing(drawing) {}
     ~SdlBackend() override;
 
     bool CreateWindow(const WindowConfig& config, std::string& error) override;
@@ -45,6 +51,8 @@ public:
     void EndFrame() override;
     bool ReadPixels(Image& out) override;
     void PollInput(std::vector<RawInputEvent>& out) override;
+    // Contract: memory frames keep their pixels (off-screen and the software window).
+    bool KeepsFrame() const override { return m_surface != nullptr; }
 
 private:
     struct CachedText {
@@ -58,10 +66,15 @@ private:
     CachedText* Text(const std::string& text, int pointSize, bool bold);
     void ClearTextCache();
     int FingerId(SDL_FingerID finger);
+    bool UseSoftwareWindow();
+    bool MakeFrame(int width, int height, std::string& error);
+    void FollowWindowSize();
 
     bool m_offscreen;
     int m_width;
     int m_height;
+    WindowDrawing m_drawing;
+    bool m_windowSurface = false;  // a window showing m_surface through its surface
     bool m_videoInit = false;
     bool m_ttfInit = false;
     bool m_fontMissingLogged = false;
@@ -98,17 +111,7 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     else
         Debug::LogWarning(std::string("Text is off: ") + TTF_GetError());
 
-    if (m_offscreen) {
-        m_surface =
-            SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-        if (!m_renderer) {
-            error = std::string("cannot make an off-screen renderer: ") + SDL_GetError();
-            return false;
-        }
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        return true;
-    }
+    if (m_offscreen) return MakeFrame(m_width, m_height, error);
 
 #ifdef __linux__
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
@@ -131,6 +134,9 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     std::string name = driver ? driver : "";
     if ((name == "offscreen" || name == "dummy" || name == "evdev") &&
         !SDL_getenv("SDL_VIDEODRIVER")) {
+        // Let a later window try the display again instead of this fallback.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_videoInit = false;
         error = "no display available";
         return false;
     }
@@ -143,14 +149,29 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
         h = std::max(1, static_cast<int>(h * k));
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const std::string title =
+        config.title.empty() ? Engine::Application::productName() : config.title;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                flags);
     if (!m_window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, 180, 390);
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (UseSoftwareWindow()) {
+        // No SDL_Renderer on the window: the window surface must then be a plain
+        // memory framebuffer, not one SDL backs with a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_windowSurface = true;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        if (!SDL_GetWindowSurface(m_window)) {
+            error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+            return false;
+        }
+        return MakeFrame(ww, wh, error);
+    }
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         error = std::string("cannot make a renderer (") + SDL_GetError() + ")";
@@ -160,9 +181,84 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     return true;
 }
 
+bool SdlBackend::MakeFrame(int width, int height, std::string& error) {
+    ClearTextCache();  // textures belong to the renderer that goes
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_renderer = nullptr;
+    m_width = std::max(1, width);
+    m_height = std::max(1, height);
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The memory frame's renderer only clears and draws text; meshes go through
+    // our own rasteriser straight into the surface.
+    if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_renderer) {
+        error = std::string("cannot make a memory frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlBackend::FollowWindowSize() {
+    if (!m_windowSurface || !m_window) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (ww == m_width && wh == m_height) return;
+    std::string error;
+    if (!MakeFrame(ww, wh, error)) Debug::LogError("Window frame lost: " + error);
+}
+
+bool SdlBackend::UseSoftwareWindow() {
+    if (m_drawing == WindowDrawing::Software) {
+        Debug::Log("Window drawing: software (asked for)");
+        return true;
+    }
+    if (m_drawing == WindowDrawing::Gpu) {
+        Debug::Log("Window drawing: GPU (asked for)");
+        return false;
+    }
+    // Without a GPU device, GL can only be a software one: go straight to our own
+    // rasteriser without loading any GL library (they are large).
+    std::error_code ec;
+    bool device = false;
+    for (const char* dir : {"/dev/dri"})
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+            if (entry.path().filename().string().rfind("renderD", 0) == 0) device = true;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) device = true;
+    if (!device) {
+        Debug::Log("Window drawing: software (no GPU device)");
+        return true;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) return true;
+    std::string name;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name &&
+        std::string(info.name).rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned int kGlRenderer = 0x1F01;
+        const unsigned char* text = glGetString ? glGetString(kGlRenderer) : nullptr;
+        if (text) name = reinterpret_cast<const char*>(text);
+    }
+    if (!IsSoftwareGlRenderer(name)) {
+        Debug::Log("Window drawing: GPU (" +
+                   (name.empty() ? std::string(info.name ? info.name : "?") : name) + ")");
+        return false;
+    }
+    Debug::Log("Window drawing: software (the GL renderer is " + name + ")");
+    SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    return true;
+}
+
 Vector2Int SdlBackend::DrawableSize() const {
     int w = m_width, h = m_height;
-    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (m_windowSurface && m_window)
+        SDL_GetWindowSize(m_window, &w, &h);  // the next frame follows the window
+    else if (m_renderer)
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return {w, h};
 }
 
@@ -174,6 +270,7 @@ float SdlBackend::PixelScale() const {
 }
 
 void SdlBackend::BeginFrame(Color clear) {
+    FollowWindowSize();
     if (!m_renderer) return;
     SDL_Color c = ToSdl(clear);
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -195,7 +292,7 @@ void SdlBackend::SetClipRect(int x, int y, int w, int h) {
 void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
     if (!m_renderer || vertexCount <= 0 || indexCount <= 0) return;
-    if (m_offscreen && m_surface) {
+    if (m_surface) {
         // Our own span filler writes straight into the surface; text queued on
         // the renderer goes first so the order stays as drawn.
         SDL_RenderFlush(m_renderer);
@@ -374,16 +471,24 @@ Vector2 SdlBackend::MeasureText(const std::string& text, float pixelHeight, bool
 
 void SdlBackend::EndFrame() {
     if (!m_renderer) return;
-    if (m_offscreen)
-        SDL_RenderFlush(m_renderer);
-    else
+    if (!m_surface) {
         SDL_RenderPresent(m_renderer);
+        return;
+    }
+    SDL_RenderFlush(m_renderer);
+    if (!m_windowSurface) return;
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (!window) return;
+    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    SDL_Rect all{0, 0, m_surface->w, m_surface->h};
+    SDL_BlitSurface(m_surface, &all, window, &all);
+    SDL_UpdateWindowSurface(m_window);
 }
 
 bool SdlBackend::ReadPixels(Image& out) {
-    // A window's back buffer is undefined after presenting; screenshots of a
-    // windowed run are drawn off-screen instead.
-    if (!m_offscreen || !m_renderer) return false;
+    // A GPU window's back buffer is undefined after presenting; screenshots of such
+    // a run are drawn off-screen instead. Memory frames keep their pixels.
+    if (!m_surface || !m_renderer) return false;
     Vector2Int size = DrawableSize();
     out.width = size.x;
     out.height = size.y;
@@ -425,11 +530,14 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
                 r.type = RawInputType::FocusGained;
                 break;
             case SDL_WINDOWEVENT:
+                // Hidden also covers a browser tab that is no longer shown.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     r.type = RawInputType::FocusLost;
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                         e.window.event == SDL_WINDOWEVENT_RESTORED)
+                         e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                         e.window.event == SDL_WINDOWEVENT_SHOWN)
                     r.type = RawInputType::FocusGained;
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     r.type = RawInputType::Resized;
@@ -467,10 +575,40 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
     }
 }
 
+WindowDrawing& ChosenDrawing() {
+    static WindowDrawing drawing = WindowDrawing::Auto;
+    return drawing;
+}
 }  // namespace
 
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out) {
+    if (text == "auto")
+        out = WindowDrawing::Auto;
+    else if (text == "gpu")
+        out = WindowDrawing::Gpu;
+    else if (text == "software")
+        out = WindowDrawing::Software;
+    else
+        return false;
+    return true;
+}
+
+void SetWindowDrawing(WindowDrawing drawing) {
+    ChosenDrawing() = drawing;
+}
+
+bool IsSoftwareGlRenderer(const std::string& rendererName) {
+    std::string name = rendererName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* soft :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 std::unique_ptr<RenderBackend> CreateWindowBackend() {
-    return std::make_unique<SdlBackend>(false, 540, 1170);
+    return std::make_unique<SdlBackend>(false, 540, 1170, ChosenDrawing());
 }
 
 std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {

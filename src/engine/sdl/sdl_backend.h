@@ -1,8 +1,8 @@
 #pragma once
-// SDL2 back ends: a resizable, high-DPI aware window drawn with SDL_Renderer, and
-// an off-screen software renderer on a memory surface (no display needed) for
-// screenshots. Text uses SDL2_ttf with the DejaVu font, found at run time.
-// This header does not include SDL; only the files of this folder do.
+// SDL2 back ends: a resizable, high-DPI aware window drawn with SDL_Renderer or,
+// without a GPU, with our own rasteriser shown through the window surface; and an
+// off-screen memory surface (no display needed) for screenshots. Text uses SDL2_ttf with the DejaVu
+// font, found at run time. This header does not include SDL; only the files of this folder do.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,19 @@
 #include "engine/render_backend.h"
 
 namespace Engine::Sdl {
+
+// How a window draws. Gpu: SDL_Renderer (OpenGL and the like). Software: our own
+// span rasteriser into a memory frame, shown through the window surface with
+// framebuffer acceleration off, so no GL library is ever loaded. Auto: Software
+// when the machine has no GPU device or its GL renderer is a software one
+// (llvmpipe, softpipe, swrast, SwiftShader), else Gpu.
+enum class WindowDrawing { Auto, Gpu, Software };
+// Parses "auto", "gpu" or "software"; false for anything else.
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out);
+// The path the next window uses (Auto unless set).
+void SetWindowDrawing(WindowDrawing drawing);
+// True when a GL renderer of this name draws on the CPU.
+bool IsSoftwareGlRenderer(const std::string& rendererName);
 
 std::unique_ptr<RenderBackend> CreateWindowBackend();
 std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height);

@@ -153,11 +153,16 @@ void Canvas::Update() {
         if (e.phase == PointerPhase::Down) {
             if (!alive) continue;
             m_Pressing = true;
+            m_PressPoint = p;
             m_Pressed->OnUIPointerDown(p);
         } else if (m_Pressing && alive) {
             if (e.phase == PointerPhase::Drag) {
                 float s = ScaleFactor(*this);
-                m_Pressed->OnUIDrag(p, e.delta * (1.0f / s));
+                Vector2 delta = e.delta * (1.0f / s);
+                if (!m_Pressed->TakesDrags() && (p - m_PressPoint).magnitude() > kDragThreshold)
+                    TransferToScroll(p, p - m_PressPoint);
+                else
+                    m_Pressed->OnUIDrag(p, delta);
             } else {
                 m_Pressing = false;
                 IPointerHandler* h = m_Pressed;
@@ -166,6 +171,25 @@ void Canvas::Update() {
                 h->OnUIPointerUp(p, e.phase == PointerPhase::Up && HitTest(p) == h);
             }
         }
+    }
+}
+
+void Canvas::TransferToScroll(Vector2 point, Vector2 delta) {
+    auto* object = dynamic_cast<GameObject*>(Object::FindByInstanceID(m_PressedObject));
+    if (!object) return;
+    for (Transform* t = object->transform()->parent(); t; t = t->parent()) {
+        for (auto& c : t->gameObject()->components()) {
+            auto* h = dynamic_cast<IPointerHandler*>(c.get());
+            if (!h || !h->TakesDrags() || !h->WantsPointer()) continue;
+            // The element's press ends without a click; the scroll starts where it began.
+            m_Pressed->OnUIPointerUp(point, false);
+            m_Pressed = h;
+            m_PressedObject = t->gameObject()->GetInstanceID();
+            h->OnUIPointerDown(m_PressPoint);
+            h->OnUIDrag(point, delta);
+            return;
+        }
+        if (t->gameObject()->GetComponent<Canvas>()) return;
     }
 }
 

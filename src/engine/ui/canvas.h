@@ -44,6 +44,9 @@ public:
     // whether some raycast target covers the point at all.
     IPointerHandler* HitTest(Vector2 canvasPoint, bool* blocked = nullptr) const;
 
+    // Canvas units a press moves before a scrolling area above it takes it over.
+    static constexpr float kDragThreshold = 12.0f;
+
     // Every live canvas, in creation order.
     static const std::vector<Canvas*>& All();
 
@@ -65,6 +68,8 @@ private:
     void Walk(const GameObject* object, UIDraw* draw, float alpha, bool interactable, Vector2 point,
               Hit* hit) const;
     bool Intercept(Vector2 screen);
+    // Hands the press to the nearest scrolling area above the pressed element.
+    void TransferToScroll(Vector2 point, Vector2 delta);
 
     Camera* m_Camera = nullptr;
     int m_Interceptor = 0;
@@ -74,6 +79,7 @@ private:
     IPointerHandler* m_Pressed = nullptr;
     int m_PressedObject = 0;
     bool m_Pressing = false;
+    Vector2 m_PressPoint;
 };
 
 // Keeps its object's RectTransform on the device safe area (set every frame).

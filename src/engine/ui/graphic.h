@@ -46,6 +46,9 @@ public:
     virtual ~IPointerHandler() = default;
     // Contract: false lets the press fall through to whatever is below.
     virtual bool WantsPointer() const = 0;
+    // Contract: true for scrolling areas: a press that began on an element inside
+    // and then moves past the drag threshold is handed over to this one.
+    virtual bool TakesDrags() const { return false; }
     // Contract: a press began on this element (canvas-space point).
     virtual void OnUIPointerDown(Vector2 canvasPoint) = 0;
     // Contract: the press moved; only after OnUIPointerDown.

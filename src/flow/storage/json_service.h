@@ -25,8 +25,13 @@ public:
     // The tree of a text; nullopt for empty text; JsonParseError for malformed text.
     virtual std::optional<Engine::Json::Tree> ReadTree(std::string_view json) const = 0;
 
+    // Whether records travel with their fields alone (no properties).
+    virtual bool FieldsOnly() const { return false; }
+
     template <class T>
     std::string ToJson(const T& obj) const {
+        std::optional<Engine::Json::FieldsOnlyScope> scope;
+        if (FieldsOnly()) scope.emplace();
         return WriteTree(Engine::Json::ToTree(obj));
     }
     // A fresh T read from the text; nothing for empty text or "null". JsonParseError
@@ -38,6 +43,8 @@ public:
         if (!tree || tree->is_null()) return std::nullopt;
         T value{};
         Engine::Json::ReadReport report;
+        std::optional<Engine::Json::FieldsOnlyScope> scope;
+        if (FieldsOnly()) scope.emplace();
         Engine::Json::FromTree(*tree, value, &report);
         for (const auto& issue : report.Issues())
             if (issue.path == "$") throw JsonParseError("Cannot read JSON text: " + issue.message);
@@ -52,6 +59,15 @@ public:
     std::optional<Engine::Json::Tree> ReadTree(std::string_view json) const override;
     // The parsed tree of a text (JsonParseError for malformed text).
     Engine::Json::Tree ToJObject(std::string_view json) const;
+};
+
+// The engine's own JSON utility: public fields only (properties are neither written
+// nor read), one line; the services hub does not bind it.
+class JsonUtilityModule : public IJsonService {
+public:
+    std::string WriteTree(const Engine::Json::Tree& tree) const override;
+    std::optional<Engine::Json::Tree> ReadTree(std::string_view json) const override;
+    bool FieldsOnly() const override { return true; }
 };
 
 }  // namespace Tavo

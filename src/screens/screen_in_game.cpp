@@ -1,0 +1,278 @@
+#include "screens/screen_in_game.h"
+
+#include <algorithm>
+
+#include "board/base_block.h"
+#include "board/base_block_container.h"
+#include "board/gameplay_events.h"
+#include "board/jelly_block.h"
+#include "engine/game_object.h"
+#include "engine/skeleton_animation.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "flow/flow_analytics.h"
+#include "flow/player_secret.h"
+#include "framework/event_controller.h"
+#include "framework/event_dispatcher.h"
+#include "framework/event_list.h"
+#include "framework/pool.h"
+#include "screens/base_popup.h"
+#include "screens/group_combo.h"
+#include "screens/group_popup.h"
+#include "screens/in_game_widgets.h"
+#include "screens/ui_group.h"
+#include "screens/ui_spine_animation.h"
+
+namespace Tavo {
+
+using Features::Common::EventCallback;
+using Features::Common::EventDispatcher;
+using Features::Common::HelperType;
+using Features::Common::ItemType;
+using Features::Common::JellyType;
+namespace GP = Features::GamePlay;
+namespace G = EventList::GamePlay;
+
+int ScreenInGame::RainbowTargetLeft() const {
+    return inGameTopBanner && inGameTopBanner->rainbowTarget
+               ? inGameTopBanner->rainbowTarget->targetAmount
+               : 0;
+}
+int ScreenInGame::CandyTargetLeft() const {
+    return inGameTopBanner && inGameTopBanner->candyTarget
+               ? inGameTopBanner->candyTarget->targetAmount
+               : 0;
+}
+int ScreenInGame::FreezeCubeTargetLeft() const {
+    return inGameTopBanner && inGameTopBanner->freezeCubeTarget
+               ? inGameTopBanner->freezeCubeTarget->targetAmount
+               : 0;
+}
+int ScreenInGame::WoodenBoxTargetLeft() const {
+    return inGameTopBanner && inGameTopBanner->woodenBoxTarget
+               ? inGameTopBanner->woodenBoxTarget->targetAmount
+               : 0;
+}
+
+void ScreenInGame::Awake() {
+    EventDispatcher::RegisterListener(
+        G::UPDATE_NEW_LEVEL_OBJECTIVES,
+        EventCallback{this, &ScreenInGame::OnUpdateNewLevelObjectives});
+    EventDispatcher::RegisterListener(G::UPDATE_MOVE_COUNT,
+                                      EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
+    EventDispatcher::RegisterListener(G::SPAWN_NEXT_BLOCK,
+                                      EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
+}
+
+void ScreenInGame::OnDestroy() {
+    EventDispatcher::UnregisterListener(
+        G::UPDATE_NEW_LEVEL_OBJECTIVES,
+        EventCallback{this, &ScreenInGame::OnUpdateNewLevelObjectives});
+    EventDispatcher::UnregisterListener(G::UPDATE_MOVE_COUNT,
+                                        EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
+    EventDispatcher::UnregisterListener(G::SPAWN_NEXT_BLOCK,
+                                        EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
+    ListenWhileEnabled(false);
+}
+
+void ScreenInGame::ListenWhileEnabled(bool on) {
+    auto set = [on](std::string_view name, const EventCallback& cb) {
+        if (on)
+            EventDispatcher::RegisterListener(name, cb);
+        else
+            EventDispatcher::UnregisterListener(name, cb);
+    };
+    set(G::RESOLVED_CANDY_BLOCK, EventCallback{this, &ScreenInGame::OnResolvedCandy});
+    set(G::MERGED_JELLY_BLOCKS, EventCallback{this, &ScreenInGame::OnMergedJelly});
+    set(G::RESOLVED_FROZEN_BLOCK, EventCallback{this, &ScreenInGame::OnResolvedFrozen});
+    set(G::RESOLVED_WOODEN_BOX, EventCallback{this, &ScreenInGame::OnResolvedWooden});
+    set(G::COMPLETE_MERGE_ANIMATION, EventCallback{this, &ScreenInGame::OnCompleteMergeAnimation});
+    set(G::GET_COMBO_JELLY_BLOCK, EventCallback{this, &ScreenInGame::OnCombo});
+}
+
+void ScreenInGame::OnEnable() {
+    ListenWhileEnabled(true);
+}
+
+void ScreenInGame::OnDisable() {
+    ListenWhileEnabled(false);
+}
+
+void ScreenInGame::Start() {
+    if (btnRainbow) SetEvent(btnRainbow->btn, [this] { OnClickRainbow(); });
+    if (btnShuffle) SetEvent(btnShuffle->btn, [this] { OnClickShuffle(); });
+    SetEvent(btnRestart, [this] { OnClickRestart(); });
+    SetEvent(btnBuyHelper, [] {
+        UIGroup* ui = Pool::Get<UIGroup>();
+        if (ui && ui->groupPopup && ui->groupPopup->popupBuyHelperInGame)
+            ui->groupPopup->popupBuyHelperInGame->Show();
+    });
+    SetEvent(btnSettings, [] {
+        UIGroup* ui = Pool::Get<UIGroup>();
+        if (ui && ui->groupPopup && ui->groupPopup->popupSetting)
+            ui->groupPopup->popupSetting->Show();
+    });
+    if (shuffleSpineAnimation && shuffleSpineAnimation->skeleton) {
+        int id = GetInstanceID();
+        shuffleSpineAnimation->skeleton->AddCompleteListener([this, id](const Engine::TrackEntry&) {
+            if (Engine::Object::IsAlive(id)) OnShuffleAnimationDone();
+        });
+    }
+}
+
+void ScreenInGame::OnNewGame() {
+    int level = Pool::Get<PlayerSecret>()->level;
+    if (txtLevel) txtLevel->SetText("Level " + std::to_string(level));
+    if (btnRainbow) btnRainbow->SetButtonState(true);
+    if (btnShuffle) btnShuffle->SetButtonState(true);
+    if (shuffleSpineAnimation) shuffleSpineAnimation->gameObject()->SetActive(false);
+    if (btnSettings) btnSettings->SetInteractable(level != 1);
+}
+
+void ScreenInGame::LockScreen() {
+    if (screenLock) screenLock->SetActive(true);
+}
+
+void ScreenInGame::UnlockScreen() {
+    if (screenLock) screenLock->SetActive(false);
+}
+
+void ScreenInGame::OnUpdateNewLevelObjectives(const std::any& data) {
+    const auto* d = std::any_cast<GP::UpdateNewLevelObjectives>(&data);
+    if (!d) return;
+    int any = 0, candy = 0, frozen = 0, wooden = 0;
+    for (const auto& o : d->levelObjectives) {
+        if (o.itemType == ItemType::Jelly &&
+            (o.jellyType == JellyType::Rainbow || o.jellyType == JellyType::Default))
+            any = o.amount;
+        else if (o.itemType == ItemType::Candy)
+            candy = o.amount;
+        else if (o.itemType == ItemType::Frozen)
+            frozen = o.amount;
+        else if (o.itemType == ItemType::WOODEN)
+            wooden = o.amount;
+    }
+    if (txtMovesLeft) txtMovesLeft->SetText(std::to_string(d->moves));
+    if (!inGameTopBanner) return;
+    inGameTopBanner->OnNewGame(any, candy, frozen, wooden);
+    for (const auto& o : d->levelObjectives)
+        if (o.itemType == ItemType::Jelly && o.jellyType != JellyType::Rainbow)
+            inGameTopBanner->SetParticularTargetNumber(o.jellyType, o.amount);
+}
+
+void ScreenInGame::OnUpdateMoveCount(const std::any& data) {
+    if (const int* moves = std::any_cast<int>(&data))
+        if (txtMovesLeft) txtMovesLeft->SetText(std::to_string(*moves));
+}
+
+void ScreenInGame::OnMergedJelly(const std::any& data) {
+    const auto* d = std::any_cast<GP::MergedJellyBlocks>(&data);
+    if (!d || !inGameTopBanner) return;
+    if (auto* t = inGameTopBanner->rainbowTarget)
+        t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
+    if (d->jellyType == JellyType::Rainbow) {
+        for (auto* t : {inGameTopBanner->blueTarget, inGameTopBanner->redTarget,
+                        inGameTopBanner->greenTarget, inGameTopBanner->orangeTarget,
+                        inGameTopBanner->pinkTarget, inGameTopBanner->yellowTarget})
+            if (t) t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
+    } else if (auto* t = inGameTopBanner->ColourTarget(d->jellyType)) {
+        t->SetTargetValue(std::max(0, t->targetAmount - d->amount));
+    }
+}
+
+void ScreenInGame::OnResolvedFrozen(const std::any&) {
+    if (inGameTopBanner && inGameTopBanner->freezeCubeTarget)
+        inGameTopBanner->freezeCubeTarget->Decrease(1);
+}
+
+void ScreenInGame::OnResolvedWooden(const std::any&) {
+    if (inGameTopBanner && inGameTopBanner->woodenBoxTarget)
+        inGameTopBanner->woodenBoxTarget->Decrease(1);
+}
+
+void ScreenInGame::OnResolvedCandy(const std::any&) {
+    // The candy's flight to the banner is not drawn yet; the count goes down at once.
+    if (inGameTopBanner && inGameTopBanner->candyTarget &&
+        inGameTopBanner->candyTarget->targetAmount > 0)
+        inGameTopBanner->candyTarget->Decrease(1);
+}
+
+void ScreenInGame::OnCombo(const std::any& data) {
+    if (const int* count = std::any_cast<int>(&data))
+        if (groupCombo) groupCombo->ShowAnimation(*count);
+}
+
+void ScreenInGame::OnCompleteMergeAnimation(const std::any&) {
+    if (btnShuffle && btnShuffle->btn && !btnShuffle->btn->interactable())
+        btnShuffle->SetButtonState(true);
+}
+
+void ScreenInGame::OnSpawnNextBlock(const std::any& data) {
+    if (!btnRainbow || !btnRainbow->btn || btnRainbow->btn->interactable()) return;
+    GP::BaseBlockContainer* const* c = std::any_cast<GP::BaseBlockContainer*>(&data);
+    if (!c || !*c || (*c)->GetAllBlocks().empty()) return;
+    auto* jelly = dynamic_cast<GP::JellyBlock*>((*c)->GetAllBlocks().front());
+    if (jelly && jelly->type != JellyType::Rainbow) btnRainbow->SetButtonState(true);
+}
+
+void ScreenInGame::OnClickRainbow() {
+    PlayerSecret* p = Pool::Get<PlayerSecret>();
+    if (p->helperRainbowBlockAmount > 0) {
+        p->SetHelperRainbowBlockAmount(p->helperRainbowBlockAmount - 1);
+        FlowAnalytics::PushEventObject("UseHelper");
+        EventDispatcher::RaiseEvent(G::USE_HELPER_BY_USER,
+                                    GP::UsingHelperByUser{HelperType::RainbowBlock});
+        if (btnRainbow) btnRainbow->SetButtonState(false);
+    } else {
+        // Rewarded ads are off in this build: the reward is granted at once.
+        p->SetHelperRainbowBlockAmount(p->helperRainbowBlockAmount + 1);
+        FlowAnalytics::PushEventObject("SRAPosition");
+        FlowAnalytics::PushEventObject("ReceiveHelper");
+    }
+}
+
+void ScreenInGame::OnClickShuffle() {
+    PlayerSecret* p = Pool::Get<PlayerSecret>();
+    if (p->helperShuffleAmount > 0) {
+        p->SetHelperShuffleAmount(p->helperShuffleAmount - 1);
+        FlowAnalytics::PushEventObject("UseHelper");
+        if (btnShuffle) btnShuffle->SetButtonState(false);
+        if (shuffleSpineAnimation) {
+            shuffleSpineAnimation->gameObject()->SetActive(true);
+        } else {
+            OnShuffleAnimationDone();
+        }
+    } else {
+        p->SetHelperShuffleAmount(p->helperShuffleAmount + 1);
+        FlowAnalytics::PushEventObject("SRAPosition");
+        FlowAnalytics::PushEventObject("ReceiveHelper");
+    }
+}
+
+void ScreenInGame::OnShuffleAnimationDone() {
+    EventDispatcher::RaiseEvent(G::USE_HELPER_BY_USER, GP::UsingHelperByUser{HelperType::Shuffle});
+    if (shuffleSpineAnimation) shuffleSpineAnimation->gameObject()->SetActive(false);
+}
+
+void ScreenInGame::OnClickRestart() {
+    for (const std::string& id : m_QueueTweenId)
+        Engine::DOTween::Kill(id);
+    for (Engine::GameObject* o : m_QueueGrabGameObject)
+        if (o) o->SetActive(false);
+    m_QueueTweenId.clear();
+    m_QueueGrabGameObject.clear();
+    if (shuffleSpineAnimation) shuffleSpineAnimation->gameObject()->SetActive(false);
+    // Interstitials are not part of this build: the close action runs at once.
+    FlowAnalytics::PushEventObject("ClickBtnInMainGameFlow");
+    EventController::RaiseEvent(G::NEW_GAME, EventParam{});
+}
+
+void ScreenInGame::ShowAnimationGetHelper(int, int, float) {
+    for (auto* b : {btnRainbow, btnShuffle})
+        if (b)
+            if (auto* count = b->gameObject()->GetComponentInChildren<UITextHelperCount>(true))
+                count->Refresh(true);
+}
+
+}  // namespace Tavo

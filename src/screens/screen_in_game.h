@@ -1,0 +1,91 @@
+#pragma once
+// ScreenInGame: the screen in front while a level plays: level title, moves left,
+// the objective banner, restart, the two booster buttons with their counts, the
+// purchase and settings buttons, the shuffle animation and the combo banner. It
+// follows the level only through gameplay-dispatcher events and asks for boosters
+// with "Gameplay.USE_HELPER_BY_USER".
+//   Event wiring   Awake (for the screen's life), OnEnable/OnDisable (resolved items)
+//   Flow calls     OnNewGame, LockScreen, UnlockScreen
+//   Buttons        rainbow, shuffle, restart, buy booster, settings
+//   Build          the screen's widget tree (screen_in_game_layout.cpp)
+
+#include <any>
+#include <deque>
+#include <string>
+
+#include "screens/screen_ui.h"
+
+namespace Engine::UI {
+class Button;
+class Text;
+class Image;
+}  // namespace Engine::UI
+
+namespace Tavo {
+
+class InGameTopBanner;
+class InGameBtnHelper;
+class UISpineAnimation;
+class GroupCombo;
+class UITextHelperCount;
+
+class ScreenInGame : public ScreenUI {
+public:
+    InGameTopBanner* inGameTopBanner = nullptr;
+    InGameBtnHelper* btnRainbow = nullptr;
+    InGameBtnHelper* btnShuffle = nullptr;
+    Engine::UI::Button* btnRestart = nullptr;
+    Engine::UI::Text* txtLevel = nullptr;
+    Engine::UI::Text* txtMovesLeft = nullptr;
+    UISpineAnimation* shuffleSpineAnimation = nullptr;
+    GroupCombo* groupCombo = nullptr;
+    Engine::UI::Button* btnBuyHelper = nullptr;
+    Engine::UI::Button* btnSettings = nullptr;
+    Engine::GameObject* screenLock = nullptr;
+    std::deque<std::string> m_QueueTweenId;
+    std::deque<Engine::GameObject*> m_QueueGrabGameObject;
+
+    bool IS_PAUSE_GAME() const override { return false; }
+
+    int RainbowTargetLeft() const;
+    int CandyTargetLeft() const;
+    int FreezeCubeTargetLeft() const;
+    int WoodenBoxTargetLeft() const;
+
+    void OnNewGame();
+    void LockScreen();
+    void UnlockScreen();
+    // The purchase popup added boosters: the counts catch up after `delayCall`.
+    void ShowAnimationGetHelper(int helperRainbow, int helperShuffle, float delayCall);
+
+    // Contract: subscribes to the objectives, the moves and the spawns for good.
+    void Awake() override;
+    // Contract: listens to the resolved-item, merge and combo events while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+    // Contract: wires the buttons and the shuffle animation's completion.
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnClickRainbow();
+    void OnClickShuffle();
+    void OnClickRestart();
+
+    // Builds the screen's widgets under `parent` (a canvas or the UI group).
+    static ScreenInGame* Build(Engine::Transform* parent);
+
+private:
+    void OnUpdateNewLevelObjectives(const std::any& data);
+    void OnUpdateMoveCount(const std::any& data);
+    void OnSpawnNextBlock(const std::any& data);
+    void OnResolvedCandy(const std::any& data);
+    void OnMergedJelly(const std::any& data);
+    void OnResolvedFrozen(const std::any& data);
+    void OnResolvedWooden(const std::any& data);
+    void OnCompleteMergeAnimation(const std::any& data);
+    void OnCombo(const std::any& data);
+    void OnShuffleAnimationDone();
+    void ListenWhileEnabled(bool on);
+};
+
+}  // namespace Tavo

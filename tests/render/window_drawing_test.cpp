@@ -1,0 +1,193 @@
+// A window on the software path shows exactly what the off-screen renderer draws
+// (the same rasteriser into a memory frame, shown through the window surface), and
+// the game's --renderer switch picks either path or refuses a bad value. The tests
+// start a virtual display of their own (Xvfb) and skip when there is none.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "devtools/board_showcase.h"
+#include "engine/random.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#include "support/run_command.h"
+#include "support/test_env.h"
+#ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
+
+namespace {
+// A private X display for the test process, gone with the fixture.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        // Try a few displays until one server takes connections.
+        for (int attempt = 0; attempt < 4 && m_name.empty(); ++attempt)
+            Start(":" + std::to_string(1000 + (getpid() % 5000) * 4 + attempt));
+    }
+    ~VirtualDisplay() { Stop(); }
+    const std::string& name() const { return m_name; }
+
+private:
+    // Each test process asks for displays of its own (servers that search for a
+    // free one side by side race for it).
+    void Start(const std::string& wanted) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", wanted.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                   "1280x1400x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = m_pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n > 0) {
+            std::string number(buf, buf + n - (buf[n - 1] == '\n'));
+            if (Accepts("/tmp/.X11-unix/X" + number) && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                m_name = ":" + number;
+                return;
+            }
+        }
+        Stop();
+    }
+    static bool Accepts(const std::string& path) {
+        for (int i = 0; i < 200; ++i) {
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+            bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            if (fd >= 0) close(fd);
+            if (ok) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    void Stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+}  // namespace
+
+#ifdef WOBBLE_HAS_SDL
+// Frame after frame, what the window shows (kept from earlier frames, only what
+// changed drawn again) equals the same scene drawn whole off-screen.
+TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    Engine::Runtime::ResetForTests();
+    Engine::RuntimeSettings settings;
+    settings.headless = true;
+    Engine::Runtime::Configure(settings);
+    Engine::WindowConfig config;
+    config.width = 360;
+    config.height = 780;
+    std::string error;
+    bool open = false;
+    // A fresh server on a busy machine may turn the first clients away.
+    for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+        if (attempt) usleep(300000);
+        Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Software);
+        Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
+        Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Auto);
+        open = Engine::Rendering::OpenWindow(config, error);
+    }
+    if (!open) {
+        unsetenv("DISPLAY");
+        GTEST_SKIP() << "the virtual display turned the window away: " << error;
+    }
+    Tavo::DevTools::BuildBoardShowcase({});
+    Engine::Runtime::RunFrames(5);
+    int checked = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Engine::Runtime::Step();
+        Engine::Image window, whole;
+        ASSERT_TRUE(Engine::Rendering::backend().ReadPixels(window));
+        Engine::Vector2Int size = Engine::Rendering::backend().DrawableSize();
+        if (size.x != window.width || size.y != window.height) continue;  // resizing
+        auto reference = Engine::Sdl::CreateOffscreenBackend(window.width, window.height);
+        Engine::WindowConfig same;
+        same.width = window.width;
+        same.height = window.height;
+        ASSERT_TRUE(reference->CreateWindow(same, error)) << error;
+        ASSERT_TRUE(Engine::Rendering::DrawWholeInto(*reference, whole));
+        ASSERT_EQ(window.pixels.size(), whole.pixels.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < window.pixels.size(); i += 4)
+            if (std::memcmp(&window.pixels[i], &whole.pixels[i], 4) != 0 && differing++ == 0)
+                first = i / 4;
+        if (differing) {
+            window.WritePng(::testing::TempDir() + "window_frame.png");
+            whole.WritePng(::testing::TempDir() + "whole_frame.png");
+        }
+        ASSERT_EQ(differing, 0u) << "frame " << frame << ", the first at x " << first % window.width
+                                 << ", y " << first / window.width;
+        ++checked;
+    }
+    EXPECT_GT(checked, 6);
+    Engine::Runtime::ResetForTests();
+    unsetenv("DISPLAY");
+}
+
+TEST(WindowDrawingTest, RendererSwitchPicksAPathOrRefusesABadValue) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    std::string game = TestSupport::BinaryPath("wobbledrop");
+    std::string dataDir = ::testing::TempDir() + "window_drawing_switch";
+    std::string run = "DISPLAY=" + display.name() + " " + game + " --data-dir " + dataDir +
+                      " --frames 3 --seed 1 --renderer ";
+    auto software = TestSupport::RunCommand(run + "software 2>&1");
+    // A fresh server on a busy machine may turn the first clients away.
+    for (int attempt = 0;
+         attempt < 4 && software.output.find("no display available") != std::string::npos;
+         ++attempt) {
+        usleep(300000);
+        software = TestSupport::RunCommand(run + "software 2>&1");
+    }
+    EXPECT_EQ(software.exitCode, 0) << software.output;
+    EXPECT_NE(software.output.find("Window drawing: software"), std::string::npos)
+        << software.output;
+    auto bad = TestSupport::RunCommand(run + "fast 2>&1");
+    EXPECT_NE(bad.exitCode, 0) << bad.output;
+    EXPECT_NE(bad.output.find("--renderer"), std::string::npos) << bad.output;
+}
+
+TEST(WindowDrawingTest, SoftwareGlRenderersAreKnownByName) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    const Case cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                          {"softpipe", true},
+                          {"Software Rasterizer", true},
+                          {"Google SwiftShader", true},
+                          {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                          {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Engine::Sdl::IsSoftwareGlRenderer(c.name), c.software) << c.name;
+}
+#endif

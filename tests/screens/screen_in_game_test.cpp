@@ -1,0 +1,269 @@
+// The in-game screen on the real game scene: its reaction to the dispatcher's
+// events, the booster buttons, restart, input routing to the board, and a
+// screenshot of every screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/display.h"
+#include "app/game_scene.h"
+#include "board/gameplay_events.h"
+#include "board/gameplay_user_input.h"
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "flow/player_secret.h"
+#include "framework/event_controller.h"
+#include "framework/event_dispatcher.h"
+#include "framework/event_list.h"
+#include "framework/event_tap.h"
+#include "framework/pool.h"
+#include "headless/flow_autoplay.h"
+#include "screens/in_game_widgets.h"
+#include "screens/screen_in_game.h"
+#include "screens/screen_level_lose.h"
+#include "screens/screen_level_win.h"
+#include "screens/ui_group.h"
+#include "screens/ui_spine_animation.h"
+#include "support/temp_dir.h"
+
+using namespace Tavo;
+using Features::Common::EventDispatcher;
+using Features::Common::HelperType;
+using Features::Common::ItemType;
+using Features::Common::JellyType;
+using Features::GamePlay::LevelObjective;
+namespace GP = Features::GamePlay;
+namespace G = EventList::GamePlay;
+
+namespace {
+class ScreenInGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Configure({true, 1.0 / 60.0});
+        Engine::Application::SetPersistentDataPath(m_dir.str());
+        std::string error;
+        m_canShoot = App::EnableScreenshots(error);
+        App::LoadGameScene({nullptr, /*boardLooks=*/true});
+        Engine::Runtime::RunFrames(2);
+        screen = Pool::Get<UIGroup>()->GetScreenInGame();
+        m_Tap = EventTap::Add([this](const TappedEvent& e) {
+            if (e.name == G::NEW_GAME) ++newGames;
+            if (e.name == G::USE_HELPER_BY_USER) ++helpersUsed;
+        });
+    }
+    void TearDown() override {
+        EventTap::Remove(m_Tap);
+        Engine::Runtime::ResetForTests();
+        Engine::Application::SetPersistentDataPath("");
+    }
+    void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
+    InGameTopBanner& Banner() { return *screen->inGameTopBanner; }
+    void Objectives(std::vector<LevelObjective> list, int moves) {
+        EventDispatcher::RaiseEvent(G::UPDATE_NEW_LEVEL_OBJECTIVES,
+                                    GP::UpdateNewLevelObjectives{list, moves});
+    }
+    static LevelObjective Goal(ItemType item, JellyType colour, int amount) {
+        LevelObjective o;
+        o.itemType = item;
+        o.jellyType = colour;
+        o.amount = amount;
+        return o;
+    }
+    // Plays the player's level `level` from a fresh new game.
+    void StartLevel(int level) {
+        Pool::Get<PlayerSecret>()->level = level;
+        EventController::RaiseEvent(G::NEW_GAME);
+        Engine::Runtime::RunFrames(2);
+    }
+    void Shot(const char* name) {
+        if (!m_canShoot) GTEST_SKIP() << "no drawing in this build";
+        Engine::Image img;
+        ASSERT_TRUE(Engine::Rendering::CaptureImage(img));
+        EXPECT_EQ(img.width, 540);
+        EXPECT_EQ(img.height, 1170);
+        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
+            img.WritePng(std::string(keep) + "/" + name + ".png");
+        m_last = img;
+    }
+
+    TestSupport::TempDir m_dir;
+    bool m_canShoot = false;
+    int m_Tap = 0;
+    int newGames = 0;
+    int helpersUsed = 0;
+    ScreenInGame* screen = nullptr;
+    Engine::Image m_last;
+};
+
+TEST_F(ScreenInGameTest, NewGameShowsTitleAndLocksSettingsOnLevelOne) {
+    EXPECT_EQ(screen->txtLevel->text(), "Level 1");
+    EXPECT_FALSE(screen->btnSettings->interactable());
+    StartLevel(4);
+    EXPECT_EQ(screen->txtLevel->text(), "Level 4");
+    EXPECT_TRUE(screen->btnSettings->interactable());
+}
+
+TEST_F(ScreenInGameTest, ObjectivesMovesAndMergesFollowTheDispatcher) {
+    Objectives(
+        {Goal(ItemType::Jelly, JellyType::Default, 5), Goal(ItemType::Jelly, JellyType::Default, 8),
+         Goal(ItemType::Jelly, JellyType::Color2, 3), Goal(ItemType::Frozen, JellyType::Default, 1),
+         Goal(ItemType::Jelly, JellyType::Color9, 4)},
+        12);
+    EXPECT_EQ(screen->txtMovesLeft->text(), "12");
+    EXPECT_EQ(screen->RainbowTargetLeft(), 8);  // the last any-colour objective
+    EXPECT_EQ(Banner().redTarget->targetAmount, 3);
+    EXPECT_TRUE(Banner().redTarget->gameObject()->activeSelf());
+    EXPECT_FALSE(Banner().blueTarget->gameObject()->activeSelf());
+    EXPECT_FALSE(Banner().candyTarget->gameObject()->activeSelf());
+
+    EventDispatcher::RaiseEvent(G::UPDATE_MOVE_COUNT, 11);
+    EXPECT_EQ(screen->txtMovesLeft->text(), "11");
+    EventDispatcher::RaiseEvent(G::MERGED_JELLY_BLOCKS,
+                                GP::MergedJellyBlocks{JellyType::Rainbow, 1});
+    EXPECT_EQ(screen->RainbowTargetLeft(), 7);
+    EXPECT_EQ(Banner().redTarget->targetAmount, 2);
+    EventDispatcher::RaiseEvent(G::MERGED_JELLY_BLOCKS,
+                                GP::MergedJellyBlocks{JellyType::Color2, 5});
+    EXPECT_EQ(Banner().redTarget->targetAmount, 0);  // never below 0
+    EXPECT_TRUE(Banner().redTarget->imgTargetFinish->activeSelf());
+    EventDispatcher::RaiseEvent(G::RESOLVED_FROZEN_BLOCK, 0);
+    EventDispatcher::RaiseEvent(G::RESOLVED_FROZEN_BLOCK, 0);
+    EXPECT_EQ(screen->FreezeCubeTargetLeft(), 0);
+}
+
+TEST_F(ScreenInGameTest, ResolvedItemsWhileTheScreenIsOffAreNotCounted) {
+    Objectives({Goal(ItemType::WOODEN, JellyType::Default, 2)}, 10);
+    screen->gameObject()->SetActive(false);
+    EventDispatcher::RaiseEvent(G::RESOLVED_WOODEN_BOX, 0);
+    screen->gameObject()->SetActive(true);
+    EXPECT_EQ(screen->WoodenBoxTargetLeft(), 2);
+    EventDispatcher::RaiseEvent(G::RESOLVED_WOODEN_BOX, 0);
+    EXPECT_EQ(screen->WoodenBoxTargetLeft(), 1);
+}
+
+TEST_F(ScreenInGameTest, ShuffleUsesTheBoosterOnlyWhenItsAnimationEnds) {
+    StartLevel(6);  // both boosters unlocked
+    Pool::Get<PlayerSecret>()->SetHelperShuffleAmount(1);
+    Seconds(0.6f);
+    auto* count =
+        screen->btnShuffle->btn->gameObject()->GetComponentInChildren<UITextHelperCount>(true);
+    screen->btnShuffle->btn->Click();
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->helperShuffleAmount, 0);
+    EXPECT_FALSE(screen->btnShuffle->btn->interactable());
+    EXPECT_TRUE(count->imgAds->activeSelf());
+    EXPECT_EQ(helpersUsed, 0);
+    Seconds(1.0f);
+    EXPECT_EQ(helpersUsed, 1);
+    EXPECT_FALSE(screen->shuffleSpineAnimation->gameObject()->activeSelf());
+}
+
+TEST_F(ScreenInGameTest, RainbowWithNoneLeftGrantsOneAndUsesNothing) {
+    StartLevel(6);
+    Pool::Get<PlayerSecret>()->SetHelperRainbowBlockAmount(0);
+    screen->btnRainbow->btn->Click();
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->helperRainbowBlockAmount, 1);
+    EXPECT_TRUE(screen->btnRainbow->btn->interactable());
+    EXPECT_EQ(helpersUsed, 0);
+}
+
+TEST_F(ScreenInGameTest, BoostersAreLockedBelowTheirUnlockLevel) {
+    EXPECT_TRUE(screen->btnRainbow->objLock->activeSelf());
+    EXPECT_FALSE(screen->btnRainbow->btn->gameObject()->activeSelf());
+    EXPECT_EQ(screen->btnRainbow->txtLevelUnlock->text(),
+              "Lv. " + std::to_string(screen->btnRainbow->lvlUnlock));
+}
+
+TEST_F(ScreenInGameTest, TapOnRestartRestartsAndNeverReachesTheBoard) {
+    int boardPresses = 0;
+    auto* trigger = App::FindGamePlay().userInput->eventTrigger;
+    trigger->AddListener(Engine::EventTriggerType::PointerDown,
+                         [&](const Engine::PointerEvent&) { ++boardPresses; });
+    newGames = 0;
+    Headless::FlowAutoplay::TapButton(screen->btnRestart);
+    Engine::Runtime::RunFrames(2);
+    EXPECT_EQ(newGames, 1);
+    EXPECT_EQ(boardPresses, 0);
+    // A press on the board area below the bar still reaches the board.
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Down, {270, 500});
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Up, {270, 500});
+    Engine::Runtime::RunFrames(2);
+    EXPECT_EQ(boardPresses, 1);
+}
+
+TEST_F(ScreenInGameTest, LockedScreenTakesEveryTap) {
+    screen->LockScreen();
+    newGames = 0;
+    Headless::FlowAutoplay::TapButton(screen->btnRestart);
+    Engine::Runtime::RunFrames(2);
+    EXPECT_EQ(newGames, 0);
+}
+
+TEST_F(ScreenInGameTest, EveryScreenDrawsInAScreenshot) {
+    auto colourAt = [this](int x, int y) { return m_last.At(x, y); };
+    Shot("in_game");
+    if (HasFatalFailure() || IsSkipped()) return;
+    Engine::Color bar = colourAt(270, 200);  // the top bar's purple
+    EXPECT_GT(bar.b, bar.g);
+    EventController::RaiseEvent(G::LEVEL_WIN);
+    Seconds(2.2f);
+    Shot("win");
+    Engine::Color panel = colourAt(270, 560);  // the light result panel
+    EXPECT_GT(panel.r, 0.85f);
+    EventController::RaiseEvent(G::NEW_GAME);
+    Seconds(1.0f);
+    EventController::RaiseEvent(G::LEVEL_LOSE,
+                                EventParam{{}, Features::Common::LoseType::OutOfSpace});
+    Seconds(1.0f);
+    Shot("lose");
+    EXPECT_GT(colourAt(270, 560).r, 0.85f);
+    EXPECT_EQ(Pool::Get<UIGroup>()->GetScreenLevelLose()->txtReason->text(), "Out of space!");
+}
+}  // namespace
+
+#include "board/level_controller.h"
+#include "board/looks/combo_icon.h"
+#include "engine/object_pool.h"
+#include "engine/skeleton_animation.h"
+#include "screens/group_combo.h"
+
+namespace {
+TEST_F(ScreenInGameTest, ComboBannerStartsAtThreeGroupsAndHidesWhenPlayed) {
+    GroupCombo* combo = screen->groupCombo;
+    auto shown = [combo] {
+        int n = 0;
+        for (auto* list : {&combo->doubleSkeletons, &combo->tripleSkeletons, &combo->quadSkeletons})
+            for (auto* s : *list)
+                n += s->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 2);
+    EXPECT_EQ(shown(), 0);
+    EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 5);
+    EXPECT_TRUE(combo->quadSkeletons.front()->gameObject()->activeSelf());
+    EXPECT_EQ(shown(), 1);
+    Seconds(1.5f);
+    EXPECT_EQ(shown(), 0);
+    combo->isUsingCombo = false;  // the remote switch
+    EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 4);
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(ScreenInGameTest, ComboIconsGoBackToThePoolAfterPlaying) {
+    const auto& spawner = GP::GetComboVfxSpawner();
+    ASSERT_TRUE(spawner);  // the scene with looks installs it
+    const Engine::Prefab* prefab = Features::Combo::GetPrefabComboIcon(3);
+    int parked = Engine::ObjectPool::CountInactive(*prefab);
+    spawner({1, 1, -9}, 3);
+    Seconds(0.2f);
+    EXPECT_EQ(Engine::ObjectPool::CountInactive(*prefab), parked);
+    Seconds(1.0f);
+    EXPECT_EQ(Engine::ObjectPool::CountInactive(*prefab), parked + 1);
+}
+}  // namespace
