@@ -85,7 +85,8 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
             xr = std::max(xr, x);
         }
         if (xl > xr) continue;
-        int xs = std::max(cx0, static_cast<int>(std::ceil(xl - 0.5f)));
+        int xsRow = static_cast<int>(std::ceil(xl - 0.5f));
+        int xs = std::max(cx0, xsRow);
         int xe = std::min(cx1 - 1, static_cast<int>(std::ceil(xr - 0.5f)) - 1);
         if (xs > xe) continue;
         uint8_t* row = t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(xs) * 4;
@@ -100,17 +101,17 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
             }
             continue;
         }
-        // Colour is linear along the row: start value and one step per pixel.
-        Vector2 p{xs + 0.5f, py};
+        // Colour is linear along the row. Each pixel's colour comes from the row's
+        // own start (not the clipped one) with one multiply, so a pixel gets the
+        // same value however the span is clipped: a redraw of a small rectangle
+        // matches a full redraw exactly.
+        Vector2 p{xsRow + 0.5f, py};
         float w1 = Edge(p2, p0, p) * inv, w2 = Edge(p0, p1, p) * inv, w0 = 1.0f - w1 - w2;
         Rgba c{c0.r * w0 + c1.r * w1 + c2.r * w2, c0.g * w0 + c1.g * w1 + c2.g * w2,
                c0.b * w0 + c1.b * w1 + c2.b * w2, c0.a * w0 + c1.a * w1 + c2.a * w2};
         for (int x = 0; x < n; ++x, row += 4) {
-            Put(row, c);
-            c.r += step.r;
-            c.g += step.g;
-            c.b += step.b;
-            c.a += step.a;
+            float k = static_cast<float>(xs - xsRow + x);
+            Put(row, {c.r + step.r * k, c.g + step.g * k, c.b + step.b * k, c.a + step.a * k});
         }
     }
 }

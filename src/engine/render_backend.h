@@ -99,6 +99,10 @@ public:
     virtual void PollInput(std::vector<RawInputEvent>& out) = 0;
     // False for back ends that draw nothing, so the frame skips building geometry.
     virtual bool Draws() const { return true; }
+    // True when the image persists from one frame to the next and every draw is
+    // exact within any clip rectangle (memory frames): a frame may then skip
+    // BeginFrame and redraw only the rectangles that changed.
+    virtual bool KeepsFrame() const { return false; }
 };
 
 class NullRenderBackend final : public RenderBackend {

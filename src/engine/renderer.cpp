@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -28,6 +29,49 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 }  // namespace
+
+// ---- LookHash, RenderCache ----
+
+LookHash& LookHash::Add(uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        m_value ^= (v >> (8 * i)) & 0xffu;
+        m_value *= 1099511628211ull;
+    }
+    return *this;
+}
+
+LookHash& LookHash::Add(float v) {
+    uint32_t bits = 0;
+    if (v == 0.0f) v = 0.0f;  // -0 and +0 draw the same
+    std::memcpy(&bits, &v, sizeof bits);
+    return Add(static_cast<uint64_t>(bits));
+}
+
+LookHash& LookHash::Add(int v) {
+    return Add(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+}
+
+LookHash& LookHash::Add(const std::string& text) {
+    for (unsigned char c : text) {
+        m_value ^= c;
+        m_value *= 1099511628211ull;
+    }
+    return Add(static_cast<uint64_t>(text.size()));
+}
+
+LookHash& LookHash::Add(const Transform& t) {
+    Quaternion r = t.rotation();
+    return Add(t.position()).Add(t.lossyScale()).Add(r.x).Add(r.y).Add(r.z).Add(r.w);
+}
+
+void RenderCache::Clear() {
+    key = 0;
+    stamp = 0;
+    vertices.clear();
+    indices.clear();
+    texts.clear();
+    x0 = y0 = x1 = y1 = 0;
+}
 
 // ---- RenderContext ----
 
@@ -72,8 +116,10 @@ void RenderContext::DrawWorldMesh(const Mesh& mesh, Color tint) {
 void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale,
                          bool hasTransform, Color tint) {
     if (mesh.empty() || tint.a <= 0.0f) return;
-    if (m_vertices.size() + mesh.vertices.size() > kFlushVertices) Flush();
-    int base = static_cast<int>(m_vertices.size());
+    std::vector<Vertex>& vertices = m_capture ? m_capture->vertices : m_vertices;
+    std::vector<int>& indices = m_capture ? m_capture->indices : m_indices;
+    if (!m_capture && m_vertices.size() + mesh.vertices.size() > kFlushVertices) Flush();
+    int base = static_cast<int>(vertices.size());
     bool rotated = !(rot == Quaternion::identity());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         Vector3 v = mesh.vertices[i];
@@ -83,16 +129,49 @@ void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 
             v += pos;
         }
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-        m_vertices.push_back({ToPixels(v), Multiply(c, tint)});
+        vertices.push_back({ToPixels(v), Multiply(c, tint)});
     }
     for (int t : mesh.triangles)
-        m_indices.push_back(base + t);
+        indices.push_back(base + t);
+}
+
+void RenderContext::BeginCapture(RenderCache* cache) {
+    Flush();
+    m_capture = cache;
+}
+
+void RenderContext::EndCapture() {
+    m_capture = nullptr;
+}
+
+void RenderContext::Replay(const RenderCache& cache) {
+    size_t done = 0;
+    int base = -1;  // where the cache's vertices start in the batch (-1: not there)
+    auto append = [&](size_t upTo) {
+        if (upTo <= done) return;
+        if (base < 0) {
+            if (m_vertices.size() + cache.vertices.size() > kFlushVertices) Flush();
+            base = static_cast<int>(m_vertices.size());
+            m_vertices.insert(m_vertices.end(), cache.vertices.begin(), cache.vertices.end());
+        }
+        for (size_t i = done; i < upTo; ++i)
+            m_indices.push_back(base + cache.indices[i]);
+        done = upTo;
+    };
+    // Texts interleave with the meshes as they were drawn.
+    for (const RenderCache::Text& t : cache.texts) {
+        append(t.indexCount);
+        Flush();
+        base = -1;
+        m_backend.DrawText(t.draw);
+        ++m_drawCalls;
+    }
+    append(cache.indices.size());
 }
 
 void RenderContext::DrawText(const std::string& text, Vector3 position, float worldHeight,
                              Color color, TextAlign align, bool bold) {
     if (text.empty() || color.a <= 0.0f) return;
-    Flush();
     TextDraw draw;
     draw.text = text;
     draw.position = ToPixels(position);
@@ -101,6 +180,11 @@ void RenderContext::DrawText(const std::string& text, Vector3 position, float wo
     draw.align = align;
     draw.bold = bold;
     if (draw.pixelHeight < 1.0f) return;
+    if (m_capture) {
+        m_capture->texts.push_back({m_capture->indices.size(), std::move(draw)});
+        return;
+    }
+    Flush();
     m_backend.DrawText(draw);
     ++m_drawCalls;
 }
@@ -126,6 +210,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    Rendering::Internal::Forget(*this);
     auto& all = Registry();
     auto it = std::find(all.begin(), all.end(), this);
     if (it != all.end()) all.erase(it);
@@ -168,6 +253,30 @@ Color MeshRenderer::color() const {
 
 void MeshRenderer::SetColor(Color color) {
     m_color = color;
+}
+
+uint64_t MeshRenderer::LookKey() const {
+    return LookHash().Add(m_mesh.get()).Add(*transform()).Add(color()).value();
+}
+
+uint64_t SpriteRenderer::LookKey() const {
+    return LookHash()
+        .Add(m_sprite.get())
+        .Add(m_sprite ? m_sprite->mesh.get() : nullptr)
+        .Add(*transform())
+        .Add(m_color)
+        .Add(static_cast<int>(m_flipX) * 2 + static_cast<int>(m_flipY))
+        .value();
+}
+
+uint64_t TextRenderer::LookKey() const {
+    return LookHash()
+        .Add(m_text)
+        .Add(m_size)
+        .Add(m_color)
+        .Add(static_cast<int>(m_align) * 2 + static_cast<int>(m_bold))
+        .Add(*transform())
+        .value();
 }
 
 void MeshRenderer::Render(RenderContext& context) {

@@ -8,6 +8,7 @@
 // Draw order (see rendering.h): sorting order ascending, then world depth with
 // larger z further back (drawn first), then creation order.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,48 @@ namespace Engine {
 
 class Camera;
 class Transform;
+
+// Builds a renderer's look key: every value its drawing reads goes in.
+class LookHash {
+public:
+    LookHash& Add(float v);
+    LookHash& Add(int v);
+    LookHash& Add(uint64_t v);
+    LookHash& Add(const void* p) {
+        return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)));
+    }
+    LookHash& Add(Vector2 v) { return Add(v.x).Add(v.y); }
+    LookHash& Add(Vector3 v) { return Add(v.x).Add(v.y).Add(v.z); }
+    LookHash& Add(Color c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
+    LookHash& Add(const std::string& text);
+    // The transform's world position, rotation and scale.
+    LookHash& Add(const Transform& t);
+    // Never 0 (0 means "no key").
+    uint64_t value() const { return m_value ? m_value : 1; }
+
+private:
+    uint64_t m_value = 1469598103934665603ull;
+};
+
+// What a renderer drew last, in drawable pixels, kept so that a frame can reuse it
+// while the renderer's look key stays the same (see Rendering).
+struct RenderCache {
+    uint64_t key = 0;
+    uint64_t stamp = 0;  // the camera and view it was drawn for (0: none)
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    struct Text {
+        size_t indexCount;  // drawn after this many indices
+        TextDraw draw;
+    };
+    std::vector<Text> texts;
+    // Pixels it covers (x1, y1 exclusive); empty when x1 <= x0.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int lastOrder = -1;      // its place in the last retained frame's draw order
+    uint64_t lastFrame = 0;  // the last retained frame that drew it
+    void Clear();
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
 
 class RenderContext {
 public:
@@ -45,6 +88,11 @@ public:
                   TextAlign align = TextAlign::Center, bool bold = false);
     // Sends the batched triangles to the back end (text and the frame end call it).
     void Flush();
+    // While capturing, meshes and texts go into `cache` instead of the back end.
+    void BeginCapture(RenderCache* cache);
+    void EndCapture();
+    // Draws what a cache holds, in its order.
+    void Replay(const RenderCache& cache);
 
     int drawCalls() const { return m_drawCalls; }
     int triangles() const { return m_triangles; }
@@ -60,6 +108,7 @@ private:
     Vector2 m_camPos;
     std::vector<Vertex> m_vertices;
     std::vector<int> m_indices;
+    RenderCache* m_capture = nullptr;
     int m_drawCalls = 0;
     int m_triangles = 0;
 };
@@ -96,6 +145,11 @@ public:
 
     // Contract: called once per frame and camera while visible; appends geometry.
     virtual void Render(RenderContext& context) = 0;
+    // Contract: a value that changes whenever what Render would draw changes (for
+    // the same camera); while it stays the same, frames reuse the last drawing and
+    // redraw nothing there. 0 (the default): the drawing may change any frame.
+    virtual uint64_t LookKey() const { return 0; }
+    RenderCache& renderCache() { return m_cache; }
 
     // Every live renderer, in creation order.
     static const std::vector<Renderer*>& All();
@@ -107,6 +161,7 @@ private:
     bool m_hasFixedDepth = false;
     MaterialPtr m_sharedMaterial;
     MaterialPtr m_ownMaterial;
+    RenderCache m_cache;
 };
 
 class MeshRenderer : public Renderer {
@@ -117,6 +172,8 @@ public:
     Color color() const;
     void SetColor(Color color);
     void Render(RenderContext& context) override;
+    // Contract: the mesh, the transform and the colour.
+    uint64_t LookKey() const override;
 
 private:
     MeshPtr m_mesh;
@@ -140,6 +197,8 @@ public:
     bool flipY() const { return m_flipY; }
     void SetFlipY(bool flip) { m_flipY = flip; }
     void Render(RenderContext& context) override;
+    // Contract: the sprite, the flips, the transform and the colour.
+    uint64_t LookKey() const override;
 
 private:
     SpritePtr m_sprite;
@@ -162,6 +221,8 @@ public:
     bool bold() const { return m_bold; }
     void SetBold(bool bold) { m_bold = bold; }
     void Render(RenderContext& context) override;
+    // Contract: the text, its style and the transform.
+    uint64_t LookKey() const override;
 
 private:
     std::string m_text;

@@ -24,6 +24,20 @@ struct RenderState {
     Rendering::OffscreenFactory offscreenFactory;
     std::unique_ptr<RenderBackend> offscreen;  // cached for screenshots
     std::vector<RawInputEvent> raw;
+    // Retained drawing.
+    bool retained = true;
+    uint64_t frame = 0;      // retained frames drawn
+    uint64_t lastStamp = 0;  // view and back end of the last retained frame (0: none)
+    const RenderBackend* lastBackend = nullptr;
+    std::vector<Renderer*> lastDrawn;  // what the last retained frame drew
+    std::vector<Renderer*> drawn;
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> dirty;
+    std::vector<Box> forgotten;  // boxes of renderers gone since the last frame
+    std::vector<uint8_t> tiles;
+    std::vector<Box> rects;
 };
 RenderState& S() {
     static RenderState s;
@@ -111,6 +125,224 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
     backend.SetClipRect(0, 0, 0, 0);
 }
 
+// ---- retained drawing ----
+constexpr int kTile = 32;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& v : c.vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    for (const RenderCache::Text& t : c.texts) {
+        Vector2 size = backend.MeasureText(t.draw.text, t.draw.pixelHeight, t.draw.bold);
+        float left = t.draw.position.x - (t.draw.align == TextAlign::Center  ? size.x * 0.5f
+                                          : t.draw.align == TextAlign::Right ? size.x
+                                                                             : 0.0f);
+        float top = t.draw.verticalCenter ? t.draw.position.y - size.y * 0.5f : t.draw.position.y;
+        x0 = std::min(x0, left);
+        y0 = std::min(y0, top);
+        x1 = std::max(x1, left + size.x);
+        y1 = std::max(y1, top + size.y);
+    }
+    if (!(x1 >= x0) || !(y1 >= y0)) {
+        c.x0 = c.y0 = c.x1 = c.y1 = 0;
+        return;
+    }
+    // A pixel of margin: sampling at pixel centres never reaches past it.
+    auto clampi = [](float v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    c.x0 = clampi(std::floor(x0) - 1, view.x, view.x + view.width);
+    c.y0 = clampi(std::floor(y0) - 1, view.y, view.y + view.height);
+    c.x1 = clampi(std::ceil(x1) + 2, view.x, view.x + view.width);
+    c.y1 = clampi(std::ceil(y1) + 2, view.y, view.y + view.height);
+}
+
+void MarkDirty(const RenderCache& c) {
+    if (!c.empty()) S().dirty.push_back({c.x0, c.y0, c.x1, c.y1});
+}
+
+// Dirty boxes -> a few rectangles along a grid of tiles (runs of dirty tiles per
+// row, joined with the row below when they span the same columns).
+long MergeDirty(const ViewRect& view) {
+    RenderState& s = S();
+    int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
+    s.tiles.assign(static_cast<size_t>(cols) * rows, 0);
+    for (const RenderState::Box& b : s.dirty) {
+        int tx0 = std::max(0, (b.x0 - view.x) / kTile), ty0 = std::max(0, (b.y0 - view.y) / kTile);
+        int tx1 = std::min(cols - 1, (b.x1 - 1 - view.x) / kTile);
+        int ty1 = std::min(rows - 1, (b.y1 - 1 - view.y) / kTile);
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx)
+                s.tiles[static_cast<size_t>(ty) * cols + tx] = 1;
+    }
+    s.rects.clear();
+    size_t rowStart = 0;  // first rectangle of the previous row
+    long area = 0;
+    for (int ty = 0; ty < rows; ++ty) {
+        size_t thisRow = s.rects.size();
+        for (int tx = 0; tx < cols;) {
+            if (!s.tiles[static_cast<size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
+            int start = tx;
+            while (tx < cols && s.tiles[static_cast<size_t>(ty) * cols + tx])
+                ++tx;
+            RenderState::Box r{view.x + start * kTile, view.y + ty * kTile,
+                               std::min(view.x + view.width, view.x + tx * kTile),
+                               std::min(view.y + view.height, view.y + (ty + 1) * kTile)};
+            area += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+            bool joined = false;
+            for (size_t k = rowStart; k < thisRow; ++k)
+                if (s.rects[k].x0 == r.x0 && s.rects[k].x1 == r.x1 && s.rects[k].y1 == r.y0) {
+                    s.rects[k].y1 = r.y1;
+                    joined = true;
+                    break;
+                }
+            if (!joined) s.rects.push_back(r);
+        }
+        // Rectangles that grew into this row stay reachable for the next one.
+        rowStart = 0;
+    }
+    return area;
+}
+
+void DrawBackground(RenderBackend& backend, const Camera& cam, const ViewRect& view) {
+    if (!cam.clearsBackground()) return;
+    Color c = cam.backgroundColor();
+    float x0 = static_cast<float>(view.x), y0 = static_cast<float>(view.y);
+    float x1 = x0 + view.width, y1 = y0 + view.height;
+    Vertex v[4] = {{{x0, y0}, c}, {{x1, y0}, c}, {{x1, y1}, c}, {{x0, y1}, c}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    backend.DrawMesh(v, 4, idx, 6);
+}
+
+void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stats) {
+    RenderState& s = S();
+    static thread_local std::vector<Camera*> cameras;
+    static thread_local std::vector<std::vector<Renderer*>> orders;
+    cameras.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    for (size_t k = 1; k < cameras.size(); ++k)
+        for (size_t m = k; m > 0 && cameras[m]->depth() < cameras[m - 1]->depth(); --m)
+            std::swap(cameras[m], cameras[m - 1]);
+    if (orders.size() < cameras.size()) orders.resize(cameras.size());
+
+    Vector2Int size = backend.DrawableSize();
+    uint64_t viewStamp = Mix(Mix(Mix(reinterpret_cast<uintptr_t>(&backend), view.x), view.y),
+                             Mix(Mix(view.width, view.height), Mix(size.x, size.y)));
+    uint64_t frameStamp = viewStamp;
+    for (Camera* cam : cameras) {
+        Vector3 p = cam->transform()->position();
+        frameStamp = Mix(frameStamp, LookHash()
+                                         .Add(static_cast<const void*>(cam))
+                                         .Add(p)
+                                         .Add(cam->orthographicSize())
+                                         .Add(cam->backgroundColor())
+                                         .Add(static_cast<int>(cam->clearsBackground()))
+                                         .Add(static_cast<uint64_t>(cam->cullingMask()))
+                                         .value());
+    }
+    bool full = !backend.KeepsFrame() || s.lastStamp != frameStamp || s.lastBackend != &backend;
+    ++s.frame;
+    s.dirty.clear();
+    s.drawn.clear();
+    bool hasText = false;
+    int order = 0;
+    int runningMax = -1;
+    // Bring every visible renderer's drawing up to date; note where pixels change.
+    for (size_t ci = 0; ci < cameras.size(); ++ci) {
+        Camera& cam = *cameras[ci];
+        RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
+                          static_cast<float>(view.width), static_cast<float>(view.height));
+        uint64_t stamp = Mix(frameStamp, ci + 1);
+        Rendering::DrawOrder(cam, orders[ci]);
+        for (Renderer* r : orders[ci]) {
+            RenderCache& c = r->renderCache();
+            uint64_t key = r->LookKey();
+            bool wasDrawn = c.lastFrame + 1 == s.frame;
+            if (key == 0 || c.key != key || c.stamp != stamp) {
+                if (wasDrawn) MarkDirty(c);
+                c.Clear();
+                ctx.BeginCapture(&c);
+                r->Render(ctx);
+                ctx.EndCapture();
+                c.key = key;
+                c.stamp = stamp;
+                ComputeBox(c, backend, view);
+                MarkDirty(c);
+                ++stats.rebuilt;
+            } else if (!wasDrawn) {
+                MarkDirty(c);
+            }
+            // Drawn in another order than last frame: its overlaps change.
+            if (wasDrawn) {
+                if (c.lastOrder < runningMax) MarkDirty(c);
+                runningMax = std::max(runningMax, c.lastOrder);
+            }
+            c.lastOrder = order++;
+            c.lastFrame = s.frame;
+            if (!c.texts.empty()) hasText = true;
+            s.drawn.push_back(r);
+            ++stats.renderers;
+        }
+    }
+    for (Renderer* r : s.lastDrawn)
+        if (r->renderCache().lastFrame != s.frame) MarkDirty(r->renderCache());
+    s.dirty.insert(s.dirty.end(), s.forgotten.begin(), s.forgotten.end());
+    s.forgotten.clear();
+    s.lastDrawn.swap(s.drawn);
+    s.lastStamp = frameStamp;
+    s.lastBackend = &backend;
+
+    auto drawAll = [&](const RenderState::Box& clip) {
+        backend.SetClipRect(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+        for (size_t ci = 0; ci < cameras.size(); ++ci) {
+            Camera& cam = *cameras[ci];
+            RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
+                              static_cast<float>(view.width), static_cast<float>(view.height));
+            DrawBackground(backend, cam, view);
+            for (Renderer* r : orders[ci]) {
+                const RenderCache& c = r->renderCache();
+                if (c.empty() || c.x1 <= clip.x0 || c.x0 >= clip.x1 || c.y1 <= clip.y0 ||
+                    c.y0 >= clip.y1)
+                    continue;
+                ctx.Replay(c);
+            }
+            ctx.Flush();
+            stats.drawCalls += ctx.drawCalls();
+            stats.triangles += ctx.triangles();
+        }
+        stats.redrawnPixels += static_cast<long>(clip.x1 - clip.x0) * (clip.y1 - clip.y0);
+    };
+    const RenderState::Box whole{view.x, view.y, view.x + view.width, view.y + view.height};
+    long viewArea = static_cast<long>(view.width) * view.height;
+    // Texts are drawn whole (they cannot be clipped to the grid exactly): a frame
+    // with text is drawn whole too.
+    if (!full && !hasText) {
+        long area = MergeDirty(view);
+        if (area * 10 < viewArea * 7) {
+            for (const RenderState::Box& r : s.rects)
+                drawAll(r);
+            backend.SetClipRect(0, 0, 0, 0);
+            return;
+        }
+    }
+    backend.BeginFrame(s.letterbox);
+    drawAll(whole);
+    backend.SetClipRect(0, 0, 0, 0);
+}
+
 void RenderSystem() {
     if (!S().backend->Draws()) return;
     Rendering::RenderFrame();
@@ -131,6 +363,8 @@ void Rendering::SetBackend(std::unique_ptr<RenderBackend> backend) {
     RenderState& s = S();
     s.backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
     s.stats = {};
+    s.lastStamp = 0;  // a new back end starts with a whole frame
+    s.lastBackend = nullptr;
 }
 
 RenderBackend& Rendering::backend() {
@@ -216,8 +450,14 @@ void Rendering::RenderFrame() {
         UpdateView();
     FrameStats stats;
     stats.framesPresented = s.stats.framesPresented;
-    backend.BeginFrame(s.letterbox);
-    DrawCameras(backend, s.view, stats);
+    if (s.retained) {
+        DrawRetained(backend, s.view, stats);
+    } else {
+        s.lastStamp = 0;  // the next retained frame starts whole
+        backend.BeginFrame(s.letterbox);
+        DrawCameras(backend, s.view, stats);
+        stats.redrawnPixels = static_cast<long>(s.view.width) * s.view.height;
+    }
     backend.EndFrame();
     stats.framesPresented++;
     s.stats = stats;
@@ -259,6 +499,16 @@ bool Rendering::CaptureImage(Image& out) {
     return true;
 }
 
+bool Rendering::DrawWholeInto(RenderBackend& backend, Image& out) {
+    RenderState& s = S();
+    FrameStats ignored;
+    ViewRect view = LayoutView(backend.DrawableSize(), s.aspect);
+    backend.BeginFrame(s.letterbox);
+    DrawCameras(backend, view, ignored);
+    backend.EndFrame();
+    return backend.ReadPixels(out);
+}
+
 bool Rendering::SaveScreenshot(const std::string& path) {
     Image image;
     if (!CaptureImage(image)) return false;
@@ -274,12 +524,34 @@ bool Rendering::HasOffscreenFactory() {
     return static_cast<bool>(S().offscreenFactory);
 }
 
+void Rendering::SetRetainedDrawing(bool on) {
+    S().retained = on;
+    S().lastStamp = 0;
+}
+
+bool Rendering::retainedDrawing() {
+    return S().retained;
+}
+
+void Rendering::Internal::Forget(Renderer& renderer) {
+    RenderState& s = S();
+    RenderCache& c = renderer.renderCache();
+    if (c.lastFrame != 0 && c.lastFrame == s.frame && !c.empty())
+        s.forgotten.push_back({c.x0, c.y0, c.x1, c.y1});
+    std::erase(s.lastDrawn, &renderer);
+}
+
 FrameStats Rendering::lastFrameStats() {
     return S().stats;
 }
 
 void Rendering::Reset() {
     RenderState& s = S();
+    s.lastStamp = 0;
+    s.lastBackend = nullptr;
+    s.lastDrawn.clear();
+    s.forgotten.clear();
+    s.retained = true;
     s.backend = std::make_unique<NullRenderBackend>();
     s.offscreen.reset();
     s.aspect = 9.0f / 19.5f;

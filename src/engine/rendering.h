@@ -21,10 +21,12 @@ class Camera;
 class Renderer;
 
 struct FrameStats {
-    int renderers = 0;  // drawn in the last frame
+    int renderers = 0;  // visible in the last frame
     int drawCalls = 0;  // batches sent to the back end
     int triangles = 0;
     int framesPresented = 0;  // since the back end was installed
+    int rebuilt = 0;          // renderers whose look changed (drawn afresh)
+    long redrawnPixels = 0;   // pixels the last frame drew again
 };
 
 // The game view inside the drawable area, in drawable pixels.
@@ -54,8 +56,13 @@ public:
     // Colour of the bars around the letterboxed view.
     static void SetLetterboxColor(Color color);
 
-    // Draws every active camera into the back end and presents the frame.
+    // Draws every active camera into the back end and presents the frame. With
+    // retained drawing (the default) a renderer's drawing is kept while its look
+    // key stays the same, and on back ends that keep their frame only the
+    // rectangles where something changed are drawn again.
     static void RenderFrame();
+    static void SetRetainedDrawing(bool on);
+    static bool retainedDrawing();
     // The renderers a camera draws, in draw order (first drawn first).
     static std::vector<Renderer*> DrawOrder(const Camera& camera);
     // The same into `out` (reusing its storage: the frame calls this every frame).
@@ -67,11 +74,19 @@ public:
     static bool SaveScreenshot(const std::string& path);
     // Draws the current scene into an image (see SaveScreenshot).
     static bool CaptureImage(Image& out);
+    // Draws the current scene whole (nothing kept from earlier frames) into another
+    // back end whose window is open, and reads it back: the reference that kept
+    // drawing is compared with.
+    static bool DrawWholeInto(RenderBackend& backend, Image& out);
     using OffscreenFactory = std::function<std::unique_ptr<RenderBackend>(int width, int height)>;
     static void SetOffscreenFactory(OffscreenFactory factory);
     static bool HasOffscreenFactory();
 
     static FrameStats lastFrameStats();
+    struct Internal {
+        // A renderer going away: what it drew must be drawn over.
+        static void Forget(Renderer& renderer);
+    };
     // Called by ResetForTests: null back end, default view.
     static void Reset();
 };

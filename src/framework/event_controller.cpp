@@ -1,7 +1,9 @@
 #include "framework/event_controller.h"
+
 #include "framework/event_tap.h"
 
 #include "engine/application.h"
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -9,6 +11,7 @@
 #include "framework/consent_gate.h"
 #include "framework/controllers.h"
 #include "framework/registration.h"
+#include "framework/shared_camera.h"
 
 namespace Tavo {
 
@@ -173,7 +176,10 @@ void EventController::InitFromAwake() {
     m_IsInitialised = true;
 
     if (Engine::Application::isEditor()) Engine::Debug::SetFilterLevel(Engine::LogType::Log);
-    // The shared main camera is recorded here once the rendering front end has one.
+    // Cameras made in the same scene build are enabled only when the build has
+    // delivered its hooks: record the main camera then.
+    Engine::ActivationBatch::AfterDelivery(
+        [] { SharedCamera::RecordMain(Engine::Camera::main()); });
     Engine::Application::SetTargetFrameRate(60);
 
     Forward(m_AwakeEvents, [](IEventAwake* p) { p->BehaviourAwake(); });

@@ -14,9 +14,7 @@
 //
 // Shortcuts still to come, with their types:
 //   Services   -> Controllers::Get<ServicesController>()   (services hub)
-//   Game       -> Pool::Get<Game>()                        (game-state record)
 //   GamePlay   -> Pool::Get<GamePlayGroup>()               (gameplay group)
-//   PlayerData -> Pool::Get<PlayerSecret>()                (player record)
 //   UI         -> Pool::Get<UIGroup>()                     (UI group)
 // and on BaseGameBehaviour only:
 //   Effect     -> Pool::Get<EffectGroup>()                 (effect group)
@@ -27,6 +25,8 @@
 namespace Tavo {
 
 class GameConfig;
+class Game;
+class PlayerSecret;
 namespace Features::GamePlay {
 class Grid;
 }
@@ -35,6 +35,16 @@ struct GameShortcuts {
     // The root configuration (set by the data controller).
     template <class T = ::Tavo::GameConfig>
     static T* Config() {
+        return Pool::Get<T>();
+    }
+    // The per-run game-state record (replaced when an A/B variant is applied).
+    template <class T = ::Tavo::Game>
+    static T* Game() {
+        return Pool::Get<T>();
+    }
+    // The player record (published by the data controller at awake).
+    template <class T = ::Tavo::PlayerSecret>
+    static T* PlayerData() {
         return Pool::Get<T>();
     }
 };

@@ -42,11 +42,13 @@ public:
     }
 
     // Stores `obj` under the runtime type `type`, which must be the object's own most
-    // derived type (a screen registering itself as what it really is).
+    // derived type (a screen registering itself as what it really is). A null `obj`
+    // is stored too: Get of that type then answers null (and creates nothing) until
+    // something else is set.
     template <class T>
     static void Set(const std::type_info& type, T* obj) {
         if (!obj) {
-            Engine::Debug::LogError("Cannot set null object to Pool");
+            Store(type, CachedRef::BorrowAs(type, nullptr, 0));
             return;
         }
         void* target = obj;

@@ -4,9 +4,8 @@
 // each sub-configuration, and is read-only afterwards.
 //
 // The sub-configurations of other parts of the game (materials, particles, the
-// prefab table, the home screen, the coin shop, combos) are declared here and stay
-// null until those parts add their records and loaders; their file names are
-// already kept in `files`.
+// prefab table, the home screen, the coin shop, combos) stay null until those parts
+// add their records and loaders; their file names are already kept in `files`.
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/json_record.h"
+#include "framework/base_config.h"
 #include "level_data/custom_level_config.h"
 #include "level_data/gameplay_config.h"
 #include "level_data/original_level_config.h"
@@ -58,7 +58,7 @@ struct GameConfigFiles {
     }
 };
 
-class GameConfig {
+class GameConfig : public BaseConfig {
 public:
     std::shared_ptr<Features::GamePlay::GridConfig> gridConfig;
     std::shared_ptr<Features::GamePlay::GameplayConfig> gameplayConfig;

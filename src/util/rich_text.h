@@ -5,6 +5,8 @@
 //     -> "<b><color=red>abc</color></b>"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class FormattedStringBuilder {
@@ -30,36 +32,132 @@ private:
     std::vector<std::string> closingTagsStack;
 };
 
-// Each takes a plain text (wrapped in a new builder) or a builder (extended).
+// Each takes a builder, which it extends and returns (the same builder when given
+// one by name), or a plain text, which it first wraps in a new builder.
 class RichTextExtensions {
 public:
     using Builder = FormattedStringBuilder;
 
-    static Builder Size(Builder b, int size);
-    static Builder Bold(Builder b);
-    static Builder Italic(Builder b);
-    static Builder Color(Builder b, const std::string& colour);
+    template <class B>
+    static decltype(auto) Size(B&& b, int size) {
+        return Extend(std::forward<B>(b), "<size=" + std::to_string(size) + ">", "</size>");
+    }
+    template <class B>
+    static decltype(auto) Bold(B&& b) {
+        return Extend(std::forward<B>(b), "<b>", "</b>");
+    }
+    template <class B>
+    static decltype(auto) Italic(B&& b) {
+        return Extend(std::forward<B>(b), "<i>", "</i>");
+    }
+    template <class B>
+    static decltype(auto) Color(B&& b, const std::string& colour) {
+        return Extend(std::forward<B>(b), "<color=" + colour + ">", "</color>");
+    }
 
-    static Builder Aqua(Builder b) { return Color(std::move(b), "aqua"); }
-    static Builder Black(Builder b) { return Color(std::move(b), "black"); }
-    static Builder Blue(Builder b) { return Color(std::move(b), "blue"); }
-    static Builder Brown(Builder b) { return Color(std::move(b), "brown"); }
-    static Builder Cyan(Builder b) { return Color(std::move(b), "cyan"); }
-    static Builder DarkBlue(Builder b) { return Color(std::move(b), "darkblue"); }
-    static Builder Fuchsia(Builder b) { return Color(std::move(b), "fuchsia"); }
-    static Builder Green(Builder b) { return Color(std::move(b), "green"); }
-    static Builder Grey(Builder b) { return Color(std::move(b), "grey"); }
-    static Builder LightBlue(Builder b) { return Color(std::move(b), "lightblue"); }
-    static Builder Lime(Builder b) { return Color(std::move(b), "lime"); }
-    static Builder Magenta(Builder b) { return Color(std::move(b), "magenta"); }
-    static Builder Maroon(Builder b) { return Color(std::move(b), "maroon"); }
-    static Builder Navy(Builder b) { return Color(std::move(b), "navy"); }
-    static Builder Olive(Builder b) { return Color(std::move(b), "olive"); }
-    static Builder Orange(Builder b) { return Color(std::move(b), "orange"); }
-    static Builder Purple(Builder b) { return Color(std::move(b), "purple"); }
-    static Builder Red(Builder b) { return Color(std::move(b), "red"); }
-    static Builder Silver(Builder b) { return Color(std::move(b), "silver"); }
-    static Builder Teal(Builder b) { return Color(std::move(b), "teal"); }
-    static Builder White(Builder b) { return Color(std::move(b), "white"); }
-    static Builder Yellow(Builder b) { return Color(std::move(b), "yellow"); }
+    template <class B>
+    static decltype(auto) Aqua(B&& b) {
+        return Color(std::forward<B>(b), "aqua");
+    }
+    template <class B>
+    static decltype(auto) Black(B&& b) {
+        return Color(std::forward<B>(b), "black");
+    }
+    template <class B>
+    static decltype(auto) Blue(B&& b) {
+        return Color(std::forward<B>(b), "blue");
+    }
+    template <class B>
+    static decltype(auto) Brown(B&& b) {
+        return Color(std::forward<B>(b), "brown");
+    }
+    template <class B>
+    static decltype(auto) Cyan(B&& b) {
+        return Color(std::forward<B>(b), "cyan");
+    }
+    template <class B>
+    static decltype(auto) DarkBlue(B&& b) {
+        return Color(std::forward<B>(b), "darkblue");
+    }
+    template <class B>
+    static decltype(auto) Fuchsia(B&& b) {
+        return Color(std::forward<B>(b), "fuchsia");
+    }
+    template <class B>
+    static decltype(auto) Green(B&& b) {
+        return Color(std::forward<B>(b), "green");
+    }
+    template <class B>
+    static decltype(auto) Grey(B&& b) {
+        return Color(std::forward<B>(b), "grey");
+    }
+    template <class B>
+    static decltype(auto) LightBlue(B&& b) {
+        return Color(std::forward<B>(b), "lightblue");
+    }
+    template <class B>
+    static decltype(auto) Lime(B&& b) {
+        return Color(std::forward<B>(b), "lime");
+    }
+    template <class B>
+    static decltype(auto) Magenta(B&& b) {
+        return Color(std::forward<B>(b), "magenta");
+    }
+    template <class B>
+    static decltype(auto) Maroon(B&& b) {
+        return Color(std::forward<B>(b), "maroon");
+    }
+    template <class B>
+    static decltype(auto) Navy(B&& b) {
+        return Color(std::forward<B>(b), "navy");
+    }
+    template <class B>
+    static decltype(auto) Olive(B&& b) {
+        return Color(std::forward<B>(b), "olive");
+    }
+    template <class B>
+    static decltype(auto) Orange(B&& b) {
+        return Color(std::forward<B>(b), "orange");
+    }
+    template <class B>
+    static decltype(auto) Purple(B&& b) {
+        return Color(std::forward<B>(b), "purple");
+    }
+    template <class B>
+    static decltype(auto) Red(B&& b) {
+        return Color(std::forward<B>(b), "red");
+    }
+    template <class B>
+    static decltype(auto) Silver(B&& b) {
+        return Color(std::forward<B>(b), "silver");
+    }
+    template <class B>
+    static decltype(auto) Teal(B&& b) {
+        return Color(std::forward<B>(b), "teal");
+    }
+    template <class B>
+    static decltype(auto) White(B&& b) {
+        return Color(std::forward<B>(b), "white");
+    }
+    template <class B>
+    static decltype(auto) Yellow(B&& b) {
+        return Color(std::forward<B>(b), "yellow");
+    }
+
+private:
+    // A builder given by name is extended in place and returned by reference; a
+    // temporary builder is extended and handed back; a text is wrapped first.
+    template <class B>
+    static decltype(auto) Extend(B&& b, const std::string& open, const std::string& close) {
+        if constexpr (std::is_same_v<B, Builder&>) {
+            b.Append(open);
+            b.PushToEnd(close);
+            return (b);
+        } else {
+            Builder out(std::forward<B>(b));
+            out.Append(open);
+            out.PushToEnd(close);
+            return out;
+        }
+    }
 };

@@ -19,6 +19,7 @@
 #include "flow/data_controller.h"
 #include "framework/controllers.h"
 #include "framework/event_controller.h"
+#include "framework/shared_camera.h"
 #include "headless/headless_level.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,7 @@ TEST_F(GameSceneTest, TheSceneHoldsTheControllersAndTheWholeBoard) {
     EXPECT_EQ(PathOf(p.root), "Groups/GamePlay");
     ASSERT_NE(p.camera, nullptr);
     EXPECT_EQ(Engine::Camera::main(), p.camera) << "screen points go through the board camera";
+    EXPECT_EQ(Tavo::SharedCamera::Main(), p.camera) << "recorded at start-up";
     ASSERT_NE(p.levelController, nullptr);
     EXPECT_EQ(p.levelController->userInput, p.userInput);
     EXPECT_NE(p.levelController->levelObjectHolder, nullptr);

@@ -9,6 +9,8 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "flow/game.h"
+#include "flow/player_secret.h"
 #include "framework/base_config.h"
 #include "framework/base_game_behaviour.h"
 #include "framework/data.h"
@@ -196,4 +198,13 @@ TEST_F(BaseBehaviourTest, ShortcutsReachTheSharedObjects) {
     Tavo::GameConfig* config = Host::Config();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(Tavo::IDataExt::Config(), config);
+
+    Tavo::Game* game = Host::Game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Tavo::IDataExt::Game(), game);
+    EXPECT_EQ(game, Tavo::Pool::Get<Tavo::Game>());
+    Tavo::PlayerSecret* player = Host::PlayerData();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Tavo::IDataExt::PlayerData(), player);
+    EXPECT_EQ(player, Tavo::Pool::Get<Tavo::PlayerSecret>());
 }

@@ -101,4 +101,13 @@ TEST_F(RegistriesTest, PoolSetByRuntimeTypeFindsTheObjectAsWhatItIs) {
     Pool::Set(typeid(Screen), asBase);  // a wrong type is refused
     EXPECT_EQ(Pool::Get<Screen>(), nullptr);
     ASSERT_EQ(logs.size(), 1u);
+
+    // A null object is stored under the runtime type: the entry answers null, even
+    // for a plain record that Get would otherwise create.
+    Pool::Set(typeid(Popup), static_cast<Base*>(nullptr));
+    EXPECT_EQ(Pool::Get<Popup>(), nullptr);
+    Pool::Get<Record>()->value = 7;
+    Pool::Set(typeid(Record), static_cast<Record*>(nullptr));
+    EXPECT_EQ(Pool::Get<Record>(), nullptr);
+    EXPECT_EQ(logs.size(), 1u) << "storing null is no error";
 }

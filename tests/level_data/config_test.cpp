@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "level_data/custom_level_check.h"
 #include "level_data/game_config.h"
 #include "level_data/level_loader.h"
+#include "level_data/prefab_config.h"
 #include "level_log.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -224,3 +227,7 @@ TEST_F(ConfigTest, BrokenOverridesAreNotPlayed) {
     LevelLoader::ApplyOverrides(*level, *config->customLevelConfig, broken);
     EXPECT_EQ(level->GetMoveCount(), budget);
 }
+
+// The root configuration and the template table are configuration assets.
+static_assert(std::is_base_of_v<Tavo::BaseConfig, Tavo::GameConfig>);
+static_assert(std::is_base_of_v<Tavo::BaseConfig, Tavo::PrefabConfig>);

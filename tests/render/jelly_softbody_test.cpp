@@ -158,3 +158,26 @@ TEST_F(SoftBodyTest, BodyOffsetMovesTheFaceAndReachesMaterialAndListeners) {
     EXPECT_NEAR(heard.back().x, 0.0f, 1e-4);
     EXPECT_NEAR(heard.back().y, 0.2f, 1e-4);
 }
+
+// Listeners may leave or join while an offset is being told (the offset is told
+// every physics step without copying the list): the one leaving still finishes,
+// a newcomer first hears the next offset.
+TEST_F(SoftBodyTest, OffsetListenersMayLeaveAndJoinWhileHearing) {
+    auto* soft = GameObject::Create("block")->AddComponent<JellyBlockRenderer>();
+    int heardBySelfRemover = 0, heardByNewcomer = 0, heardByLast = 0;
+    int self = 0;
+    self = soft->AddOffsetListener([&](Vector3) {
+        ++heardBySelfRemover;
+        soft->RemoveOffsetListener(self);
+        soft->AddOffsetListener([&](Vector3) { ++heardByNewcomer; });
+    });
+    soft->AddOffsetListener([&](Vector3) { ++heardByLast; });
+    soft->SetOffset(0.1f, 0.0f);
+    EXPECT_EQ(heardBySelfRemover, 1);
+    EXPECT_EQ(heardByNewcomer, 0);
+    EXPECT_EQ(heardByLast, 1);
+    soft->SetOffset(0.2f, 0.0f);
+    EXPECT_EQ(heardBySelfRemover, 1);
+    EXPECT_EQ(heardByNewcomer, 1);
+    EXPECT_EQ(heardByLast, 2);
+}

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,87 +30,126 @@ namespace {
 class VirtualDisplay {
 public:
     VirtualDisplay() {
+        // Try a few displays until one server takes connections.
+        for (int attempt = 0; attempt < 4 && m_name.empty(); ++attempt)
+            Start(":" + std::to_string(1000 + (getpid() % 5000) * 4 + attempt));
+    }
+    ~VirtualDisplay() { Stop(); }
+    const std::string& name() const { return m_name; }
+
+private:
+    // Each test process asks for displays of its own (servers that search for a
+    // free one side by side race for it).
+    void Start(const std::string& wanted) {
         int fds[2];
         if (pipe(fds) != 0) return;
         m_pid = fork();
         if (m_pid == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1400x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", wanted.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                   "1280x1400x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
         char buf[32] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        ssize_t n = m_pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
         close(fds[0]);
-        if (m_pid > 0 && n > 0) m_name = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n'));
+        if (n > 0) {
+            std::string number(buf, buf + n - (buf[n - 1] == '\n'));
+            if (Accepts("/tmp/.X11-unix/X" + number) && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                m_name = ":" + number;
+                return;
+            }
+        }
+        Stop();
     }
-    ~VirtualDisplay() {
+    static bool Accepts(const std::string& path) {
+        for (int i = 0; i < 200; ++i) {
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+            bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            if (fd >= 0) close(fd);
+            if (ok) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    void Stop() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
+        m_pid = -1;
     }
-    const std::string& name() const { return m_name; }
 
-private:
     pid_t m_pid = -1;
     std::string m_name;
 };
 
-#ifdef WOBBLE_HAS_SDL
-Engine::Image DrawShowcase(std::unique_ptr<Engine::RenderBackend> backend) {
-    Engine::Runtime::ResetForTests();
-    Engine::RuntimeSettings settings;
-    settings.headless = true;
-    Engine::Runtime::Configure(settings);
-    Engine::Random::InitState(1);  // the same blinks in both pictures
-    Engine::Rendering::SetBackend(std::move(backend));
-    Engine::WindowConfig config;
-    config.width = 360;
-    config.height = 780;
-    std::string error;
-    Engine::Image image;
-    if (!Engine::Rendering::OpenWindow(config, error)) {
-        ADD_FAILURE() << error;
-        return image;
-    }
-    Tavo::DevTools::BuildBoardShowcase({});
-    Engine::Runtime::RunFrames(20);
-    EXPECT_TRUE(Engine::Rendering::CaptureImage(image));
-    Engine::Runtime::ResetForTests();
-    return image;
-}
-#endif
 }  // namespace
 
 #ifdef WOBBLE_HAS_SDL
+// Frame after frame, what the window shows (kept from earlier frames, only what
+// changed drawn again) equals the same scene drawn whole off-screen.
 TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     setenv("DISPLAY", display.name().c_str(), 1);
-    Engine::Image offscreen = DrawShowcase(Engine::Sdl::CreateOffscreenBackend(360, 780));
-    Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Software);
-    Engine::Image window = DrawShowcase(Engine::Sdl::CreateWindowBackend());
-    Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Auto);
-    unsetenv("DISPLAY");
-    ASSERT_EQ(window.width, offscreen.width);
-    ASSERT_EQ(window.height, offscreen.height);
-    // Faces blink at times drawn from their object ids, which differ between the
-    // two scenes: a blink or two may differ, nothing else (a wrong pixel format or
-    // a lost frame would differ nearly everywhere).
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < window.pixels.size(); i += 4)
-        if (std::memcmp(&window.pixels[i], &offscreen.pixels[i], 4) != 0 && differing++ == 0)
-            first = i / 4;
-    if (differing) {
-        window.WritePng(::testing::TempDir() + "window_frame.png");
-        offscreen.WritePng(::testing::TempDir() + "offscreen_frame.png");
+    Engine::Runtime::ResetForTests();
+    Engine::RuntimeSettings settings;
+    settings.headless = true;
+    Engine::Runtime::Configure(settings);
+    Engine::WindowConfig config;
+    config.width = 360;
+    config.height = 780;
+    std::string error;
+    bool open = false;
+    // A fresh server on a busy machine may turn the first clients away.
+    for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+        if (attempt) usleep(300000);
+        Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Software);
+        Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
+        Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Auto);
+        open = Engine::Rendering::OpenWindow(config, error);
     }
-    EXPECT_LT(differing, window.pixels.size() / 4 / 500)
-        << "pixels differing between the window frame and off-screen, the first at x "
-        << first % window.width << ", y " << first / window.width;
+    if (!open) {
+        unsetenv("DISPLAY");
+        GTEST_SKIP() << "the virtual display turned the window away: " << error;
+    }
+    Tavo::DevTools::BuildBoardShowcase({});
+    Engine::Runtime::RunFrames(5);
+    int checked = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Engine::Runtime::Step();
+        Engine::Image window, whole;
+        ASSERT_TRUE(Engine::Rendering::backend().ReadPixels(window));
+        Engine::Vector2Int size = Engine::Rendering::backend().DrawableSize();
+        if (size.x != window.width || size.y != window.height) continue;  // resizing
+        auto reference = Engine::Sdl::CreateOffscreenBackend(window.width, window.height);
+        Engine::WindowConfig same;
+        same.width = window.width;
+        same.height = window.height;
+        ASSERT_TRUE(reference->CreateWindow(same, error)) << error;
+        ASSERT_TRUE(Engine::Rendering::DrawWholeInto(*reference, whole));
+        ASSERT_EQ(window.pixels.size(), whole.pixels.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < window.pixels.size(); i += 4)
+            if (std::memcmp(&window.pixels[i], &whole.pixels[i], 4) != 0 && differing++ == 0)
+                first = i / 4;
+        if (differing) {
+            window.WritePng(::testing::TempDir() + "window_frame.png");
+            whole.WritePng(::testing::TempDir() + "whole_frame.png");
+        }
+        ASSERT_EQ(differing, 0u) << "frame " << frame << ", the first at x " << first % window.width
+                                 << ", y " << first / window.width;
+        ++checked;
+    }
+    EXPECT_GT(checked, 6);
+    Engine::Runtime::ResetForTests();
+    unsetenv("DISPLAY");
 }
 
 TEST(WindowDrawingTest, RendererSwitchPicksAPathOrRefusesABadValue) {
@@ -118,6 +160,13 @@ TEST(WindowDrawingTest, RendererSwitchPicksAPathOrRefusesABadValue) {
     std::string run = "DISPLAY=" + display.name() + " " + game + " --data-dir " + dataDir +
                       " --frames 3 --seed 1 --renderer ";
     auto software = TestSupport::RunCommand(run + "software 2>&1");
+    // A fresh server on a busy machine may turn the first clients away.
+    for (int attempt = 0;
+         attempt < 4 && software.output.find("no display available") != std::string::npos;
+         ++attempt) {
+        usleep(300000);
+        software = TestSupport::RunCommand(run + "software 2>&1");
+    }
     EXPECT_EQ(software.exitCode, 0) << software.output;
     EXPECT_NE(software.output.find("Window drawing: software"), std::string::npos)
         << software.output;

@@ -19,6 +19,19 @@ TEST(RichTextTest, TagsNestInTheOrderApplied) {
     EXPECT_EQ(b.Apply("other"), "<b>other</b>");
 }
 
+TEST(RichTextTest, ABuilderGivenByNameIsExtendedInPlace) {
+    FormattedStringBuilder b("abc");
+    RT::Bold(b);
+    FormattedStringBuilder& same = RT::Red(b);
+    EXPECT_EQ(&same, &b);
+    EXPECT_EQ(b.ToString(), "<b><color=red>abc</color></b>");
+    RT::Size(RT::Italic(b), 12);
+    EXPECT_EQ(b.ToString(), "<b><color=red><i><size=12>abc</size></i></color></b>");
+    const FormattedStringBuilder fixed("x");
+    EXPECT_EQ(RT::Bold(fixed).ToString(), "<b>x</b>");
+    EXPECT_EQ(fixed.ToString(), "x") << "a const builder is copied, not changed";
+}
+
 TEST(StringHelperTest, RemoveBetween) {
     struct Case {
         std::string text, out;

@@ -285,7 +285,10 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
     const int perRound = std::max(1, options.frames / std::max(1, options.rounds));
     // Warm up: pools, caches, fonts, every buffer at its working size.
     Measure(60, std::ref(cascade), frame);
-    std::vector<double> board, boardWall, still, blank, blankWall, allocations;
+    std::vector<double> board, boardWall, still, blank, blankWall, allocations, idleAllocations,
+        blankWhole;
+    int idleRebuilt = 0;
+    long idleRedrawn = 0;
     Engine::FrameStats stats;
     for (int round = 0; round < options.rounds; ++round) {
         Sample s = Measure(perRound, std::ref(cascade), frame);
@@ -294,26 +297,40 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
         boardWall.push_back(s.wall);
         allocations.push_back(s.allocations);
         Measure(90, idle, frame);  // merges and splashes run out
-        still.push_back(Measure(perRound, idle, frame).cpu);
+        Sample quiet = Measure(perRound, idle, frame);
+        still.push_back(quiet.cpu);
+        idleAllocations.push_back(quiet.allocations);
+        Engine::FrameStats idleStats = Engine::Rendering::lastFrameStats();
+        idleRebuilt = idleStats.rebuilt;
+        idleRedrawn = idleStats.redrawnPixels;
         ShowBoard(false);
         Measure(5, idle, frame);
         Sample b = Measure(perRound, idle, frame);
         blank.push_back(b.cpu);
         blankWall.push_back(b.wall);
+        // The reference of the aims: a blank frame drawn whole, as every frame
+        // was before drawing kept what did not change.
+        Engine::Rendering::SetRetainedDrawing(false);
+        blankWhole.push_back(Measure(perRound, idle, frame).cpu);
+        Engine::Rendering::SetRetainedDrawing(true);
         ShowBoard(true);
         Measure(30, idle, frame);
     }
     auto median = [](const std::vector<double>& v) { return SpreadOf(v); };
     Spread sb = median(board), ss = median(still), sk = median(blank), sa = median(allocations);
-    Spread bw = median(boardWall), kw = median(blankWall);
+    Spread bw = median(boardWall), kw = median(blankWall), ia = median(idleAllocations);
+    Spread whole = median(blankWhole);
     std::printf(
         "board=%g board_lo=%g board_hi=%g board_wall=%g board_wall_lo=%g board_wall_hi=%g "
         "idle=%g idle_lo=%g idle_hi=%g blank=%g blank_lo=%g blank_hi=%g blank_wall=%g "
-        "allocs=%g allocs_lo=%g allocs_hi=%g renderers=%d triangles=%d batches=%d "
-        "first_frame=%g\n",
+        "allocs=%g allocs_lo=%g allocs_hi=%g idle_allocs=%g idle_allocs_lo=%g idle_allocs_hi=%g "
+        "renderers=%d triangles=%d batches=%d "
+        "first_frame=%g whole=%g whole_lo=%g whole_hi=%g idle_rebuilt=%d idle_redrawn=%ld "
+        "board_rebuilt=%d board_redrawn=%ld\n",
         sb.median, sb.low, sb.high, bw.median, bw.low, bw.high, ss.median, ss.low, ss.high,
-        sk.median, sk.low, sk.high, kw.median, sa.median, sa.low, sa.high, stats.renderers,
-        stats.triangles, stats.drawCalls, firstFrame);
+        sk.median, sk.low, sk.high, kw.median, sa.median, sa.low, sa.high, ia.median, ia.low,
+        ia.high, stats.renderers, stats.triangles, stats.drawCalls, firstFrame, whole.median,
+        whole.low, whole.high, idleRebuilt, idleRedrawn, stats.rebuilt, stats.redrawnPixels);
     std::fflush(stdout);
     Engine::Runtime::Shutdown();
     return 0;
@@ -343,7 +360,7 @@ int RunBench(const BenchOptions& options) {
             std::string k = key;
             return Spread{f[k], f[k + "_lo"], f[k + "_hi"]};
         };
-        double blank = f["blank"];
+        double blank = f["whole"];
         std::printf("%s\n", name == "offscreen"         ? "off-screen, our rasteriser"
                             : name == "window-software" ? "window, software path (our rasteriser "
                                                           "through the window surface)"
@@ -356,8 +373,19 @@ int RunBench(const BenchOptions& options) {
             static_cast<int>(f["batches"]));
         std::printf("  the same board idle         : %s ms CPU per frame\n",
                     Format(spread("idle"), 1e3).c_str());
-        std::printf("  blank frame                 : %s ms CPU per frame\n",
+        std::printf(
+            "  blank frame, drawn whole    : %s ms CPU per frame (the reference of the "
+            "aims)\n",
+            Format(spread("whole"), 1e3).c_str());
+        std::printf("  blank frame, nothing changed: %s ms CPU per frame\n",
                     Format(spread("blank"), 1e3).c_str());
+        std::printf(
+            "  last frame drew afresh      : mid-cascade %d renderers, %.0f%% of the view; "
+            "idle %d renderers, %.0f%%\n",
+            static_cast<int>(f["board_rebuilt"]),
+            100.0 * f["board_redrawn"] / (options.width * options.height),
+            static_cast<int>(f["idle_rebuilt"]),
+            100.0 * f["idle_redrawn"] / (options.width * options.height));
         if (blank > 0) {
             double mid = f["board"] / blank, idle = f["idle"] / blank;
             std::printf("  mid-cascade / blank         : %8.2f x (%.2f-%.2f)   aim <= 1.5 x: %s\n",
@@ -365,8 +393,10 @@ int RunBench(const BenchOptions& options) {
             std::printf("  idle / blank                : %8.2f x (%.2f-%.2f)   aim <= 1.1 x: %s\n",
                         idle, f["idle_lo"] / blank, f["idle_hi"] / blank, Verdict(idle <= 1.1));
         }
-        std::printf("  heap allocations per frame  : %s (warm, mid-cascade)   aim 0: %s\n",
-                    Format(spread("allocs"), 1.0, "%.2f").c_str(), Verdict(f["allocs_hi"] == 0));
+        std::printf("  heap allocations per frame  : %s mid-cascade, %s idle (warm)   aim 0: %s\n",
+                    Format(spread("allocs"), 1.0, "%.2f").c_str(),
+                    Format(spread("idle_allocs"), 1.0, "%.2f").c_str(),
+                    Verdict(f["allocs_hi"] == 0 && f["idle_allocs_hi"] == 0));
         std::printf("  process start -> first frame: %8.1f ms\n", f["first_frame"] * 1e3);
         std::printf("  peak resident memory        : %8.1f MB\n", r.peakMb);
     }

@@ -47,6 +47,8 @@ public:
     static Engine::Vector2 Bend(const Shape& shape, Engine::Vector2 point);
     // Contract: draws the body at the object's position, sized by its world scale.
     void Render(Engine::RenderContext& context) override;
+    // Contract: position, size, material colours and top offset.
+    uint64_t LookKey() const override;
 };
 
 class JellyFaceRenderer : public Engine::Renderer {
@@ -57,6 +59,8 @@ public:
     Common::JellyType colour = Common::JellyType::Default;
     // Contract: draws the shown expression (nothing when none is shown).
     void Render(Engine::RenderContext& context) override;
+    // Contract: the expression and its animation, the colour, the body's shape.
+    uint64_t LookKey() const override;
 };
 
 class LeafLookRenderer : public Engine::MeshRenderer {};
@@ -66,6 +70,8 @@ public:
     CandyBlock* candy = nullptr;
     // Contract: draws the candy sized by the object's world scale.
     void Render(Engine::RenderContext& context) override;
+    // Contract: position, size and shading.
+    uint64_t LookKey() const override;
 };
 
 class IceRenderer : public Engine::Renderer {
@@ -73,6 +79,8 @@ public:
     int level = 1;
     // Contract: draws one node-sized ice overlay of this level.
     void Render(Engine::RenderContext& context) override;
+    // Contract: position, size and level.
+    uint64_t LookKey() const override;
 };
 
 class WoodBoxRenderer : public Engine::Renderer {
@@ -80,6 +88,8 @@ public:
     int level = 1;
     // Contract: draws one node-sized wooden box of this level.
     void Render(Engine::RenderContext& context) override;
+    // Contract: position, size and level.
+    uint64_t LookKey() const override;
 };
 
 class GridNode;
@@ -90,6 +100,8 @@ public:
     GridNode* node = nullptr;
     // Contract: draws one node tile.
     void Render(Engine::RenderContext& context) override;
+    // Contract: position, size, highlight and whether a container covers it.
+    uint64_t LookKey() const override;
 };
 
 // The band of a tie across `span` containers; the breaking one parts and fades
@@ -104,6 +116,8 @@ public:
     bool breaking = false;
     // Contract: draws the band centred on the object.
     void Render(Engine::RenderContext& context) override;
+    // Contract: position, span and, while breaking, the animation's progress.
+    uint64_t LookKey() const override;
 };
 
 // The first-play hint: a hand that drags from the object's position by `travel`.

@@ -87,10 +87,10 @@ JellyBodyRenderer::Shape JellyBodyRenderer::CurrentShape() const {
     Vector2 offset =
         Vector2{top.x, top.z} * std::min(1.0f, std::max(shape.size.x, shape.size.y) + kGap);
     // A jelly leans and stretches, it never shears: however far the merge squash
-    // or the wobble pulls the top edge, it moves at most a fifth of the body's
+    // or the wobble pulls the top edge, it moves at most an eighth of the body's
     // width sideways and a third of its height up (a quarter down).
     float w = std::max(0.0f, shape.size.x), h = std::max(0.0f, shape.size.y);
-    shape.offset = {Engine::Mathf::Clamp(offset.x, -0.2f * w, 0.2f * w),
+    shape.offset = {Engine::Mathf::Clamp(offset.x, -0.125f * w, 0.125f * w),
                     Engine::Mathf::Clamp(offset.y, -0.25f * h, 0.34f * h)};
     return shape;
 }
@@ -104,6 +104,19 @@ Vector2 JellyBodyRenderer::Bend(const Shape& shape, Vector2 p) {
     float narrow = 1.0f / std::sqrt(1.0f + std::max(0.0f, shape.offset.y / height));
     return {shape.centre.x + (p.x - shape.centre.x) * narrow + shape.offset.x * t * t,
             p.y + shape.offset.y * t};
+}
+
+uint64_t JellyBodyRenderer::LookKey() const {
+    const Engine::Material* m = activeMaterial();
+    Engine::LookHash h;
+    h.Add(transform()->position()).Add(transform()->lossyScale());
+    if (m)
+        h.Add(m->color())
+            .Add(m->secondaryColor())
+            .Add(m->GetFloat("_Rainbow"))
+            .Add(m->GetVector(JellyBlockRenderer::kTopOffset).x)
+            .Add(m->GetVector(JellyBlockRenderer::kTopOffset).z);
+    return h.value();
 }
 
 void JellyBodyRenderer::Render(Engine::RenderContext& context) {
@@ -255,6 +268,19 @@ void DrawMouth(Mesh& m, int style, Vector2 at, float u, float anim, Color ink) {
 }
 }  // namespace
 
+uint64_t JellyFaceRenderer::LookKey() const {
+    FaceExpression* e = face ? face->shownExpression() : nullptr;
+    Engine::LookHash h;
+    h.Add(static_cast<const void*>(e)).Add(static_cast<int>(colour));
+    if (!e || !e->gameObject()->activeInHierarchy()) return h.value();
+    float progress = e->animationProgress();
+    bool playing = progress >= 0.0f && progress < 1.0f;
+    h.Add(e->eyes).Add(e->mouth).Add(playing ? progress : -1.0f);
+    h.Add(transform()->position()).Add(transform()->lossyScale());
+    if (body) h.Add(body->LookKey());
+    return h.value();
+}
+
 void JellyFaceRenderer::Render(Engine::RenderContext& context) {
     FaceExpression* e = face ? face->shownExpression() : nullptr;
     if (!e || !e->gameObject()->activeInHierarchy()) return;
@@ -340,6 +366,14 @@ Mesh LeafMesh(int colourValue) {
 }  // namespace
 
 // ---- CandyRenderer ----
+
+uint64_t CandyRenderer::LookKey() const {
+    return Engine::LookHash()
+        .Add(transform()->position())
+        .Add(transform()->lossyScale())
+        .Add(candy ? candy->topOffset : Vector2{})
+        .value();
+}
 
 void CandyRenderer::Render(Engine::RenderContext& context) {
     Vector3 p = transform()->position();

@@ -13,11 +13,19 @@ using Engine::Vector3;
 
 int JellyBlockRenderer::AddOffsetListener(OffsetListener listener) {
     int id = m_NextListener++;
-    m_Listeners.emplace_back(id, std::move(listener));
+    // During a walk the list must not move: newcomers wait until it is over.
+    (m_Dispatching ? m_Pending : m_Listeners).emplace_back(id, std::move(listener));
     return id;
 }
 
 void JellyBlockRenderer::RemoveOffsetListener(int id) {
+    if (id == 0) return;
+    if (m_Dispatching) {
+        for (auto& entry : m_Listeners)
+            if (entry.first == id) entry.first = 0;
+        std::erase_if(m_Pending, [id](const auto& entry) { return entry.first == id; });
+        return;
+    }
     std::erase_if(m_Listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
@@ -35,10 +43,20 @@ void JellyBlockRenderer::UpdateVirtualPosition(Vector3 point) {
 void JellyBlockRenderer::SetOffset(float x, float y) {
     m_Offset = {x, y};
     if (meshRenderer) meshRenderer->material().SetVector(kTopOffset, {x, 0.0f, y, 0.0f});
-    // Copy: a listener may remove itself.
-    auto listeners = m_Listeners;
-    for (auto& [id, listener] : listeners)
-        listener({x, y, 0.0f});
+    // Without a copy (this runs every physics step). Listeners removed meanwhile,
+    // even the running one, are only marked and go once the walk is over; ones
+    // added meanwhile first hear the next offset.
+    m_Dispatching = true;
+    const size_t count = m_Listeners.size();
+    for (size_t i = 0; i < count; ++i)
+        if (m_Listeners[i].first != 0) m_Listeners[i].second({x, y, 0.0f});
+    m_Dispatching = false;
+    std::erase_if(m_Listeners, [](const auto& entry) { return entry.first == 0; });
+    if (!m_Pending.empty()) {
+        for (auto& entry : m_Pending)
+            m_Listeners.push_back(std::move(entry));
+        m_Pending.clear();
+    }
 }
 
 std::string JellyBlockRenderer::DoOffset(Vector2 target, float time) {

@@ -42,7 +42,9 @@ public:
 
 private:
     std::vector<std::pair<int, OffsetListener>> m_Listeners;
+    std::vector<std::pair<int, OffsetListener>> m_Pending;  // added during a walk
     int m_NextListener = 1;
+    bool m_Dispatching = false;
     Engine::Vector2 m_Offset{};
 };
 

@@ -38,6 +38,14 @@ Vector2 NodeSize(const Engine::Transform& t, float inset) {
 
 // ---- IceRenderer ----
 
+uint64_t IceRenderer::LookKey() const {
+    return Engine::LookHash()
+        .Add(transform()->position())
+        .Add(transform()->lossyScale())
+        .Add(level)
+        .value();
+}
+
 void IceRenderer::Render(Engine::RenderContext& context) {
     Vector2 size = NodeSize(*transform(), 0.02f);
     if (size.x <= 0.0f) return;
@@ -88,6 +96,14 @@ void IceRenderer::Render(Engine::RenderContext& context) {
 
 // ---- WoodBoxRenderer ----
 
+uint64_t WoodBoxRenderer::LookKey() const {
+    return Engine::LookHash()
+        .Add(transform()->position())
+        .Add(transform()->lossyScale())
+        .Add(level)
+        .value();
+}
+
 void WoodBoxRenderer::Render(Engine::RenderContext& context) {
     Vector2 size = NodeSize(*transform(), 0.04f);
     if (size.x <= 0.0f) return;
@@ -131,6 +147,15 @@ void WoodBoxRenderer::Render(Engine::RenderContext& context) {
 }
 
 // ---- TileRenderer ----
+
+uint64_t TileRenderer::LookKey() const {
+    bool covered = node && node->g && node->g->activeInHierarchy();
+    return Engine::LookHash()
+        .Add(transform()->position())
+        .Add(transform()->lossyScale())
+        .Add(static_cast<int>(highlight) * 2 + static_cast<int>(covered))
+        .value();
+}
 
 void TileRenderer::Render(Engine::RenderContext& context) {
     // A tile under a resting container is hidden by it: skip the fill.

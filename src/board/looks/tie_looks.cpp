@@ -18,6 +18,18 @@ using Engine::Mesh;
 using Engine::Vector2;
 namespace MB = Engine::MeshBuilder;
 
+uint64_t TieBandRenderer::LookKey() const {
+    Engine::LookHash h;
+    h.Add(transform()->position()).Add(span).Add(static_cast<int>(breaking));
+    if (breaking) {
+        auto* skeleton = GetComponent<Engine::SkeletonAnimation>();
+        const Engine::TrackEntry* entry = skeleton ? skeleton->GetCurrent(0) : nullptr;
+        h.Add(static_cast<const void*>(entry));
+        if (entry) h.Add(entry->trackTime).Add(entry->duration);
+    }
+    return h.value();
+}
+
 void TieBandRenderer::Render(Engine::RenderContext& context) {
     Vector2 c = transform()->position().xy();
     float half = span * 0.5f - 0.15f;

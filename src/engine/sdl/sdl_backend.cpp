@@ -51,6 +51,8 @@ public:
     void EndFrame() override;
     bool ReadPixels(Image& out) override;
     void PollInput(std::vector<RawInputEvent>& out) override;
+    // Contract: memory frames keep their pixels (off-screen and the software window).
+    bool KeepsFrame() const override { return m_surface != nullptr; }
 
 private:
     struct CachedText {
@@ -132,6 +134,9 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
     std::string name = driver ? driver : "";
     if ((name == "offscreen" || name == "dummy" || name == "evdev") &&
         !SDL_getenv("SDL_VIDEODRIVER")) {
+        // Let a later window try the display again instead of this fallback.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_videoInit = false;
         error = "no display available";
         return false;
     }

@@ -1,0 +1,155 @@
+// Kept drawing (a renderer's drawing reused while its look stays the same, and
+// only changed rectangles drawn again) shows exactly what a whole redraw shows:
+// frame after frame through merges and splashes, obstacles wearing down, and a
+// container moving across the board, the frame kept from earlier frames equals
+// the same scene drawn from nothing, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/base_block_container.h"
+#include "board/board_effects.h"
+#include "board/frozen_block_container.h"
+#include "board/grid.h"
+#include "board/grid_node.h"
+#include "board/jelly_block.h"
+#include "board/looks/board_looks.h"
+#include "board/wooden_block_container.h"
+#include "devtools/board_showcase.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#include "engine/transform.h"
+#include "framework/pool.h"
+#include "level_data/game_config.h"
+#ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_backend.h"
+#endif
+
+#ifdef WOBBLE_HAS_SDL
+using namespace Engine;
+using namespace Tavo::Features::GamePlay;
+
+namespace {
+constexpr int kWidth = 270, kHeight = 585;
+
+class RetainedDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::ResetForTests();
+        RuntimeSettings settings;
+        settings.headless = true;
+        Runtime::Configure(settings);
+        Random::InitState(3);
+        Rendering::SetBackend(Sdl::CreateOffscreenBackend(kWidth, kHeight));
+        WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        std::string error;
+        ASSERT_TRUE(Rendering::OpenWindow(config, error)) << error;
+        m_reference = Sdl::CreateOffscreenBackend(kWidth, kHeight);
+        ASSERT_TRUE(m_reference->CreateWindow(config, error)) << error;
+        Tavo::DevTools::ShowcaseOptions options;
+        options.filledRows = 10;
+        m_grid = Tavo::DevTools::BuildBoardShowcase(options).grid;
+        InstallBoardEffectParticles(Tavo::Pool::Get<Tavo::GameConfig>()->particleConfig);
+    }
+    void TearDown() override {
+        m_reference.reset();
+        Runtime::ResetForTests();
+    }
+
+    template <class T>
+    T* Find() {
+        for (int y = 0; y < m_grid->GetHeight(); ++y)
+            for (int x = 0; x < m_grid->GetWidth(); ++x) {
+                GridNode* node = m_grid->GetGridNode(x, y);
+                if (node && node->g)
+                    if (auto* c = node->g->GetComponent<T>()) return c;
+            }
+        return nullptr;
+    }
+
+    // Runs frames and compares each kept frame with the whole redraw.
+    void ExpectFramesMatch(int frames, const char* what) {
+        for (int i = 0; i < frames; ++i) {
+            Runtime::Step();
+            Image kept, whole;
+            ASSERT_TRUE(Rendering::backend().ReadPixels(kept));
+            if (Rendering::lastFrameStats().redrawnPixels < kWidth * kHeight) ++m_partialFrames;
+            ASSERT_TRUE(Rendering::DrawWholeInto(*m_reference, whole));
+            ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
+            size_t differing = 0, first = 0;
+            for (size_t p = 0; p < kept.pixels.size(); p += 4)
+                if (std::memcmp(&kept.pixels[p], &whole.pixels[p], 4) != 0 && differing++ == 0)
+                    first = p / 4;
+            if (differing) {
+                kept.WritePng(::testing::TempDir() + "kept_frame.png");
+                whole.WritePng(::testing::TempDir() + "whole_frame.png");
+            }
+            ASSERT_EQ(differing, 0u) << what << ", frame " << i << ": first at x "
+                                     << first % kept.width << ", y " << first / kept.width;
+        }
+    }
+
+    Grid* m_grid = nullptr;
+    std::unique_ptr<RenderBackend> m_reference;
+    int m_partialFrames = 0;  // frames that drew only what changed
+};
+}  // namespace
+
+TEST_F(RetainedDrawingTest, BoardMidCascadeMatchesAWholeRedraw) {
+    ASSERT_TRUE(Rendering::retainedDrawing());
+    ExpectFramesMatch(3, "settling");
+    // Merges: bodies squash and fly to the merge centre, splashes burst.
+    int merged = 0;
+    for (int y = 0; y < m_grid->GetHeight() && merged < 3; ++y)
+        for (int x = (y * 3) % 5; x < m_grid->GetWidth() && merged < 3; x += 3) {
+            GridNode* node = m_grid->GetGridNode(x, y);
+            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
+            if (!c || c->blocks.empty() || c->GetBlockContainerType() != BlockContainerType::Normal)
+                continue;
+            Vector3 centre = c->transform()->position();
+            float dir = -1;
+            for (BaseBlock* b : c->blocks)
+                if (auto* j = dynamic_cast<JellyBlock*>(b))
+                    j->PlayMergingAnimation(centre, dir = -dir, 1.0f);
+            SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f, JellyType::Color2});
+            ++merged;
+        }
+    ASSERT_GT(merged, 0);
+    ExpectFramesMatch(30, "mid-cascade");
+    EXPECT_GT(m_partialFrames, 10);
+}
+
+TEST_F(RetainedDrawingTest, ObstaclesWearingDownMatchAWholeRedraw) {
+    ExpectFramesMatch(2, "settling");
+    auto* ice = Find<FrozenBlockContainer>();
+    auto* wood = Find<WoodenBlockContainer>();
+    ASSERT_TRUE(ice || wood) << "the showcase has obstacles";
+    for (int hit = 0; hit < 3; ++hit) {
+        if (ice && ice->GetLevel() > 0) ice->OnNeighborDoMerge();
+        if (wood && wood->GetLevel() > 0) wood->OnNeighborDoMerge();
+        ExpectFramesMatch(6, "wearing down");
+    }
+    EXPECT_GT(m_partialFrames, 5);
+}
+
+TEST_F(RetainedDrawingTest, AMovingContainerLeavesNoStalePixels) {
+    ExpectFramesMatch(2, "settling");
+    auto* container = Find<BaseBlockContainer>();
+    ASSERT_NE(container, nullptr);
+    Vector3 start = container->transform()->position();
+    // Across the board and down, as a fall or a shuffle moves one, then away.
+    for (int step = 1; step <= 8; ++step) {
+        container->transform()->SetPosition(start + Vector3{0.37f * step, -0.29f * step, 0});
+        ExpectFramesMatch(2, "moving");
+    }
+    container->gameObject()->SetActive(false);
+    ExpectFramesMatch(2, "hidden");
+    Object::Destroy(container->gameObject());
+    ExpectFramesMatch(2, "destroyed");
+    EXPECT_GT(m_partialFrames, 5);
+}
+#endif
