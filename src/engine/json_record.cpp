@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/charconv.h"
+
 namespace Engine::Json {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -117,7 +119,7 @@ Tree FloatToTree(float value) {
     // The shortest text that reads back to this float, so 1.2f is written as 1.2
     // rather than as the double 1.2000000476837158.
     char buffer[64];
-    auto [end, err] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto [end, err] = Engine::ToChars(buffer, buffer + sizeof(buffer), value);
     if (err != std::errc()) return static_cast<double>(value);
     *end = '\0';
     return std::strtod(buffer, nullptr);
@@ -208,6 +210,33 @@ std::size_t FindTooDeep(std::string_view text, int maxDepth) {
     }
     return std::string_view::npos;
 }
+
+// `message` with every single-quoted part longer than 64 characters cut.
+std::string CutQuotedTokens(const std::string& message) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < message.size()) {
+        const auto open = message.find('\'', at);
+        const auto close = open == std::string::npos ? open : message.find('\'', open + 1);
+        if (close == std::string::npos) {
+            out += message.substr(at);
+            break;
+        }
+        std::string token = message.substr(open + 1, close - open - 1);
+        out += message.substr(at, open - at);
+        if (token.size() > 64) {
+            // The same cut as QuoteForMessage, in the parser's own quotes.
+            std::string quoted = QuoteForMessage(token);
+            const auto end = quoted.find("\"…");
+            token = quoted.substr(1, end - 1) + "'" + quoted.substr(end + 1);
+            out += "'" + token;
+        } else {
+            out += "'" + token + "'";
+        }
+        at = close + 1;
+    }
+    return out;
+}
 }  // namespace
 
 std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits limits) {
@@ -234,14 +263,8 @@ std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits
             std::string what = e.what();
             if (auto close = what.find("] "); close != std::string::npos)
                 what = what.substr(close + 2);
-            // They also quote the last token read, which may be a huge string.
-            const std::string lastRead = "last read: '";
-            if (auto at = what.find(lastRead); at != std::string::npos) {
-                const auto start = at + lastRead.size();
-                const auto end = what.rfind('\'');
-                if (end != std::string::npos && end > start + 64)
-                    what = what.substr(0, start + 64) + "…" + what.substr(end);
-            }
+            // They also quote what they read ('<token>'), which may be a huge string.
+            what = CutQuotedTokens(what);
             report->Add("$", "malformed JSON: " + what);
         }
         return std::nullopt;

@@ -126,7 +126,7 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
 }
 
 // ---- retained drawing ----
-constexpr int kTile = 32;
+constexpr int kTile = 16;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);

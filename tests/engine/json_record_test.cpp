@@ -250,3 +250,15 @@ TEST(JsonRecordTest, MessagesCutHugeTexts) {
     EXPECT_EQ(QuoteForMessage(huge, 4), "\"aaaa\"… (100000 characters)");
     EXPECT_LT(PathWithKey("$", huge).size(), 200u);
 }
+
+TEST(JsonRecordTest, ParseErrorsCutTheTokenTheyQuote) {
+    for (const std::string& text :
+         {"[" + std::string(5000, '1') + "e9999]", "[\"" + std::string(5000, 'x')}) {
+        ReadReport report;
+        EXPECT_FALSE(Parse(text, &report).has_value());
+        ASSERT_EQ(report.Issues().size(), 1u);
+        EXPECT_LT(report.Issues()[0].message.size(), 400u) << report.Issues()[0].message;
+        EXPECT_NE(report.Issues()[0].message.find("characters)"), std::string::npos)
+            << report.Issues()[0].message;
+    }
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@
 #include "targets.h"
 
 namespace fs = std::filesystem;
+
+namespace WobbleFuzz {
+// Names the target in test listings.
+void PrintTo(const NamedTarget& target, std::ostream* out) {
+    *out << target.name;
+}
+}  // namespace WobbleFuzz
 
 namespace {
 
