@@ -147,10 +147,13 @@ void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
                                           : t.draw.align == TextAlign::Right ? size.x
                                                                              : 0.0f);
         float top = t.draw.verticalCenter ? t.draw.position.y - size.y * 0.5f : t.draw.position.y;
-        x0 = std::min(x0, left);
-        y0 = std::min(y0, top);
-        x1 = std::max(x1, left + size.x);
-        y1 = std::max(y1, top + size.y);
+        // The rendered run may reach a little past its measured size (glyph
+        // overhangs, wrapping): a margin of a quarter line all round.
+        float margin = 0.25f * t.draw.pixelHeight + 2.0f;
+        x0 = std::min(x0, left - margin);
+        y0 = std::min(y0, top - margin);
+        x1 = std::max(x1, left + size.x + margin);
+        y1 = std::max(y1, top + size.y + margin);
     }
     if (!(x1 >= x0) || !(y1 >= y0)) {
         c.x0 = c.y0 = c.x1 = c.y1 = 0;
@@ -355,9 +358,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     };
     const RenderState::Box whole{view.x, view.y, view.x + view.width, view.y + view.height};
     long viewArea = static_cast<long>(view.width) * view.height;
-    // Texts are drawn whole (they cannot be clipped to the grid exactly): a frame
-    // with text is drawn whole too.
-    if (!full && !hasText) {
+    (void)hasText;
+    if (!full) {
         long area = MergeDirty(view);
         if (area * 10 < viewArea * 7) {
             for (const RenderState::Box& r : s.rects)
