@@ -80,7 +80,6 @@ public:
     static bool DrawWholeInto(RenderBackend& backend, Image& out);
     using OffscreenFactory = std::function<std::unique_ptr<RenderBackend>(int width, int height)>;
     static void SetOffscreenFactory(OffscreenFactory factory);
-    static bool HasOffscreenFactory();
 
     static FrameStats lastFrameStats();
     struct Internal {

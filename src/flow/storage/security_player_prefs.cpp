@@ -161,10 +161,6 @@ bool SecurityPlayerPrefs::UseSettingsFile(const std::string& path) {
     return true;
 }
 
-bool SecurityPlayerPrefs::HasSettings() {
-    return S().settings.has_value();
-}
-
 bool SecurityPlayerPrefs::IsUsable() {
     State& s = S();
     if (!s.settings && !s.triedDefault) UseSettingsFile(SecuritySettings::DefaultPath());
