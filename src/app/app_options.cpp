@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "level_data/asset_locator.h"
+#include "sdk/sdk_settings.h"
 
 namespace Tavo::App {
 
@@ -31,6 +32,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                    "through the window surface, lean without a GPU) or auto (software when "
                    "there is no GPU or GL is a software one)")
         ->check(CLI::IsMember({"auto", "gpu", "software"}));
+    cli.add_option("--ads-fill", options.adsFill,
+                   "Share of test-ad loads that fill, from 0 to 1 (default: the SDK settings)")
+        ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")
@@ -51,6 +55,7 @@ void ApplyAppOptions(const AppOptions& options) {
     ApplyProduct();
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
     if (!options.assetsDir.empty()) Tavo::AssetLocator::SetAssetsRoot(options.assetsDir);
+    if (options.adsFill) Sdk::SdkSettings::OverrideFillRate(*options.adsFill);
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     Engine::Random::InitState(seed);
     Engine::Debug::Log("Random seed: " + std::to_string(seed));

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string screenshot;         // no window; write the last frame to this PNG
     std::string fontPath;           // font file instead of the DejaVu search
     bool autoplay = false;          // the computer plays the levels (demo, QA)
+    std::optional<double> adsFill;  // share of test-ad loads that fill (0 to 1)
     std::string assetsDir;          // levels and configuration (empty: installed or source)
     std::string renderer = "auto";  // how a window draws: auto, gpu or software
 };

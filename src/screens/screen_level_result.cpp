@@ -2,13 +2,17 @@
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "flow/game.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_kit.h"
+#include "services/services_controller.h"
+#include "services/tracking_events.h"
 
 namespace Tavo {
 
@@ -73,7 +77,15 @@ void ScreenLevelWin::Show() {
 }
 
 void ScreenLevelWin::OnClickNext() {
-    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+    auto next = [] { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{}); };
+    ServicesController* services = Controllers::Get<ServicesController>();
+    // Interstitials from level 4 on, paced by the game record's interval (45 seconds
+    // until an A/B variant publishes another).
+    if (!services || Pool::Get<PlayerSecret>()->level <= 3) return next();
+    float delay = Pool::Get<::Tavo::Game>()->timeDelayFullAds;
+    if (delay <= 0.0f) delay = 45.0f;
+    if (services->ShowFullAdsWithTime(delay, "next_level", next))
+        services->PushEvent(TrackingEvent::SFAPosition("next_level"));
 }
 
 ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {

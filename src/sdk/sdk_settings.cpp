@@ -4,6 +4,10 @@
 
 namespace Sdk {
 namespace {
+double& FillOverride() {
+    static double rate = -1.0;  // none
+    return rate;
+}
 SdkSettings& Current() {
     static SdkSettings s;
     static const bool hooked = [] {
@@ -20,6 +24,11 @@ const SdkSettings& SdkSettings::Get() {
 }
 void SdkSettings::Set(const SdkSettings& settings) {
     Current() = settings;
+    if (FillOverride() >= 0.0) Current().adFillRate = FillOverride();
+}
+void SdkSettings::OverrideFillRate(double rate) {
+    FillOverride() = rate;
+    Current().adFillRate = rate;
 }
 
 }  // namespace Sdk

@@ -64,7 +64,10 @@ struct SdkSettings {
 
     // The settings in use (defaults until Set).
     static const SdkSettings& Get();
+    // Applies `settings`, keeping a fill rate given on the command line.
     static void Set(const SdkSettings& settings);
+    // The command line's fill rate (0 to 1), kept across Set.
+    static void OverrideFillRate(double rate);
 };
 
 }  // namespace Sdk

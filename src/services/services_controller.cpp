@@ -100,6 +100,7 @@ void ServicesController::BehaviourAwake() {
     if (isInitAwake) return;
     SubscribeLog();
     EnsureBindings();
+    InstallFlowReports();
     Sdk::SdkSettings::Set(ServicesConfig::LoadSdkSettings());
     InitServices();
     // The server-time module is not bound yet: the device clock serves, as the

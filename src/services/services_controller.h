@@ -187,6 +187,7 @@ private:
     void InitAdsAfterGDPR(bool consent, bool appTracking);
     void InitAnalyticAndSetupAbTest();
     void SubscribeLog();
+    void InstallFlowReports();
     Engine::Routine IECountOneSec();
     Engine::Routine IERequestTimeAuto(float seconds);
     Engine::Routine IELoadAds();
