@@ -16,7 +16,7 @@
 // status of 400 or above is a failure too (the body is still kept in Text()).
 //
 // The handle is cheap to copy; copies share one request. Dropping every handle of a
-// running request aborts it. ResetForTests aborts everything.
+// running request aborts it. Runtime::Reset aborts everything.
 
 #include <cstddef>
 #include <memory>

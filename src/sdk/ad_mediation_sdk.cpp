@@ -143,7 +143,8 @@ bool AdMediationSdk::IsRewardedAdReady(const std::string& unit) {
 void AdMediationSdk::ShowInterstitial(const std::string& unit, const std::string& placement) {
     if (!IsInterstitialReady(unit) || TestAdOverlay::Current()) {
         Later([unit] {
-            if (S().cb.onInterstitialDisplayFailed) S().cb.onInterstitialDisplayFailed(unit, "AD_NOT_READY");
+            if (S().cb.onInterstitialDisplayFailed)
+                S().cb.onInterstitialDisplayFailed(unit, "AD_NOT_READY");
         });
         return;
     }
@@ -163,7 +164,8 @@ void AdMediationSdk::ShowInterstitial(const std::string& unit, const std::string
 void AdMediationSdk::ShowRewardedAd(const std::string& unit, const std::string& placement) {
     if (!IsRewardedAdReady(unit) || TestAdOverlay::Current()) {
         Later([unit] {
-            if (S().cb.onRewardedDisplayFailed) S().cb.onRewardedDisplayFailed(unit, "AD_NOT_READY");
+            if (S().cb.onRewardedDisplayFailed)
+                S().cb.onRewardedDisplayFailed(unit, "AD_NOT_READY");
         });
         return;
     }

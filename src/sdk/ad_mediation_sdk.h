@@ -29,7 +29,8 @@ struct AdMediationCallbacks {
     std::function<void(const std::string& unit)> onInterstitialLoaded;
     std::function<void(const std::string& unit, const std::string& error)> onInterstitialLoadFailed;
     std::function<void(const std::string& unit)> onInterstitialHidden;
-    std::function<void(const std::string& unit, const std::string& error)> onInterstitialDisplayFailed;
+    std::function<void(const std::string& unit, const std::string& error)>
+        onInterstitialDisplayFailed;
     std::function<void(const std::string& unit)> onRewardedLoaded;
     std::function<void(const std::string& unit, const std::string& error)> onRewardedLoadFailed;
     std::function<void(const std::string& unit, const std::string& error)> onRewardedDisplayFailed;
@@ -65,7 +66,8 @@ public:
     static void CreateBanner(const std::string& unit, bool top);
     static void ShowBanner(const std::string& unit);
     static void HideBanner(const std::string& unit);
-    static void SetBannerBackgroundColor(const std::string& unit, float r, float g, float b, float a);
+    static void SetBannerBackgroundColor(const std::string& unit, float r, float g, float b,
+                                         float a);
     static bool IsBannerShowing();
 
     static std::string CountryCode();

@@ -74,23 +74,24 @@ TestAdOverlay* TestAdOverlay::Open() {
     CurrentRef() = Engine::WeakRef<TestAdOverlay>(overlay);
     Engine::WeakRef<TestAdOverlay> weak(overlay);
     Engine::WeakRef<Engine::Camera> weakCam(cam);
-    overlay->m_Interceptor = Engine::Input::AddInterceptor([weak, weakCam](const Engine::PointerEvent& e) {
-        TestAdOverlay* o = weak.Get();
-        Engine::Camera* c = weakCam.Get();
-        if (!o) return false;
-        if (c && e.phase == Engine::PointerPhase::Down) {
-            Engine::Vector3 v = c->ScreenToViewportPoint({e.screenPosition.x, e.screenPosition.y, 0.0f});
-            if (InCloseButton({v.x, v.y})) o->PressClose();
-        }
-        return true;  // the game underneath gets nothing while an ad shows
-    });
+    overlay->m_Interceptor =
+        Engine::Input::AddInterceptor([weak, weakCam](const Engine::PointerEvent& e) {
+            TestAdOverlay* o = weak.Get();
+            Engine::Camera* c = weakCam.Get();
+            if (!o) return false;
+            if (c && e.phase == Engine::PointerPhase::Down) {
+                Engine::Vector3 v =
+                    c->ScreenToViewportPoint({e.screenPosition.x, e.screenPosition.y, 0.0f});
+                if (InCloseButton({v.x, v.y})) o->PressClose();
+            }
+            return true;  // the game underneath gets nothing while an ad shows
+        });
     return overlay;
 }
 
 std::string TestAdOverlay::CountdownText() const {
     int left = static_cast<int>(std::ceil(std::max(0.0, duration - m_Elapsed)));
-    if (rewarded)
-        return left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward granted";
+    if (rewarded) return left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward granted";
     return left > 0 ? "Close in " + std::to_string(left) + " s" : "You can close the ad";
 }
 
@@ -133,28 +134,41 @@ void TestAdRenderer::Render(Engine::RenderContext& context) {
         if (Engine::Screen::height() > 0)
             h = 2.0f * halfH * bannerHeightPixels / static_cast<float>(Engine::Screen::height());
         AddRect(mesh, cx - halfW, -halfH, cx + halfW, -halfH + h, Engine::Color::white());
-        AddRect(mesh, cx - halfW, -halfH + h - 0.05f, cx + halfW, -halfH + h, Engine::Color::FromRGBA32(200, 200, 200));
+        AddRect(mesh, cx - halfW, -halfH + h - 0.05f, cx + halfW, -halfH + h,
+                Engine::Color::FromRGBA32(200, 200, 200));
         context.DrawWorldMesh(mesh);
-        context.DrawText(bannerText, {cx, -halfH + h * 0.5f, 0.0f}, h * 0.4f, Engine::Color::FromRGBA32(60, 60, 60));
+        context.DrawText(bannerText, {cx, -halfH + h * 0.5f, 0.0f}, h * 0.4f,
+                         Engine::Color::FromRGBA32(60, 60, 60));
         return;
     }
     if (!overlay) return;
     // Panel, header band and the close button.
-    AddRect(mesh, cx - halfW * 0.9f, -halfH * 0.6f, cx + halfW * 0.9f, halfH * 0.6f, Engine::Color::FromRGBA32(70, 52, 120));
-    AddRect(mesh, cx - halfW, halfH * 0.72f, cx + halfW, halfH, Engine::Color::FromRGBA32(240, 200, 60));
+    AddRect(mesh, cx - halfW * 0.9f, -halfH * 0.6f, cx + halfW * 0.9f, halfH * 0.6f,
+            Engine::Color::FromRGBA32(70, 52, 120));
+    AddRect(mesh, cx - halfW, halfH * 0.72f, cx + halfW, halfH,
+            Engine::Color::FromRGBA32(240, 200, 60));
     bool canClose = overlay->CanClose();
-    Engine::Color closeColour = canClose ? Engine::Color::FromRGBA32(230, 70, 70) : Engine::Color::FromRGBA32(120, 110, 130);
-    AddRect(mesh, cx + halfW * 0.58f, halfH * 0.78f, cx + halfW * 0.94f, halfH * 0.96f, closeColour);
+    Engine::Color closeColour = canClose ? Engine::Color::FromRGBA32(230, 70, 70)
+                                         : Engine::Color::FromRGBA32(120, 110, 130);
+    AddRect(mesh, cx + halfW * 0.58f, halfH * 0.78f, cx + halfW * 0.94f, halfH * 0.96f,
+            closeColour);
     context.DrawWorldMesh(mesh);
     Engine::Color dark = Engine::Color::FromRGBA32(30, 20, 50);
-    context.DrawText("TEST AD", {cx - halfW * 0.25f, halfH * 0.86f, 0.0f}, 1.2f, dark, Engine::TextAlign::Center, true);
-    context.DrawText("X", {cx + halfW * 0.76f, halfH * 0.87f, 0.0f}, 1.1f, Engine::Color::white(), Engine::TextAlign::Center, true);
-    context.DrawText(overlay->rewarded ? "Rewarded video" : "Interstitial", {cx, halfH * 0.3f, 0.0f}, 1.1f, Engine::Color::white());
-    context.DrawText("Wobble Drop local test ad", {cx, 0.0f, 0.0f}, 0.7f, Engine::Color::FromRGBA32(220, 210, 255));
-    context.DrawText(overlay->unit, {cx, -halfH * 0.15f, 0.0f}, 0.55f, Engine::Color::FromRGBA32(190, 180, 230));
-    context.DrawText(overlay->CountdownText(), {cx, -halfH * 0.4f, 0.0f}, 0.9f, Engine::Color::FromRGBA32(255, 230, 120), Engine::TextAlign::Center, true);
+    context.DrawText("TEST AD", {cx - halfW * 0.25f, halfH * 0.86f, 0.0f}, 1.2f, dark,
+                     Engine::TextAlign::Center, true);
+    context.DrawText("X", {cx + halfW * 0.76f, halfH * 0.87f, 0.0f}, 1.1f, Engine::Color::white(),
+                     Engine::TextAlign::Center, true);
+    context.DrawText(overlay->rewarded ? "Rewarded video" : "Interstitial",
+                     {cx, halfH * 0.3f, 0.0f}, 1.1f, Engine::Color::white());
+    context.DrawText("Wobble Drop local test ad", {cx, 0.0f, 0.0f}, 0.7f,
+                     Engine::Color::FromRGBA32(220, 210, 255));
+    context.DrawText(overlay->unit, {cx, -halfH * 0.15f, 0.0f}, 0.55f,
+                     Engine::Color::FromRGBA32(190, 180, 230));
+    context.DrawText(overlay->CountdownText(), {cx, -halfH * 0.4f, 0.0f}, 0.9f,
+                     Engine::Color::FromRGBA32(255, 230, 120), Engine::TextAlign::Center, true);
     if (overlay->rewarded && !canClose)
-        context.DrawText("Closing early gives no reward", {cx, -halfH * 0.75f, 0.0f}, 0.6f, Engine::Color::white());
+        context.DrawText("Closing early gives no reward", {cx, -halfH * 0.75f, 0.0f}, 0.6f,
+                         Engine::Color::white());
 }
 
 void ShowTestBanner(bool show, float heightPixels, const std::string& text) {

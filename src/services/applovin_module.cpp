@@ -51,7 +51,8 @@ void ApplovinModule::Init(const AdsConfig& ads, const AmazonConfig& amazon, bool
     m_AfterInit = std::move(afterInit);
     if (m_Config.appID.empty()) return;  // never ready: no ads
     Sdk::AdMediationSdk::SetSdkKey(m_Config.appID);
-    Sdk::AdMediationSdk::SetVerboseLogging(Engine::PlayerPrefs::GetInt(APPLOVIN_VERBOSE_LOGGING, 0) != 0);
+    Sdk::AdMediationSdk::SetVerboseLogging(
+        Engine::PlayerPrefs::GetInt(APPLOVIN_VERBOSE_LOGGING, 0) != 0);
     Sdk::AdMediationSdk::Initialize([this] {
         m_IsInit = true;
         Sdk::AdMediationSdk::SetHasUserConsent(true);
@@ -76,7 +77,8 @@ void ApplovinModule::SubscribeCallbacks() {
         AdsStateData::SafeInvoke(std::exchange(m_FullAdsState.onLoad, nullptr), AdsEventArgs::FAIL);
         if (m_LoadFullAdCount <= 2) {
             ++m_LoadFullAdCount;
-            AdsStateData::DebugLog("Reload full ad after failed to load:" + std::to_string(m_LoadFullAdCount));
+            AdsStateData::DebugLog("Reload full ad after failed to load:" +
+                                   std::to_string(m_LoadFullAdCount));
             LoadInterstitial(nullptr);
         }
     };
@@ -96,25 +98,30 @@ void ApplovinModule::SubscribeCallbacks() {
         AdsStateData::DebugLog("RewardedAdsView_OnAdLoaded");
         m_RewardAdsState.isLoading = false;
         m_RewardAdsState.isLoaded = true;
-        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onLoad, nullptr), AdsEventArgs::DONE);
+        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onLoad, nullptr),
+                                 AdsEventArgs::DONE);
     };
     cb.onRewardedLoadFailed = [this](const std::string&, const std::string& error) {
         AdsStateData::DebugLog("RewardedAdsView_OnAdFailedToLoad : " + error);
         m_RewardAdsState.isLoading = m_RewardAdsState.isLoaded = false;
-        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onLoad, nullptr), AdsEventArgs::FAIL);
+        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onLoad, nullptr),
+                                 AdsEventArgs::FAIL);
         if (m_LoadRewardCount <= 2) {
             ++m_LoadRewardCount;
-            AdsStateData::DebugLog("Reload reward after failed to load:" + std::to_string(m_LoadRewardCount));
+            AdsStateData::DebugLog("Reload reward after failed to load:" +
+                                   std::to_string(m_LoadRewardCount));
             LoadReward(nullptr);
         }
     };
     cb.onRewardedDisplayFailed = [this](const std::string&, const std::string& error) {
         AdsStateData::DebugLog("RewardedAdsView_OnAdFailedToShow : " + error);
         m_RewardAdsState.Reset();
-        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onShow, nullptr), AdsEventArgs::FAIL);
+        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onShow, nullptr),
+                                 AdsEventArgs::FAIL);
     };
     cb.onRewardReceived = [this](const std::string&) {
-        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onShow, nullptr), AdsEventArgs::DONE_NO_SKIP);
+        AdsStateData::SafeInvoke(std::exchange(m_RewardAdsState.onShow, nullptr),
+                                 AdsEventArgs::DONE_NO_SKIP);
     };
     cb.onRewardedHidden = [this](const std::string&) {
         AdsStateData::DebugLog("RewardedAdsView_OnAdClosed");
@@ -140,9 +147,12 @@ void ApplovinModule::SubscribeCallbacks() {
 std::string ApplovinModule::GetInfo(AdsEnum kind) {
     switch (kind) {
         case AdsEnum::BANNER_TOP:
-        case AdsEnum::BANNER_BOTTOM: return m_Config.bannerID;
-        case AdsEnum::INTERSTITIAL: return m_Config.interstitialID;
-        case AdsEnum::REWARD: return m_Config.rewardID;
+        case AdsEnum::BANNER_BOTTOM:
+            return m_Config.bannerID;
+        case AdsEnum::INTERSTITIAL:
+            return m_Config.interstitialID;
+        case AdsEnum::REWARD:
+            return m_Config.rewardID;
     }
     return "ApplovinAds";
 }
@@ -150,7 +160,8 @@ std::string ApplovinModule::GetInfo(AdsEnum kind) {
 bool ApplovinModule::IsLoaded(AdsEnum kind) {
     if (!m_IsInit) return false;
     if (IsBanner(kind)) return true;
-    if (kind == AdsEnum::INTERSTITIAL) return Sdk::AdMediationSdk::IsInterstitialReady(m_Config.interstitialID);
+    if (kind == AdsEnum::INTERSTITIAL)
+        return Sdk::AdMediationSdk::IsInterstitialReady(m_Config.interstitialID);
     if (kind == AdsEnum::REWARD) return Sdk::AdMediationSdk::IsRewardedAdReady(m_Config.rewardID);
     return false;
 }
@@ -163,7 +174,8 @@ void ApplovinModule::Load(AdsEnum kind, AdsCallback callback) {
 }
 
 void ApplovinModule::LoadBanner(AdsEnum kind, AdsCallback callback) {
-    if (m_Config.bannerID.empty()) return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
+    if (m_Config.bannerID.empty())
+        return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
     std::string unit = m_Config.bannerID;
     bool top = kind == AdsEnum::BANNER_TOP;
     auto create = [unit, top, callback] {
@@ -172,21 +184,23 @@ void ApplovinModule::LoadBanner(AdsEnum kind, AdsCallback callback) {
         AdsStateData::SafeInvoke(callback, AdsEventArgs::DONE);
     };
     if (m_amazonConfig.bannerID.empty()) return create();
-    Sdk::HeaderBiddingSdk::RequestBid(m_amazonConfig.bannerID, 320, 50, false,
-                                      [unit, create](bool ok, std::string payload) {
-                                          Sdk::AdMediationSdk::SetLocalExtraParameter(
-                                              unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
-                                          create();
-                                      });
+    Sdk::HeaderBiddingSdk::RequestBid(
+        m_amazonConfig.bannerID, 320, 50, false, [unit, create](bool ok, std::string payload) {
+            Sdk::AdMediationSdk::SetLocalExtraParameter(
+                unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
+            create();
+        });
 }
 
 void ApplovinModule::LoadInterstitial(AdsCallback callback) {
-    if (m_Config.interstitialID.empty()) return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
+    if (m_Config.interstitialID.empty())
+        return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
     auto load = [this](AdsCallback cb) {
         m_FullAdsState.onLoad = std::move(cb);
         if (m_FullAdsState.isLoading) return;
         if (Sdk::AdMediationSdk::IsInterstitialReady(m_Config.interstitialID)) {
-            AdsStateData::SafeInvoke(std::exchange(m_FullAdsState.onLoad, nullptr), AdsEventArgs::DONE);
+            AdsStateData::SafeInvoke(std::exchange(m_FullAdsState.onLoad, nullptr),
+                                     AdsEventArgs::DONE);
             return;
         }
         m_FullAdsState.isLoading = true;
@@ -196,22 +210,25 @@ void ApplovinModule::LoadInterstitial(AdsCallback callback) {
     if (isFirstLoadInter && !m_amazonConfig.interstitialID.empty()) {
         isFirstLoadInter = false;
         std::string unit = m_Config.interstitialID;
-        Sdk::HeaderBiddingSdk::RequestBid(m_amazonConfig.interstitialID, 320, 480, true,
-                                          [unit, load, callback](bool ok, std::string payload) {
-                                              Sdk::AdMediationSdk::SetLocalExtraParameter(
-                                                  unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
-                                              load(callback);
-                                          });
+        Sdk::HeaderBiddingSdk::RequestBid(
+            m_amazonConfig.interstitialID, 320, 480, true,
+            [unit, load, callback](bool ok, std::string payload) {
+                Sdk::AdMediationSdk::SetLocalExtraParameter(
+                    unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
+                load(callback);
+            });
         return;
     }
     load(std::move(callback));
 }
 
 void ApplovinModule::LoadReward(AdsCallback callback) {
-    if (m_Config.rewardID.empty()) return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
+    if (m_Config.rewardID.empty())
+        return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
     auto load = [this](AdsCallback cb) {
         m_RewardAdsState.onLoad = std::move(cb);
-        if (m_RewardAdsState.isLoading || Sdk::AdMediationSdk::IsRewardedAdReady(m_Config.rewardID)) return;
+        if (m_RewardAdsState.isLoading || Sdk::AdMediationSdk::IsRewardedAdReady(m_Config.rewardID))
+            return;
         m_RewardAdsState.isLoading = true;
         m_RewardAdsState.isLoaded = false;
         Sdk::AdMediationSdk::LoadRewardedAd(m_Config.rewardID);
@@ -219,12 +236,13 @@ void ApplovinModule::LoadReward(AdsCallback callback) {
     if (isFirstLoadReward && !m_amazonConfig.rewardID.empty()) {
         isFirstLoadReward = false;
         std::string unit = m_Config.rewardID;
-        Sdk::HeaderBiddingSdk::RequestBid(m_amazonConfig.rewardID, 320, 480, true,
-                                          [unit, load, callback](bool ok, std::string payload) {
-                                              Sdk::AdMediationSdk::SetLocalExtraParameter(
-                                                  unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
-                                              load(callback);
-                                          });
+        Sdk::HeaderBiddingSdk::RequestBid(
+            m_amazonConfig.rewardID, 320, 480, true,
+            [unit, load, callback](bool ok, std::string payload) {
+                Sdk::AdMediationSdk::SetLocalExtraParameter(
+                    unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
+                load(callback);
+            });
         return;
     }
     load(std::move(callback));
@@ -288,14 +306,18 @@ void ApplovinModule::OnRevenue(const std::string& unit, const std::string& netwo
         pushEventAction(name, r, &a);
         AnalyticParams b{{"ad_type", name}, {"network_name", network}};
         pushEventAction("rev_all_ad", r, &b);
-        AnalyticParams c{{"ad_platform", std::string("AppLovin")}, {"ad_source", network},
-                         {"ad_unit_name", unit}, {"ad_format", format}, {"value", revenue},
+        AnalyticParams c{{"ad_platform", std::string("AppLovin")},
+                         {"ad_source", network},
+                         {"ad_unit_name", unit},
+                         {"ad_format", format},
+                         {"value", revenue},
                          {"currency", std::string("USD")}};
         pushEventAction("ad_impression", r, &c);
     }
-    Sdk::AttributionSdk::TrackAdRevenue({"applovin_max_sdk", revenue, "USD", network, unit, placement});
-    Engine::Debug::LogWarning("[Adjust ad track] revenue: " + FloatText(revenue) + "-USD | network: " +
-                              network + " | adUnit: " + unit);
+    Sdk::AttributionSdk::TrackAdRevenue(
+        {"applovin_max_sdk", revenue, "USD", network, unit, placement});
+    Engine::Debug::LogWarning("[Adjust ad track] revenue: " + FloatText(revenue) +
+                              "-USD | network: " + network + " | adUnit: " + unit);
 }
 
 }  // namespace Tavo

@@ -40,8 +40,8 @@ private:
     void LoadBanner(AdsEnum kind, AdsCallback callback);
     void LoadInterstitial(AdsCallback callback);
     void LoadReward(AdsCallback callback);
-    void OnRevenue(const std::string& unit, const std::string& network, const std::string& placement,
-                   const std::string& format, double revenue);
+    void OnRevenue(const std::string& unit, const std::string& network,
+                   const std::string& placement, const std::string& format, double revenue);
 
     AdsPlatformConfig m_Config;
     AdsPlatformConfig m_amazonConfig;

@@ -201,6 +201,7 @@ private:
     bool isInitAllServices = false;
     bool isInitAwake = false;
     float lastFullAdsTime = -1.0f;
+    bool m_IsShowingFullAds = false;  // an interstitial show awaits its result
     bool m_IsNewInstall = true;
     bool m_IsInitializing = true;
     std::vector<std::string> m_InitEvents;

@@ -54,8 +54,16 @@ void ServicesController::ShowFullAds(Action onClose, Action onShown, Action onNo
         Run(onClose);
         return;
     }
+    if (m_IsShowingFullAds) {
+        // A second request while one shows (a button tapped again behind the ad)
+        // would run the screen's action twice; the first request's close carries on.
+        Engine::Debug::LogWarning("An interstitial is already showing; request ignored");
+        return;
+    }
+    m_IsShowingFullAds = true;
     Ads().Show(AdsEnum::INTERSTITIAL, [this, onClose, onShown, onNotShown,
                                        position](const AdsEventArgs& result) {
+        m_IsShowingFullAds = false;
         if (result.isSuccess) {
             PushEvent("show_full_ad", position, 1.0f, nullptr);
             if (m_AdjustAnalytic) m_AdjustAnalytic->PushEventFullAd();
@@ -89,6 +97,7 @@ bool ServicesController::ShowFullAdsWithTime(float seconds, Action onClose, Acti
                                              const std::string& position) {
     EnsureBindings();
     bool allowed = !config->IsNoAds && !m_ServiceData->isNoAds;
+    if (m_IsShowingFullAds) return false;  // the showing one's close carries on
     if (allowed && (lastFullAdsTime < 0.0f || Now() - lastFullAdsTime >= seconds)) {
         ShowFullAds(std::move(onClose), std::move(onShown), nullptr, position);
         return true;

@@ -126,7 +126,7 @@ TEST_F(ServicesHubTest, PushAddsCommonParametersAndCountsPerName) {
     ServicesController* hub = StartRun();
     Engine::Runtime::RunFrames(60);  // SDKs ready
     for (int i = 0; i < 2; ++i)
-        hub->PushEvent("play_level", 1.0f, nullptr);
+        hub->PushEvent("test_tap", 1.0f, nullptr);
     AnalyticParams params{{"level", 12}};
     hub->PushEvent("game_over", "next_level", 1.0f, &params);
     EXPECT_EQ(std::any_cast<int>(*params.Find("count")), 1);
@@ -134,8 +134,8 @@ TEST_F(ServicesHubTest, PushAddsCommonParametersAndCountsPerName) {
     EXPECT_EQ(std::any_cast<int>(*params.Find("Dy")), 1);
     EXPECT_EQ(std::any_cast<std::string>(*params.Find("position")), "next_level");
     EXPECT_NE(params.Find("cumulative_revenue"), nullptr);
-    EXPECT_EQ(hub->GetEventCount("play_level"), 2);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt("EventCount.play_level", 0), 2);
+    EXPECT_EQ(hub->GetEventCount("test_tap"), 2);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("EventCount.test_tap", 0), 2);
 
     // The analytics SDK receives the level as the value; the social SDK the value given.
     auto analytics = Journal("analytics.jsonl");
@@ -152,16 +152,16 @@ TEST_F(ServicesHubTest, PushAddsCommonParametersAndCountsPerName) {
 
 TEST_F(ServicesHubTest, EventsBeforeTheSdksAreReadyAreCachedThenSent) {
     ServicesController* hub = StartRun();
-    hub->PushEvent("play_level", 1.0f, nullptr);  // SDKs not up yet
+    hub->PushEvent("test_tap", 1.0f, nullptr);  // SDKs not up yet
     EXPECT_TRUE(Journal("analytics.jsonl").empty());
     Engine::Runtime::RunFrames(60);
     int sent = 0;
     for (const auto& l : Journal("analytics.jsonl"))
-        sent += l.value("name", "") == "play_level";
+        sent += l.value("name", "") == "test_tap";
     EXPECT_EQ(sent, 1);
     sent = 0;
     for (const auto& l : Journal("social.jsonl"))
-        sent += l.value("name", "") == "play_level";
+        sent += l.value("name", "") == "test_tap";
     EXPECT_EQ(sent, 1);
 }
 
