@@ -21,6 +21,9 @@ void Send(FlowReport r) {
 void FlowAnalytics::SetSink(Sink sink) {
     TheSink() = std::move(sink);
 }
+bool FlowAnalytics::HasSink() {
+    return static_cast<bool>(TheSink());
+}
 void FlowAnalytics::PushEventObject(const std::string& type) {
     Send({FlowReport::Kind::EventObject, type, ""});
 }

@@ -21,6 +21,8 @@ class FlowAnalytics {
 public:
     using Sink = std::function<void(const FlowReport&)>;
     static void SetSink(Sink sink);
+    // Whether a sink is installed (a test's own sink is kept by the services hub).
+    static bool HasSink();
     static void PushEventObject(const std::string& type);
     static void PushNamedEvent(const std::string& name);
     static void SetUserProperty(const std::string& key, const std::string& value);

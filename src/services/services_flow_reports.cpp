@@ -10,6 +10,7 @@
 namespace Tavo {
 
 void ServicesController::InstallFlowReports() {
+    if (FlowAnalytics::HasSink()) return;  // someone listens already (tests)
     Engine::WeakRef<ServicesController> self(this);
     FlowAnalytics::SetSink([self](const FlowReport& report) {
         ServicesController* hub = self.Get();
