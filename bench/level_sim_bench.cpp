@@ -49,9 +49,12 @@ std::string SevenByTenDocument() {
     return Engine::Json::ToJson(doc);
 }
 
+// state.range(0): frames of game time per simulated frame (1: every frame at 60
+// fps; the level bot fast-forwards with kBotFramesPerStep, same drops and outcome).
 void BM_LevelSimulation(benchmark::State& state) {
+    const int framesPerStep = static_cast<int>(state.range(0));
     Engine::Debug::SetStderrEnabled(false);
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     auto config = HeadlessLevel::ConfigWithDocument(2, SevenByTenDocument());
     Tavo::Features::LevelV2::CustomLevelModel budget;
@@ -67,7 +70,7 @@ void BM_LevelSimulation(benchmark::State& state) {
         HeadlessLevel level(config);
         uint32_t seed = 1;
         for (auto _ : state) {
-            PlayResult r = PlayLevel(level, 2, seed++);
+            PlayResult r = PlayLevel(level, 2, seed++, Policy::Greedy, 400000, framesPerStep);
             benchmark::DoNotOptimize(r.won);
             ++levels;
             frames += r.frames;
@@ -77,7 +80,7 @@ void BM_LevelSimulation(benchmark::State& state) {
         // Every live behaviour, pooled ones included, is visited by each frame.
         behaviours = Engine::Runtime::BehaviourCount();
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::ObjectPool::Clear();
     state.counters["levels_per_s"] =
         benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);
@@ -89,6 +92,11 @@ void BM_LevelSimulation(benchmark::State& state) {
     state.counters["win_rate"] =
         static_cast<double>(wins) / static_cast<double>(std::max<int64_t>(levels, 1));
 }
-BENCHMARK(BM_LevelSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelSimulation)
+    ->ArgName("frames_per_step")
+    ->Arg(1)
+    ->Arg(kBotFramesPerStep)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -30,7 +30,7 @@ int PlayerRecord(const std::uint8_t* data, std::size_t size) {
     const bool rawValue = (data[0] & 1) != 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(folder.path());
     FUZZ_CHECK(SecurityPlayerPrefs::IsUsable());
     SecurityPlayerPrefs::DeleteAll();
@@ -57,7 +57,7 @@ int PlayerRecord(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(Engine::Json::ToJson(*again) == written);
     Engine::Runtime::Shutdown();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "board/grid.h"
 #include "board/level_controller.h"
 #include "board/looks/board_looks.h"
+#include "board/looks/candy_flight.h"
 #include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
 #include "engine/camera.h"
@@ -84,6 +85,7 @@ const std::vector<SceneNode>& SceneControllers() {
              if (settings.boardLooks) {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);
+                 config->gameplayConfig->prefabCandyForCollectingInGame = &CandyFlightTemplate();
                  // Combos are on until a remote value says otherwise.
                  Features::Combo::InstallComboIcons([] { return true; });
                  o.AddComponent<BoardEffectsInstaller>();

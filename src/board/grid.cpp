@@ -67,7 +67,7 @@ Vector2 Grid::GetWorldPosition(int x, int y, Vector2 size, Vector2 startPosition
 GridNode* Grid::GetGridNodeFromPool() {
     const Engine::Prefab* prefab = &m_NodeTemplate;
     const Tavo::GameConfig* config = Tavo::Pool::Get<Tavo::GameConfig>();
-    if (!m_HasOwnTemplate && config && config->gridConfig && config->gridConfig->prefabGridNode)
+    if (config && config->gridConfig && config->gridConfig->prefabGridNode)
         prefab = config->gridConfig->prefabGridNode;
     Engine::GameObject* object = Engine::ObjectPool::Spawn(*prefab, transform());
     GridNode* node = object->GetComponent<GridNode>();

@@ -47,11 +47,7 @@ public:
     static Engine::Vector2 GetWorldPosition(int x, int y, Engine::Vector2 size,
                                             Engine::Vector2 startPosition);
     // Nodes are made from GridConfig.prefabGridNode, or GridNodeTemplate() when the
-    // configuration names none; a template set here wins over both.
-    void SetNodeTemplate(const Engine::Prefab& prefab) {
-        m_NodeTemplate = prefab;
-        m_HasOwnTemplate = true;
-    }
+    // configuration names none.
 
     // --- queries (none rather than failing off the board) -------------------
     GridNode* GetGridNode(int x, int y) const;
@@ -100,7 +96,6 @@ private:
     Engine::Vector2 m_StartPosition{};
     int m_CurrentHighLightIndex = -1;
     Engine::Prefab m_NodeTemplate;
-    bool m_HasOwnTemplate = false;
 };
 
 }  // namespace Tavo::Features::GamePlay

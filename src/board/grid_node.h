@@ -41,7 +41,6 @@ public:
     void SetStateRenderer(StateRenderer state);
     StateRenderer GetStateRenderer() const { return m_State; }
 
-    bool IsFree() const { return g == nullptr; }
     // The container component on `g`, or nullptr when the node is free.
     BaseBlockContainer* GetBlockContainer() const;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/charconv.h"
+
 namespace Engine::Json {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -117,7 +119,7 @@ Tree FloatToTree(float value) {
     // The shortest text that reads back to this float, so 1.2f is written as 1.2
     // rather than as the double 1.2000000476837158.
     char buffer[64];
-    auto [end, err] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto [end, err] = Engine::ToChars(buffer, buffer + sizeof(buffer), value);
     if (err != std::errc()) return static_cast<double>(value);
     *end = '\0';
     return std::strtod(buffer, nullptr);

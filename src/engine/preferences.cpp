@@ -12,8 +12,10 @@
 #include <set>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "engine/application.h"
+#include "engine/host_platform.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -476,6 +478,7 @@ bool PlayerPrefs::Save() {
     s.pending.clear();
     s.pendingDeleteAll = false;
     s.loggedSaveError.clear();
+    HostPlatform::FlushPersistentFiles();
     return true;
 }
 

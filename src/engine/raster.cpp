@@ -14,9 +14,12 @@ inline float Edge(Vector2 a, Vector2 b, Vector2 p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
+inline float Unit(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
 inline void Put(uint8_t* px, const Rgba& in) {
-    Rgba c{std::clamp(in.r, 0.0f, 1.0f), std::clamp(in.g, 0.0f, 1.0f), std::clamp(in.b, 0.0f, 1.0f),
-           std::clamp(in.a, 0.0f, 1.0f)};
+    Rgba c{Unit(in.r), Unit(in.g), Unit(in.b), Unit(in.a)};
     float a = c.a;
     if (a <= 0.002f) return;
     if (a >= 0.998f) {
@@ -41,9 +44,13 @@ Rgba Clamp(Color c) {
 void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
               const Vertex& v1, const Vertex& v2) {
     Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
+    // Wholly outside the clip: nothing to set up (kept frames replay many drawings
+    // into small rectangles).
+    float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
+    float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
+    if (maxX < cx0 - 1 || minX > cx1 + 1 || maxY < cy0 - 1 || minY > cy1 + 1) return;
     float area = Edge(p0, p1, p2);
     if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
-    float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
     int y0 = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
     int y1 = std::min(cy1 - 1, static_cast<int>(std::ceil(maxY - 0.5f)) - 1);
     if (y0 > y1) return;

@@ -70,6 +70,7 @@ void RenderCache::Clear() {
     vertices.clear();
     indices.clear();
     texts.clear();
+    runs.clear();
     x0 = y0 = x1 = y1 = 0;
 }
 
@@ -144,7 +145,22 @@ void RenderContext::EndCapture() {
     m_capture = nullptr;
 }
 
-void RenderContext::Replay(const RenderCache& cache) {
+void RenderContext::Replay(const RenderCache& cache, const int* clip) {
+    if (clip && cache.texts.empty() && !cache.runs.empty()) {
+        int base = -1;
+        for (const RenderCache::Run& run : cache.runs) {
+            if (run.x1 <= clip[0] || run.x0 >= clip[2] || run.y1 <= clip[1] || run.y0 >= clip[3])
+                continue;
+            if (base < 0) {
+                if (m_vertices.size() + cache.vertices.size() > kFlushVertices) Flush();
+                base = static_cast<int>(m_vertices.size());
+                m_vertices.insert(m_vertices.end(), cache.vertices.begin(), cache.vertices.end());
+            }
+            for (size_t i = run.first; i < run.first + run.count; ++i)
+                m_indices.push_back(base + cache.indices[i]);
+        }
+        return;
+    }
     size_t done = 0;
     int base = -1;  // where the cache's vertices start in the batch (-1: not there)
     auto append = [&](size_t upTo) {

@@ -57,6 +57,14 @@ struct RenderCache {
         TextDraw draw;
     };
     std::vector<Text> texts;
+    // Runs of triangles with the pixels each covers, so that a small rectangle
+    // redraws only the runs that reach into it (a splash spreads far, each
+    // particle is small).
+    struct Run {
+        size_t first, count;  // indices
+        int x0, y0, x1, y1;
+    };
+    std::vector<Run> runs;
     // Pixels it covers (x1, y1 exclusive); empty when x1 <= x0.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int lastOrder = -1;      // its place in the last retained frame's draw order
@@ -91,8 +99,10 @@ public:
     // While capturing, meshes and texts go into `cache` instead of the back end.
     void BeginCapture(RenderCache* cache);
     void EndCapture();
-    // Draws what a cache holds, in its order.
-    void Replay(const RenderCache& cache);
+    // Draws what a cache holds, in its order; with `clip`, only the runs of
+    // triangles that reach into that rectangle (x0, y0, x1, y1; caches with text
+    // are drawn whole).
+    void Replay(const RenderCache& cache, const int* clip = nullptr);
 
     int drawCalls() const { return m_drawCalls; }
     int triangles() const { return m_triangles; }

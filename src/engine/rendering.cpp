@@ -126,7 +126,7 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
 }
 
 // ---- retained drawing ----
-constexpr int kTile = 32;
+constexpr int kTile = 16;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -147,10 +147,13 @@ void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
                                           : t.draw.align == TextAlign::Right ? size.x
                                                                              : 0.0f);
         float top = t.draw.verticalCenter ? t.draw.position.y - size.y * 0.5f : t.draw.position.y;
-        x0 = std::min(x0, left);
-        y0 = std::min(y0, top);
-        x1 = std::max(x1, left + size.x);
-        y1 = std::max(y1, top + size.y);
+        // The rendered run may reach a little past its measured size (glyph
+        // overhangs, wrapping): a margin of a quarter line all round.
+        float margin = 0.25f * t.draw.pixelHeight + 2.0f;
+        x0 = std::min(x0, left - margin);
+        y0 = std::min(y0, top - margin);
+        x1 = std::max(x1, left + size.x + margin);
+        y1 = std::max(y1, top + size.y + margin);
     }
     if (!(x1 >= x0) || !(y1 >= y0)) {
         c.x0 = c.y0 = c.x1 = c.y1 = 0;
@@ -164,10 +167,37 @@ void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
     c.y0 = clampi(std::floor(y0) - 1, view.y, view.y + view.height);
     c.x1 = clampi(std::ceil(x1) + 2, view.x, view.x + view.width);
     c.y1 = clampi(std::ceil(y1) + 2, view.y, view.y + view.height);
+    // Runs of a few triangles, each with its own box.
+    constexpr size_t kRun = 3 * 12;
+    for (size_t first = 0; first < c.indices.size(); first += kRun) {
+        size_t count = std::min(kRun, c.indices.size() - first);
+        float rx0 = 1e30f, ry0 = 1e30f, rx1 = -1e30f, ry1 = -1e30f;
+        for (size_t i = first; i < first + count; ++i) {
+            int v = c.indices[i];
+            if (v < 0 || v >= static_cast<int>(c.vertices.size())) continue;
+            Vector2 p = c.vertices[v].position;
+            rx0 = std::min(rx0, p.x);
+            ry0 = std::min(ry0, p.y);
+            rx1 = std::max(rx1, p.x);
+            ry1 = std::max(ry1, p.y);
+        }
+        if (!(rx1 >= rx0) || !(ry1 >= ry0)) continue;
+        c.runs.push_back({first, count, clampi(std::floor(rx0) - 1, view.x, view.x + view.width),
+                          clampi(std::floor(ry0) - 1, view.y, view.y + view.height),
+                          clampi(std::ceil(rx1) + 2, view.x, view.x + view.width),
+                          clampi(std::ceil(ry1) + 2, view.y, view.y + view.height)});
+    }
 }
 
 void MarkDirty(const RenderCache& c) {
-    if (!c.empty()) S().dirty.push_back({c.x0, c.y0, c.x1, c.y1});
+    if (c.empty()) return;
+    RenderState& s = S();
+    if (!c.texts.empty() || c.runs.empty()) {
+        s.dirty.push_back({c.x0, c.y0, c.x1, c.y1});
+        return;
+    }
+    for (const RenderCache::Run& r : c.runs)
+        if (r.x1 > r.x0 && r.y1 > r.y0) s.dirty.push_back({r.x0, r.y0, r.x1, r.y1});
 }
 
 // Dirty boxes -> a few rectangles along a grid of tiles (runs of dirty tiles per
@@ -317,7 +347,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 if (c.empty() || c.x1 <= clip.x0 || c.x0 >= clip.x1 || c.y1 <= clip.y0 ||
                     c.y0 >= clip.y1)
                     continue;
-                ctx.Replay(c);
+                const int clipBox[4] = {clip.x0, clip.y0, clip.x1, clip.y1};
+                ctx.Replay(c, &clipBox[0]);
             }
             ctx.Flush();
             stats.drawCalls += ctx.drawCalls();
@@ -327,9 +358,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     };
     const RenderState::Box whole{view.x, view.y, view.x + view.width, view.y + view.height};
     long viewArea = static_cast<long>(view.width) * view.height;
-    // Texts are drawn whole (they cannot be clipped to the grid exactly): a frame
-    // with text is drawn whole too.
-    if (!full && !hasText) {
+    (void)hasText;
+    if (!full) {
         long area = MergeDirty(view);
         if (area * 10 < viewArea * 7) {
             for (const RenderState::Box& r : s.rects)
@@ -518,10 +548,6 @@ bool Rendering::SaveScreenshot(const std::string& path) {
 void Rendering::SetOffscreenFactory(OffscreenFactory factory) {
     S().offscreenFactory = std::move(factory);
     S().offscreen.reset();
-}
-
-bool Rendering::HasOffscreenFactory() {
-    return static_cast<bool>(S().offscreenFactory);
 }
 
 void Rendering::SetRetainedDrawing(bool on) {

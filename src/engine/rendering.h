@@ -80,14 +80,13 @@ public:
     static bool DrawWholeInto(RenderBackend& backend, Image& out);
     using OffscreenFactory = std::function<std::unique_ptr<RenderBackend>(int width, int height)>;
     static void SetOffscreenFactory(OffscreenFactory factory);
-    static bool HasOffscreenFactory();
 
     static FrameStats lastFrameStats();
     struct Internal {
         // A renderer going away: what it drew must be drawn over.
         static void Forget(Renderer& renderer);
     };
-    // Called by ResetForTests: null back end, default view.
+    // Called by Runtime::Reset: null back end, default view.
     static void Reset();
 };
 

@@ -14,10 +14,10 @@
 // routine is stopped or its owner goes. A wait of 0 seconds lasts until the next
 // frame. An exception escaping a routine is logged and ends that routine.
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+#include "engine/coroutine.h"
 
 namespace Engine {
 

@@ -10,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/host_platform.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -227,7 +228,8 @@ void Runtime::Step() {
     CompactBehaviours();
     SceneManager::ProcessPendingLoad();
 
-    if (!s.settings.headless && Application::targetFrameRate() > 0) {
+    if (!s.settings.headless && Application::targetFrameRate() > 0 &&
+        !HostPlatform::HostPacesFrames()) {
         auto budget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
         auto spent = Clock::now() - s.lastFrame;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
@@ -241,10 +243,12 @@ void Runtime::RunFrames(int frames) {
 
 int Runtime::Run(int maxFrames) {
     int frames = 0;
-    while (!Application::isQuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    HostPlatform::RunFrameLoop([&frames, maxFrames] {
+        if (Application::isQuitRequested() || (maxFrames >= 0 && frames >= maxFrames)) return false;
         Step();
         ++frames;
-    }
+        return true;
+    });
     return frames;
 }
 
@@ -286,7 +290,7 @@ void Runtime::Shutdown() {
     SceneManager::Reset();
 }
 
-void Runtime::ResetForTests() {
+void Runtime::Reset() {
     SceneManager::Reset();
     RoutineScheduler::Reset();
     for (auto& hook : S().resetHooks)

@@ -7,10 +7,15 @@
 #include "board/base_block.h"
 #include "board/base_block_container.h"
 #include "board/jelly_block.h"
+#include "level_data/document_vocabulary.h"
 #include "level_data/level_data_adapter.h"
 
 namespace Tavo::Features::GamePlay {
 namespace {
+
+std::string TypeName(DocumentItemType type) {
+    return std::string(DocumentItemTypeName(type));
+}
 
 constexpr std::string_view kLetters = "RGBYPOCMLK";
 
@@ -70,7 +75,8 @@ std::optional<ItemContainerData> ParseContainerNotation(std::string_view text, s
             Fail(error, "container \"" + std::string(text) + "\": a wooden box holds nothing");
             return std::nullopt;
         }
-        result.ItemDataCollection.push_back(MakeItem("WOODEN_BOX", "", level));
+        result.ItemDataCollection.push_back(
+            MakeItem(TypeName(DocumentItemType::WoodenBox), "", level));
         return result;
     }
 
@@ -133,13 +139,14 @@ std::optional<ItemContainerData> ParseContainerNotation(std::string_view text, s
             return std::nullopt;
         }
         ItemData item = kinds[i] == '$'
-                            ? MakeItem("CANDY", "", 0)
-                            : MakeItem("JELLY", Common::JellyTypeName(*LetterColour(kinds[i])), 0);
+                            ? MakeItem(TypeName(DocumentItemType::Candy), "", 0)
+                            : MakeItem(TypeName(DocumentItemType::Jelly),
+                                       Common::JellyTypeName(*LetterColour(kinds[i])), 0);
         item.occupied_cell_points = cells[i];
         blocks.push_back(std::move(item));
     }
     if (obstacle == 'F') {
-        ItemData ice = MakeItem("ICED_CONTAINER", "", level);
+        ItemData ice = MakeItem(TypeName(DocumentItemType::IcedContainer), "", level);
         ice.contained_item_data_collection = std::move(blocks);
         result.ItemDataCollection.push_back(std::move(ice));
     } else {

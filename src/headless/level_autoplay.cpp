@@ -14,6 +14,7 @@
 #include "headless/headless_level.h"
 
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -181,9 +182,30 @@ int ChooseColumn(const NormalLevelController& controller, Grid& grid) {
     return best->column;
 }
 
+namespace {
+
+// Sets the headless frame length for one game and puts it back after.
+class FrameLength {
+public:
+    explicit FrameLength(int framesPerStep) : m_Saved(Engine::Runtime::settings()) {
+        Engine::RuntimeSettings fast = m_Saved;
+        fast.frameTime *= std::max(1, framesPerStep);
+        Engine::Runtime::Configure(fast);
+    }
+    ~FrameLength() { Engine::Runtime::Configure(m_Saved); }
+    FrameLength(const FrameLength&) = delete;
+    FrameLength& operator=(const FrameLength&) = delete;
+
+private:
+    Engine::RuntimeSettings m_Saved;
+};
+
+}  // namespace
+
 PlayResult PlayLevel(HeadlessLevel& level, int levelNumber, std::uint32_t seed, Policy policy,
-                     int maxFrames) {
+                     int maxFrames, int framesPerStep) {
     PlayResult result;
+    FrameLength frameLength(framesPerStep);
     HumanLikeChooser human(seed);
     level.Dispose();
     Engine::Random::InitState(seed);

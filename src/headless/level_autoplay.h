@@ -67,7 +67,14 @@ struct PlayResult {
 // seeds the shared generator and plays with `policy` until the first win or loss.
 // The policy never looks at the moves left, so a game with a larger budget plays
 // the same drops up to the smaller budget's end.
+// `framesPerStep` > 1 fast-forwards: each simulated frame covers that many frames
+// of game time. The computer drops in one frame and otherwise only waits for the
+// board's animations, which end in the same order at any frame length, so the
+// drops, the events and the outcome stay the same (frames counts steps then).
 PlayResult PlayLevel(HeadlessLevel& level, int levelNumber, std::uint32_t seed,
-                     Policy policy = Policy::Greedy, int maxFrames = 400000);
+                     Policy policy = Policy::Greedy, int maxFrames = 400000, int framesPerStep = 1);
+
+// The fast-forward the level bot and the generator use.
+constexpr int kBotFramesPerStep = 4;
 
 }  // namespace Tavo::Features::GamePlay

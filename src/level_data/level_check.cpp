@@ -9,12 +9,21 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "level_data/common_types.h"
+#include "level_data/document_vocabulary.h"
 #include "level_data/level_data.h"
 #include "level_data/level_document.h"
 
 namespace Tavo::Features::GamePlay {
 
 namespace Json = Engine::Json;
+
+namespace {
+// A string an objective may name (the conversion keeps it).
+bool IsObjectiveType(std::string_view text) {
+    auto type = ParseDocumentItemType(text);
+    return type && ObjectiveItemType(*type);
+}
+}  // namespace
 
 std::string LevelIssue::ToString() const {
     std::string kind = severity == IssueSeverity::Error ? "error" : "warning";
@@ -92,12 +101,12 @@ public:
         }
         const std::string& type = kind->type;
         const std::string& colour = kind->colour;
-        if (type == "JELLY") {
+        const auto known = ParseDocumentItemType(type);
+        if (known == DocumentItemType::Jelly) {
             if (!Common::ParseJellyType(colour))
                 Warning(path, Json::QuoteForMessage(colour) +
                                   " is not a jelly colour; the jelly plays as Default");
-        } else if (type != "CANDY" && type != "TNT" && type != "WOODEN_BOX" &&
-                   type != "ICED_CONTAINER") {
+        } else if (!known || known == DocumentItemType::RainbowJelly) {
             Warning(path, "item type " + Json::QuoteForMessage(type) +
                               " is not known; the item is skipped");
         }
@@ -122,17 +131,19 @@ public:
             return;
         }
         const std::string& kind = first.item_identifier->item_type;
-        if (kind == "ICED_CONTAINER" || kind == "WOODEN_BOX") {
+        const auto obstacle = ParseDocumentItemType(kind);
+        if (obstacle && IsObstacleContainer(*obstacle)) {
+            const bool iced = obstacle == DocumentItemType::IcedContainer;
             // Level 0 still plays: an iced container without ice is a normal one, a
             // wooden box without wood an empty container.
-            if (first.item_identifier->item_level < 1 && (isStartCell || kind == "ICED_CONTAINER"))
+            if (first.item_identifier->item_level < 1 && (isStartCell || iced))
                 Warning(Json::PathWithKey(
                             Json::PathWithKey(Json::PathWithIndex(listPath, 0), "item_identifier"),
                             "item_level"),
                         "expected a level of 1 or more for " + kind + ", found " +
                             std::to_string(first.item_identifier->item_level) +
                             "; it plays without its obstacle");
-            if (kind == "ICED_CONTAINER")
+            if (iced)
                 CheckItems(first.contained_item_data_collection,
                            Json::PathWithKey(Json::PathWithIndex(listPath, 0),
                                              "contained_item_data_collection"));
@@ -249,7 +260,7 @@ public:
             if (value < 0.0f)
                 Warning(Json::PathWithKey("$.item_type_probabilities", key),
                         "expected a weight of 0 or more, found " + std::to_string(value));
-            if (key == "JELLY" && value > 0.0f) jelly = true;
+            if (ParseDocumentItemType(key) == DocumentItemType::Jelly && value > 0.0f) jelly = true;
         }
         if (!jelly)
             Warning("$.item_type_probabilities",
@@ -262,8 +273,7 @@ public:
             const std::string path = Json::PathWithIndex("$.objectives", i);
             const Objective& objective = doc.objectives[i];
             const std::string& type = objective.ItemIdentifier.item_type;
-            if (type != "JELLY" && type != "RAINBOW_JELLY" && type != "CANDY" &&
-                type != "ICED_CONTAINER" && type != "WOODEN_BOX") {
+            if (!IsObjectiveType(type)) {
                 Warning(path + ".ItemIdentifier.item_type",
                         "objective type " + Json::QuoteForMessage(type) +
                             " is not known; the objective is dropped");
@@ -467,9 +477,7 @@ std::vector<LevelIssue> LevelDocumentCheck::Check(std::string_view text,
         std::vector<std::size_t> places;
         for (std::size_t i = 0; i < doc.objectives.size(); ++i) {
             const auto& type = doc.objectives[i].ItemIdentifier.item_type;
-            if (type == "JELLY" || type == "RAINBOW_JELLY" || type == "CANDY" ||
-                type == "ICED_CONTAINER" || type == "WOODEN_BOX")
-                places.push_back(i);
+            if (IsObjectiveType(type)) places.push_back(i);
         }
         CheckReachable(
             level.GetLevelObjectives(), level, levelName,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "level_data/document_vocabulary.h"
 #include "level_data/level_data_adapter.h"
 #include "level_data/level_document.h"
 
@@ -54,12 +55,9 @@ bool NormalLevelData::LoadDataFromString(std::string_view text) {
     m_JellyTypeProbabilities = PairColoursWithWeights(doc);
 
     m_ItemTypeProbabilities.Clear();
-    for (const auto& [key, weight] : doc.item_type_probabilities) {
-        if (key == "JELLY")
-            m_ItemTypeProbabilities.Set(ItemType::Jelly, weight);
-        else if (key == "CANDY")
-            m_ItemTypeProbabilities.Set(ItemType::Candy, weight);
-    }
+    for (const auto& [key, weight] : doc.item_type_probabilities)
+        if (auto type = ParseDocumentItemType(key))
+            if (auto kind = WeightItemType(*type)) m_ItemTypeProbabilities.Set(*kind, weight);
 
     for (const auto& cell : doc.cell_container_data_collection) {
         auto container = LevelDataAdapter::ConvertLevelItemContainer(cell);

@@ -1,6 +1,7 @@
 #include "level_data/level_data_adapter.h"
 
 #include "engine/log.h"
+#include "level_data/document_vocabulary.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -12,8 +13,9 @@ Kind FirstItemKind(const ItemContainerData& container) {
     if (container.ItemDataCollection.empty()) return Kind::Other;
     const auto& first = container.ItemDataCollection.front();
     if (!first.item_identifier) return Kind::Other;
-    if (first.item_identifier->item_type == "ICED_CONTAINER") return Kind::Iced;
-    if (first.item_identifier->item_type == "WOODEN_BOX") return Kind::Wooden;
+    const auto type = ParseDocumentItemType(first.item_identifier->item_type);
+    if (type == DocumentItemType::IcedContainer) return Kind::Iced;
+    if (type == DocumentItemType::WoodenBox) return Kind::Wooden;
     return Kind::Other;
 }
 
@@ -63,16 +65,17 @@ std::vector<LevelItemData> LevelDataAdapter::GetLevelItemData(const std::vector<
         const auto [type, colour] = item.Kind().value_or(ItemKind{});
 
         LevelItemData data;
-        if (type == "CANDY") {
+        const auto kind = ParseDocumentItemType(type);
+        if (kind == DocumentItemType::Candy) {
             data.itemType = ItemType::Candy;
             data.jellyType = JellyType::Default;
-        } else if (type == "JELLY") {
+        } else if (kind == DocumentItemType::Jelly) {
             data.itemType = ItemType::Jelly;
             if (auto parsed = Common::ParseJellyType(colour))
                 data.jellyType = *parsed;
             else
                 Engine::Debug::LogError("parse enum failed!");
-        } else if (type == "TNT" || type == "WOODEN_BOX") {
+        } else if (kind == DocumentItemType::Tnt || kind == DocumentItemType::WoodenBox) {
             continue;
         } else {
             Engine::Debug::LogError("Can not parse item type: " + type);
@@ -87,10 +90,8 @@ std::vector<LevelItemData> LevelDataAdapter::GetLevelItemData(const std::vector<
 }
 
 std::optional<ItemType> LevelDataAdapter::ParseObjectiveType(const std::string& itemType) {
-    if (itemType == "JELLY" || itemType == "RAINBOW_JELLY") return ItemType::Jelly;
-    if (itemType == "CANDY") return ItemType::Candy;
-    if (itemType == "ICED_CONTAINER") return ItemType::Frozen;
-    if (itemType == "WOODEN_BOX") return ItemType::WOODEN;
+    if (auto type = ParseDocumentItemType(itemType))
+        if (auto objective = ObjectiveItemType(*type)) return objective;
     Engine::Debug::LogError("Can not parse level objective type: " + itemType);
     return std::nullopt;
 }

@@ -6,17 +6,25 @@
 #include "board/base_block_container.h"
 #include "board/gameplay_events.h"
 #include "board/jelly_block.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/object_pool.h"
 #include "engine/skeleton_animation.h"
+#include "engine/transform.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "flow/flow_analytics.h"
+#include "flow/gameplay_group.h"
 #include "flow/player_secret.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
+#include "level_data/game_config.h"
+#include "level_data/gameplay_config.h"
 #include "screens/base_popup.h"
 #include "screens/group_combo.h"
 #include "screens/group_popup.h"
@@ -191,11 +199,52 @@ void ScreenInGame::OnResolvedWooden(const std::any&) {
         inGameTopBanner->woodenBoxTarget->Decrease(1);
 }
 
-void ScreenInGame::OnResolvedCandy(const std::any&) {
-    // The candy's flight to the banner is not drawn yet; the count goes down at once.
-    if (inGameTopBanner && inGameTopBanner->candyTarget &&
-        inGameTopBanner->candyTarget->targetAmount > 0)
-        inGameTopBanner->candyTarget->Decrease(1);
+void ScreenInGame::OnResolvedCandy(const std::any& data) {
+    InGameTargetImage* target = inGameTopBanner ? inGameTopBanner->candyTarget : nullptr;
+    if (!target || target->targetAmount <= 0) return;
+    const auto* candy = std::any_cast<GP::ResolvedCandyBlock>(&data);
+    GameConfig* config = Pool::Get<GameConfig>();
+    const Engine::Prefab* prefab = config && config->gameplayConfig
+                                       ? config->gameplayConfig->prefabCandyForCollectingInGame
+                                       : nullptr;
+    GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
+    Engine::Camera* board = gameplay ? gameplay->mainCamera : nullptr;
+    Engine::UI::Canvas* canvas = nullptr;
+    for (Engine::Transform* t = transform(); t && !canvas; t = t->parent())
+        canvas = t->gameObject()->GetComponent<Engine::UI::Canvas>();
+    if (!candy || !prefab || !board || !canvas) {
+        target->Decrease(1);  // nothing to fly (no drawing): the count goes down at once
+        return;
+    }
+    // The banner's candy, through the screen, into the board camera's world.
+    Engine::Vector2 onScreen = canvas->CanvasToScreen(
+        Engine::UI::RectTransform::CanvasRectOf(target->gameObject()).center());
+    Engine::Vector3 t = board->ScreenToWorldPoint({onScreen.x, onScreen.y, 0.0f});
+    Engine::Vector3 p = candy->position;
+    Engine::GameObject* flying = Engine::ObjectPool::Spawn(*prefab);
+    flying->transform()->SetPosition(p);
+    flying->transform()->SetLocalScale(Engine::Vector3::one());
+    flying->SetActive(true);
+    std::string id = "collect_candy" + std::to_string(flying->GetInstanceID());
+    m_QueueTweenId.push_back(id);
+    m_QueueGrabGameObject.push_back(flying);
+    float distance = Engine::Vector2{t.x - p.x, t.y - p.y}.magnitude();
+    int screenId = GetInstanceID();
+    Engine::Transform* ft = flying->transform();
+    Engine::DOTween::Sequence()
+        .SetId(id)
+        .SetTarget(flying)
+        .Append(Engine::DOScale(ft, 0.3f, 0.3f).SetEase(Engine::Ease::OutQuad))
+        .Join(Engine::DOMove(ft, {p.x, p.y - 1.0f, -2.0f}, 0.3f).SetEase(Engine::Ease::OutQuad))
+        .Append(Engine::DOMove(ft, {t.x, t.y, -2.0f}, distance / 10.0f))
+        .AppendCallback([this, screenId, flying, id] {
+            if (!Engine::Object::IsAlive(screenId)) return;
+            if (inGameTopBanner && inGameTopBanner->candyTarget)
+                inGameTopBanner->candyTarget->Decrease(1);
+            std::erase(m_QueueTweenId, id);
+            std::erase(m_QueueGrabGameObject, flying);
+            Engine::ObjectPool::Recycle(flying);
+        });
 }
 
 void ScreenInGame::OnCombo(const std::any& data) {
@@ -259,7 +308,7 @@ void ScreenInGame::OnClickRestart() {
     for (const std::string& id : m_QueueTweenId)
         Engine::DOTween::Kill(id);
     for (Engine::GameObject* o : m_QueueGrabGameObject)
-        if (o) o->SetActive(false);
+        if (o) Engine::ObjectPool::Recycle(o);
     m_QueueTweenId.clear();
     m_QueueGrabGameObject.clear();
     if (shuffleSpineAnimation) shuffleSpineAnimation->gameObject()->SetActive(false);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/charconv.h"
+
 namespace {
 
 // ---- Decimal text helpers --------------------------------------------------------
@@ -22,8 +24,8 @@ double PowerOfTen(int n) {
 template <class T>
 void ShortestDigits(T value, std::string& digits, int& exponent) {
     char buffer[64];
-    auto [end, err] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific);
+    auto [end, err] = Engine::ToChars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific);
     (void)err;
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     std::size_t e = text.find('e');

@@ -1,7 +1,7 @@
 #include "util/utilities.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -46,7 +46,10 @@ std::string Build(float countdownTime, TimeFormat format) {
 }  // namespace
 
 const std::string& Utilities::GetCachedCountdownTime(float countdownTime, TimeFormat format) {
-    CacheKey key{std::bit_cast<std::uint32_t>(countdownTime), static_cast<int>(format)};
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof countdownTime);
+    std::memcpy(&bits, &countdownTime, sizeof bits);  // the float's exact bits as the key
+    CacheKey key{bits, static_cast<int>(format)};
     auto& cache = CachedTime();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     return cache.emplace(key, Build(countdownTime, format)).first->second;

@@ -56,7 +56,7 @@ void OnShuffleChange() {
 class DataControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(false);
         Engine::Application::SetPersistentDataPath(m_dir.str());
         TestSupport::UseShippedSecuritySettings();
@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(m_listener);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(true);
     }
 
@@ -89,7 +89,7 @@ protected:
     // Ends the run as the process would (quit), and forgets everything in memory.
     void EndRun() {
         Engine::Runtime::Shutdown();
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath(m_dir.str());
     }
     // What a run wrote, read back as the next process would see it.
@@ -153,7 +153,7 @@ TEST_F(DataControllerTest, ProgressOfOneRunIsWhereTheNextRunStarts) {
     EventController::RaiseEvent(EventList::SAVE_DATA);
     Engine::Runtime::Step();
     // The process dies without quitting: only what the frame's save wrote counts.
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(m_dir.str());
 
     StartRun();
@@ -405,7 +405,7 @@ TEST_F(DataControllerTest, AStoreThatOpensLateIsReadBeforeItIsWritten) {
     EXPECT_EQ(ErrorsContaining("play goes on from the saved progress (level 30)"), 1)
         << testing::PrintToString(errors);
     Engine::Runtime::Shutdown();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(data.string());
     auto stored = StoredRecord();
     EXPECT_EQ(stored["level"], 30);
@@ -448,7 +448,7 @@ TEST_F(DataControllerTest, UnusableSecuritySettingsPlayOnWithoutSavingTheRecord)
     Engine::Runtime::Shutdown();
     EXPECT_EQ(ErrorsContaining("Secure entries"), 1) << testing::PrintToString(errors);
 
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(m_dir.str());
     TestSupport::UseShippedSecuritySettings();
     EXPECT_EQ(StoredRecord()["level"], 30);  // untouched

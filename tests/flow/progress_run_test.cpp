@@ -27,7 +27,7 @@ std::string RunGame(const std::string& dataDir, int& exitCode,
 }  // namespace
 
 TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(false);
     TestSupport::TempDir dir;
     int code = -1;
@@ -49,7 +49,7 @@ TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
     std::string second = RunGame(dir.str(), code);
     ASSERT_EQ(code, 0) << second;
     EXPECT_NE(second.find("Player record: level 2, session 2"), std::string::npos) << second;
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(true);
 }
 

@@ -73,7 +73,7 @@ bool WaitReady(const Child& child) {
 }  // namespace
 
 TEST(SaveCrashTest, EveryKillLeavesACompleteRecordFromOneOfTheSaves) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(false);
     TestSupport::TempDir dir;
     Engine::Application::SetPersistentDataPath(dir.str());
@@ -111,6 +111,6 @@ TEST(SaveCrashTest, EveryKillLeavesACompleteRecordFromOneOfTheSaves) {
         lastLevel = record.level;
         Engine::PlayerPrefs::Close();
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(true);
 }

@@ -18,6 +18,7 @@
 #include "devtools/board_showcase.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/transform.h"
@@ -37,7 +38,7 @@ constexpr int kWidth = 270, kHeight = 585;
 class RetainedDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         RuntimeSettings settings;
         settings.headless = true;
         Runtime::Configure(settings);
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         m_reference.reset();
-        Runtime::ResetForTests();
+        Runtime::Reset();
     }
 
     template <class T>
@@ -137,6 +138,10 @@ TEST_F(RetainedDrawingTest, ObstaclesWearingDownMatchAWholeRedraw) {
 }
 
 TEST_F(RetainedDrawingTest, AMovingContainerLeavesNoStalePixels) {
+    // A caption over the board that changes as the container moves.
+    auto* caption = GameObject::Create("caption")->AddComponent<TextRenderer>();
+    caption->transform()->SetPosition({1.0f, 2.0f, -5.0f});
+    caption->SetText("Moves 10");
     ExpectFramesMatch(2, "settling");
     auto* container = Find<BaseBlockContainer>();
     ASSERT_NE(container, nullptr);
@@ -144,6 +149,8 @@ TEST_F(RetainedDrawingTest, AMovingContainerLeavesNoStalePixels) {
     // Across the board and down, as a fall or a shuffle moves one, then away.
     for (int step = 1; step <= 8; ++step) {
         container->transform()->SetPosition(start + Vector3{0.37f * step, -0.29f * step, 0});
+        caption->SetText(step % 2 ? "Moves " + std::to_string(10 - step) : "Well done!");
+        caption->transform()->SetPosition({1.0f - 0.2f * step, 2.0f, -5.0f});
         ExpectFramesMatch(2, "moving");
     }
     container->gameObject()->SetActive(false);

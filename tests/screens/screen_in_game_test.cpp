@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
+#include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/player_secret.h"
@@ -45,7 +46,7 @@ namespace {
 class ScreenInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Runtime::Configure({true, 1.0 / 60.0});
         Engine::Application::SetPersistentDataPath(m_dir.str());
         std::string error;
@@ -60,7 +61,7 @@ protected:
     }
     void TearDown() override {
         EventTap::Remove(m_Tap);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath("");
     }
     void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
@@ -265,5 +266,32 @@ TEST_F(ScreenInGameTest, ComboIconsGoBackToThePoolAfterPlaying) {
     EXPECT_EQ(Engine::ObjectPool::CountInactive(*prefab), parked);
     Seconds(1.0f);
     EXPECT_EQ(Engine::ObjectPool::CountInactive(*prefab), parked + 1);
+}
+}  // namespace
+
+#include "board/looks/candy_flight.h"
+#include "flow/gameplay_group.h"
+#include "level_data/game_config.h"
+#include "level_data/gameplay_config.h"
+
+namespace {
+TEST_F(ScreenInGameTest, CollectedCandyFliesToTheBannerBeforeItCounts) {
+    Objectives({Goal(ItemType::Candy, JellyType::Default, 2)}, 10);
+    EventDispatcher::RaiseEvent(G::RESOLVED_CANDY_BLOCK, GP::ResolvedCandyBlock{{2, 1, 0}});
+    ASSERT_EQ(screen->m_QueueTweenId.size(), 1u);
+    EXPECT_EQ(screen->m_QueueTweenId.front().rfind("collect_candy", 0), 0u);
+    EXPECT_EQ(screen->CandyTargetLeft(), 2);
+    Seconds(3.0f);
+    EXPECT_EQ(screen->CandyTargetLeft(), 1);
+    EXPECT_TRUE(screen->m_QueueGrabGameObject.empty());
+
+    // A restart during a flight leaves nothing flying.
+    EventDispatcher::RaiseEvent(G::RESOLVED_CANDY_BLOCK, GP::ResolvedCandyBlock{{2, 1, 0}});
+    std::string id = screen->m_QueueTweenId.front();
+    int parked = Engine::ObjectPool::CountInactive(GP::CandyFlightTemplate());
+    screen->OnClickRestart();
+    EXPECT_FALSE(Engine::DOTween::IsTweening(id));
+    EXPECT_EQ(Engine::ObjectPool::CountInactive(GP::CandyFlightTemplate()), parked + 1);
+    EXPECT_TRUE(screen->m_QueueTweenId.empty());
 }
 }  // namespace

@@ -35,12 +35,13 @@ std::optional<LevelTally> LevelTally::Parse(const std::string& text) {
 
 namespace {
 
-LevelTally PlaySeeds(HeadlessLevel& level, const LevelJob& job, SeedRange seeds, bool printDrops) {
+LevelTally PlaySeeds(HeadlessLevel& level, const LevelJob& job, SeedRange seeds, bool printDrops,
+                     int framesPerStep) {
     LevelTally r;
     HeadlessLevel::UseConfig(job.config);
     for (int i = 0; i < seeds.count; ++i) {
         std::uint32_t seed = seeds.first + static_cast<std::uint32_t>(i);
-        PlayResult p = PlayLevel(level, job.levelNumber, seed, job.policy);
+        PlayResult p = PlayLevel(level, job.levelNumber, seed, job.policy, 400000, framesPerStep);
         if (!p.built) {
             r.built = false;
             return r;
@@ -71,8 +72,14 @@ LevelTally PlaySeeds(HeadlessLevel& level, const LevelJob& job, SeedRange seeds,
 }  // namespace
 
 std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& jobs, SeedRange seeds,
+<<<<<<< HEAD
                                                 int workers, bool printDrops, std::string* error) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
+=======
+                                                int workers, bool printDrops, int framesPerStep,
+                                                std::string* error) {
+    Engine::Runtime::Reset();
+>>>>>>> main
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     // The scene's data controller keeps its record away from the player's own.
     Tavo::Headless::ScratchDataFolder dataFolder;
@@ -83,11 +90,13 @@ std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& job
             if (forked) UseWorkerDataFolder();
             level = std::make_unique<HeadlessLevel>(jobs[static_cast<std::size_t>(i)].config);
         }
-        return PlaySeeds(*level, jobs[static_cast<std::size_t>(i)], seeds, printDrops).Serialise();
+        return PlaySeeds(*level, jobs[static_cast<std::size_t>(i)], seeds, printDrops,
+                         framesPerStep)
+            .Serialise();
     };
     auto texts = RunForked(static_cast<int>(jobs.size()), workers, task, error);
     level.reset();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     if (!texts) return std::nullopt;
     std::vector<LevelTally> tallies;
     for (const std::string& text : *texts) {

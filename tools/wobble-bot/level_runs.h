@@ -48,7 +48,9 @@ struct SeedRange {
 
 // Plays every job over the seeds on `workers` processes; tallies by job. nullopt
 // with the reason in `error` when a worker failed.
+// `framesPerStep`: see PlayLevel (the outcome does not depend on it).
 std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& jobs, SeedRange seeds,
-                                                int workers, bool printDrops, std::string* error);
+                                                int workers, bool printDrops, int framesPerStep,
+                                                std::string* error);
 
 }  // namespace WobbleBot

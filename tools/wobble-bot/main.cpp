@@ -99,6 +99,7 @@ second of one core.)");
     std::string policyText = "both";
     std::string reportDir;
     int jobs = 0;
+    int framesPerStep = kBotFramesPerStep;
     bool bench = false;
     bool verbose = false;
     bool printDrops = false;
@@ -118,6 +119,10 @@ second of one core.)");
     cli.add_option("--report", reportDir, "write the balance report (HTML and SVG) into DIR");
     cli.add_option("--jobs", jobs, "worker processes (default: every core this may use)")
         ->check(Tavo::App::WholeBetween(1, 1024));
+    cli.add_option("--frames-per-step", framesPerStep,
+                   "frames of game time per simulated frame (fast-forward; the drops, events "
+                   "and outcomes are the same at any value)")
+        ->check(Tavo::App::WholeBetween(1, 8));
     cli.add_option("--assets", assets, "assets folder (default: the installed or source one)");
     cli.add_flag("--bench", bench, "report levels simulated per second");
     cli.add_flag("--verbose", verbose, "echo the engine log to stderr");
@@ -179,7 +184,7 @@ second of one core.)");
 
     auto start = std::chrono::steady_clock::now();
     std::string error;
-    auto tallies = PlayJobs(jobList, {firstSeed, seeds}, jobs, printDrops, &error);
+    auto tallies = PlayJobs(jobList, {firstSeed, seeds}, jobs, printDrops, framesPerStep, &error);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!tallies) return Fail(error);

@@ -394,7 +394,7 @@ std::vector<int> MovesToWin(const Candidate& c, const SlotSpec& s, const Generat
     std::vector<int> moves;
     for (int i = 0; i < g.seeds; ++i) {
         PlayResult r = PlayLevel(level, s.level, g.firstSeed + static_cast<std::uint32_t>(i),
-                                 Policy::HumanLike);
+                                 Policy::HumanLike, 400000, kBotFramesPerStep);
         moves.push_back(r.won ? r.movesUsed : -1);
     }
     return moves;

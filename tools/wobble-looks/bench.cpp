@@ -123,16 +123,20 @@ struct Sample {
     double cpu = 0;   // seconds per frame
     double wall = 0;  // seconds per frame
     double allocations = 0;
+    double redrawn = 0;  // pixels drawn again per frame
 };
 
 Sample Measure(int frames, const std::function<void(int)>& perFrame, int& frameNumber) {
     unsigned long allocations = AllocationCount();
     double cpu = CpuSeconds(), wall = WallSeconds();
+    long redrawn = 0;
     for (int i = 0; i < frames; ++i) {
         perFrame(frameNumber++);
         Engine::Runtime::Step();
+        redrawn += Engine::Rendering::lastFrameStats().redrawnPixels;
     }
     Sample s;
+    s.redrawn = static_cast<double>(redrawn) / frames;
     s.cpu = (CpuSeconds() - cpu) / frames;
     s.wall = (WallSeconds() - wall) / frames;
     s.allocations = static_cast<double>(AllocationCount() - allocations) / frames;
@@ -287,6 +291,7 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
     Measure(60, std::ref(cascade), frame);
     std::vector<double> board, boardWall, still, blank, blankWall, allocations, idleAllocations,
         blankWhole;
+    std::vector<double> boardRedrawn, idleRedrawnAll;
     int idleRebuilt = 0;
     long idleRedrawn = 0;
     Engine::FrameStats stats;
@@ -294,11 +299,13 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
         Sample s = Measure(perRound, std::ref(cascade), frame);
         stats = Engine::Rendering::lastFrameStats();
         board.push_back(s.cpu);
+        boardRedrawn.push_back(s.redrawn);
         boardWall.push_back(s.wall);
         allocations.push_back(s.allocations);
         Measure(90, idle, frame);  // merges and splashes run out
         Sample quiet = Measure(perRound, idle, frame);
         still.push_back(quiet.cpu);
+        idleRedrawnAll.push_back(quiet.redrawn);
         idleAllocations.push_back(quiet.allocations);
         Engine::FrameStats idleStats = Engine::Rendering::lastFrameStats();
         idleRebuilt = idleStats.rebuilt;
@@ -326,11 +333,12 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
         "allocs=%g allocs_lo=%g allocs_hi=%g idle_allocs=%g idle_allocs_lo=%g idle_allocs_hi=%g "
         "renderers=%d triangles=%d batches=%d "
         "first_frame=%g whole=%g whole_lo=%g whole_hi=%g idle_rebuilt=%d idle_redrawn=%ld "
-        "board_rebuilt=%d board_redrawn=%ld\n",
+        "board_rebuilt=%d board_redrawn=%ld board_area=%g idle_area=%g\n",
         sb.median, sb.low, sb.high, bw.median, bw.low, bw.high, ss.median, ss.low, ss.high,
         sk.median, sk.low, sk.high, kw.median, sa.median, sa.low, sa.high, ia.median, ia.low,
         ia.high, stats.renderers, stats.triangles, stats.drawCalls, firstFrame, whole.median,
-        whole.low, whole.high, idleRebuilt, idleRedrawn, stats.rebuilt, stats.redrawnPixels);
+        whole.low, whole.high, idleRebuilt, idleRedrawn, stats.rebuilt, stats.redrawnPixels,
+        median(boardRedrawn).median, median(idleRedrawnAll).median);
     std::fflush(stdout);
     Engine::Runtime::Shutdown();
     return 0;
@@ -380,12 +388,11 @@ int RunBench(const BenchOptions& options) {
         std::printf("  blank frame, nothing changed: %s ms CPU per frame\n",
                     Format(spread("blank"), 1e3).c_str());
         std::printf(
-            "  last frame drew afresh      : mid-cascade %d renderers, %.0f%% of the view; "
-            "idle %d renderers, %.0f%%\n",
-            static_cast<int>(f["board_rebuilt"]),
-            100.0 * f["board_redrawn"] / (options.width * options.height),
-            static_cast<int>(f["idle_rebuilt"]),
-            100.0 * f["idle_redrawn"] / (options.width * options.height));
+            "  pixels drawn again per frame: %.0f%% of the view mid-cascade, %.0f%% idle "
+            "(last frame: %d and %d renderers drawn afresh)\n",
+            100.0 * f["board_area"] / (options.width * options.height),
+            100.0 * f["idle_area"] / (options.width * options.height),
+            static_cast<int>(f["board_rebuilt"]), static_cast<int>(f["idle_rebuilt"]));
         if (blank > 0) {
             double mid = f["board"] / blank, idle = f["idle"] / blank;
             std::printf("  mid-cascade / blank         : %8.2f x (%.2f-%.2f)   aim <= 1.5 x: %s\n",

@@ -92,6 +92,11 @@ JellyBodyRenderer::Shape JellyBodyRenderer::CurrentShape() const {
     float w = std::max(0.0f, shape.size.x), h = std::max(0.0f, shape.size.y);
     shape.offset = {Engine::Mathf::Clamp(offset.x, -0.125f * w, 0.125f * w),
                     Engine::Mathf::Clamp(offset.y, -0.25f * h, 0.34f * h)};
+    // In steps of 1/128 of a unit (well under a pixel): a body at rest whose soft
+    // body still trembles by a hair then draws the same, frame after frame, and
+    // its kept drawing is reused.
+    shape.offset = {std::round(shape.offset.x * 128.0f) / 128.0f,
+                    std::round(shape.offset.y * 128.0f) / 128.0f};
     return shape;
 }
 
@@ -110,13 +115,8 @@ uint64_t JellyBodyRenderer::LookKey() const {
     const Engine::Material* m = activeMaterial();
     Engine::LookHash h;
     h.Add(transform()->position()).Add(transform()->lossyScale());
-    if (m)
-        h.Add(m->color())
-            .Add(m->secondaryColor())
-            .Add(m->GetFloat("_Rainbow"))
-            .Add(m->GetVector(JellyBlockRenderer::kTopOffset).x)
-            .Add(m->GetVector(JellyBlockRenderer::kTopOffset).z);
-    return h.value();
+    if (m) h.Add(m->color()).Add(m->secondaryColor()).Add(m->GetFloat("_Rainbow"));
+    return h.Add(CurrentShape().offset).value();
 }
 
 void JellyBodyRenderer::Render(Engine::RenderContext& context) {
@@ -276,8 +276,12 @@ uint64_t JellyFaceRenderer::LookKey() const {
     float progress = e->animationProgress();
     bool playing = progress >= 0.0f && progress < 1.0f;
     h.Add(e->eyes).Add(e->mouth).Add(playing ? progress : -1.0f);
-    h.Add(transform()->position()).Add(transform()->lossyScale());
-    if (body) h.Add(body->LookKey());
+    h.Add(transform()->lossyScale());
+    // On a body the face is placed by the body's shape, not by its own position.
+    if (body)
+        h.Add(body->LookKey());
+    else
+        h.Add(transform()->position());
     return h.value();
 }
 

@@ -88,6 +88,9 @@ float LeafRenderer::SwingDegrees(float dx, float maxDistance, float volume) {
 void LeafRenderer::UpdateVirtualPosition(Vector3 point) {
     if (!leafTransform) return;
     float deg = SwingDegrees(point.x - transform()->position().x, maxDistance, volume);
+    // In quarter degrees: a leaf at rest whose point still trembles by a hair keeps
+    // one angle, so its drawing is reused frame after frame.
+    deg = std::round(deg * 4.0f) / 4.0f;
     leafTransform->SetLocalEulerAngles({0.0f, 0.0f, deg});
 }
 

@@ -530,11 +530,14 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
                 r.type = RawInputType::FocusGained;
                 break;
             case SDL_WINDOWEVENT:
+                // Hidden also covers a browser tab that is no longer shown.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     r.type = RawInputType::FocusLost;
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                         e.window.event == SDL_WINDOWEVENT_RESTORED)
+                         e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                         e.window.event == SDL_WINDOWEVENT_SHOWN)
                     r.type = RawInputType::FocusGained;
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     r.type = RawInputType::Resized;

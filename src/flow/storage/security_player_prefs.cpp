@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/charconv.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -84,14 +85,14 @@ std::optional<T> ParseNumber(const std::string& text) {
     T value{};
     const char* begin = text.data();
     if (*begin == '+') ++begin;
-    auto [end, err] = std::from_chars(begin, text.data() + text.size(), value);
+    auto [end, err] = Engine::FromChars(begin, text.data() + text.size(), value);
     if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 std::string FloatText(float value) {
     char buffer[32];
-    auto [end, err] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, err] = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     return err == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
@@ -158,10 +159,6 @@ bool SecurityPlayerPrefs::UseSettingsFile(const std::string& path) {
     }
     UseSettings(*settings);
     return true;
-}
-
-bool SecurityPlayerPrefs::HasSettings() {
-    return S().settings.has_value();
 }
 
 bool SecurityPlayerPrefs::IsUsable() {

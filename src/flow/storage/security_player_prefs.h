@@ -50,7 +50,6 @@ public:
     // Loads the settings asset and uses it; false (with an error logged) when unusable,
     // and the encrypted store is then unusable too (no earlier settings stay in use).
     static bool UseSettingsFile(const std::string& path);
-    static bool HasSettings();
     // Whether encrypted entries can be read and written: settings were given, or the
     // settings asset loads (tried once; the failure is logged once). While false, the
     // operations below that need key material raise std::logic_error.
