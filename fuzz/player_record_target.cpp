@@ -17,6 +17,7 @@
 #include "framework/event_controller.h"
 #include "framework/pool.h"
 #include "headless/scratch_data_folder.h"
+#include "services/services_controller.h"
 #include "targets.h"
 
 namespace WobbleFuzz {
@@ -44,6 +45,9 @@ int PlayerRecord(const std::uint8_t* data, std::size_t size) {
     Engine::SceneManager::RegisterScene("FuzzData", [] {
         Engine::GameObject* root = Engine::GameObject::Create("EventController");
         root->AddComponent<EventController>();
+        // The data controller's stores belong to the services hub.
+        Engine::GameObject::Create("ServicesController", root->transform())
+            ->AddComponent<ServicesController>();
         Engine::GameObject::Create("DataController", root->transform())
             ->AddComponent<DataController>();
     });

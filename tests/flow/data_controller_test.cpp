@@ -23,6 +23,7 @@
 #include "framework/event_list.h"
 #include "framework/observer.h"
 #include "framework/pool.h"
+#include "services/services_controller.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -78,6 +79,8 @@ protected:
         Engine::SceneManager::RegisterScene("DataTest", [] {
             Engine::GameObject* root = Engine::GameObject::Create("EventController");
             root->AddComponent<EventController>();
+            Engine::GameObject::Create("ServicesController", root->transform())
+                ->AddComponent<ServicesController>();
             Engine::GameObject::Create("DataController", root->transform())
                 ->AddComponent<DataController>();
             Engine::GameObject::Create("After", root->transform())->AddComponent<AwakeCounter>();
@@ -440,7 +443,7 @@ TEST_F(DataControllerTest, UnusableSecuritySettingsPlayOnWithoutSavingTheRecord)
         << testing::PrintToString(errors);
     EXPECT_EQ(Engine::Application::exitCode(), DataController::kExitCodeNotSaved);
     for (int i = 0; i < 3; ++i) {
-        DataServicesSeam::DataSecure().SetInt("other secure entry", i);  // as the hub's would
+        Controllers::Get<ServicesController>()->DataSecure().SetInt("other secure entry", i);
         EventController::RaiseEvent(EventList::SAVE_DATA);
         Engine::Runtime::Step();
     }

@@ -18,8 +18,8 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/runtime.h"
-#include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
+#include "flow/storage/player_prefs_module.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -78,7 +78,9 @@ TEST(SaveCrashTest, EveryKillLeavesACompleteRecordFromOneOfTheSaves) {
     TestSupport::TempDir dir;
     Engine::Application::SetPersistentDataPath(dir.str());
     TestSupport::UseShippedSecuritySettings();
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
 
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> delayMs(0, 40);

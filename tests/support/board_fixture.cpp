@@ -108,7 +108,7 @@ std::string BoardFixture::Held() const {
 std::vector<std::string> BoardFixture::Names() const {
     std::vector<std::string> out;
     for (const RecordedEvent& e : m_Events)
-        out.push_back(e.name);
+        if (!e.name.starts_with("Service.")) out.push_back(e.name);
     return out;
 }
 

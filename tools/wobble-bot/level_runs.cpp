@@ -72,14 +72,9 @@ LevelTally PlaySeeds(HeadlessLevel& level, const LevelJob& job, SeedRange seeds,
 }  // namespace
 
 std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& jobs, SeedRange seeds,
-<<<<<<< HEAD
-                                                int workers, bool printDrops, std::string* error) {
-    Engine::Runtime::Reset();
-=======
                                                 int workers, bool printDrops, int framesPerStep,
                                                 std::string* error) {
     Engine::Runtime::Reset();
->>>>>>> main
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     // The scene's data controller keeps its record away from the player's own.
     Tavo::Headless::ScratchDataFolder dataFolder;
