@@ -282,6 +282,13 @@ std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits
                 what = what.substr(close + 2);
             // They also quote what they read ('<token>'), which may be a huge string.
             what = CutQuotedTokens(what);
+            // A quote inside a token ends it early above; the whole stays short anyway.
+            if (what.size() > 300) {
+                std::size_t cut = 300;
+                while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80)
+                    --cut;
+                what = what.substr(0, cut) + "…";
+            }
             report->Add("$", "malformed JSON: " + what);
         }
         return std::nullopt;
