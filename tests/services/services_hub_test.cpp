@@ -49,7 +49,7 @@ public:
 class ServicesHubTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(false);
         Engine::Application::SetPersistentDataPath(m_dir.str());
         TestSupport::UseShippedSecuritySettings();
@@ -57,7 +57,7 @@ protected:
         BusRecorder::awakeSeen = false;
     }
     void TearDown() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(true);
     }
     ServicesController* StartRun() {
@@ -74,7 +74,7 @@ protected:
     }
     void EndRun() {
         Engine::Runtime::Shutdown();
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath(m_dir.str());
         TestSupport::UseShippedSecuritySettings();
     }
