@@ -141,7 +141,8 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
         const int adsBefore = ads;
         newGames = 0;
         win->btnNext->Click();
-        Seconds(0.5f);
+        // A test ad runs its few seconds before it closes and the level goes on.
+        Seconds(7.0f);
         EXPECT_EQ(ads - adsBefore, s.adShown ? 1 : 0) << s.what;
         EXPECT_EQ(newGames, 1) << s.what << ": the next level starts either way";
     }
