@@ -8,7 +8,9 @@
 #include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "flow/game.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
@@ -17,6 +19,7 @@
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_kit.h"
+#include "services/services_controller.h"
 
 namespace Tavo {
 
@@ -24,6 +27,19 @@ using namespace UIKit;
 using Engine::GameObject;
 
 namespace {
+// Interstitials are asked for from level 4 on, at most one per the run's interval
+// (the services hub keeps the pacing); `then` always runs, after the ad or at once.
+void AfterInterstitial(const std::string& position, std::function<void()> then) {
+    auto* services = Controllers::Get<ServicesController>();
+    const auto* player = Pool::Get<PlayerSecret>();
+    const auto* game = Pool::Get<Game>();
+    if (!services || !player || player->level <= 3) {
+        then();
+        return;
+    }
+    services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position, std::move(then));
+}
+
 struct ResultParts {
     GameObject* root;
     GameObject* panel;
@@ -110,16 +126,19 @@ void ScreenLevelWin::OnClickNext() {
     if (m_RewardTaken) return;  // a second tap before the screen goes must not pay twice
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
+    // The reward is banked before any ad: coins already earned survive a kill during it.
     CoinWallet::Credit(m_GoldReward, /*updateUI=*/true);
-    // A short beat so the player sees the balance grow before the next level.
     const int id = GetInstanceID();
-    Engine::DOVirtual::DelayedCall(
-        0.3f,
-        [id] {
-            if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
-                s->MoveOn();
-        },
-        /*ignoreTimeScale=*/true);
+    AfterInterstitial("next_level", [id] {
+        // A short beat so the player sees the balance grow before the next level.
+        Engine::DOVirtual::DelayedCall(
+            0.3f,
+            [id] {
+                if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
+                    s->MoveOn();
+            },
+            /*ignoreTimeScale=*/true);
+    });
 }
 
 void ScreenLevelWin::MoveOn() {
@@ -195,7 +214,8 @@ void ScreenLevelLose::OnClickBuy() {
 void ScreenLevelLose::OnClickRetry() {
     if (m_Acted) return;
     m_Acted = true;
-    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+    AfterInterstitial(
+        "retry", [] { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{}); });
 }
 
 }  // namespace Tavo

@@ -71,6 +71,8 @@ public:
     // Hosts of the maker's endpoints ("https://host"); empty = not reachable.
     std::string attAnalyticHost;
     std::string timeServerHost;
+    // Address of the IP-geolocation service (answers JSON); empty = not reachable.
+    std::string locationServiceUrl;
 
     // Set by Load when the asset was missing or broken: ads and analytics stay off.
     bool isBroken = false;
