@@ -20,6 +20,7 @@
 #include "screens/screen_level_win.h"
 #include "screens/ui_kit.h"
 #include "services/services_controller.h"
+#include "services/tracking_events.h"
 
 namespace Tavo {
 
@@ -27,6 +28,12 @@ using namespace UIKit;
 using Engine::GameObject;
 
 namespace {
+namespace TE = TrackingEvent;
+
+void Push(const TE::AnalyticEvent& event) {
+    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(event);
+}
+
 // Interstitials are asked for from level 4 on, at most one per the run's interval
 // (the services hub keeps the pacing); `then` always runs, after the ad or at once.
 void AfterInterstitial(const std::string& position, std::function<void()> then) {
@@ -37,7 +44,9 @@ void AfterInterstitial(const std::string& position, std::function<void()> then) 
         then();
         return;
     }
-    services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position, std::move(then));
+    if (services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position,
+                                      std::move(then)))
+        Push(TE::SFAPosition(position));
 }
 
 struct ResultParts {
@@ -127,9 +136,13 @@ void ScreenLevelWin::OnClickNext() {
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
     // The reward is banked before any ad: coins already earned survive a kill during it.
+    const int balanceBefore = CoinWallet::Balance();
     CoinWallet::Credit(m_GoldReward, /*updateUI=*/true);
     const int id = GetInstanceID();
-    AfterInterstitial("next_level", [id] {
+    AfterInterstitial("next_level", [id, balanceBefore] {
+        Push(TE::ClickBtnInMainGameFlow("next_level"));
+        Push(TE::ClickBtnGold("income", "next_level"));
+        Push(TE::ClickBtnGoldInCome("next_level", balanceBefore));
         // A short beat so the player sees the balance grow before the next level.
         Engine::DOVirtual::DelayedCall(
             0.3f,
@@ -181,6 +194,7 @@ void ScreenLevelLose::Show() {
     if (IsShow) return;
     ++lostCount;
     m_Acted = false;
+    Push(TE::ShowScreenLose(loseType == Features::Common::LoseType::OutOfSpace, lostCount));
     if (txtReason)
         txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!"
                                                                               : "Out of moves!");

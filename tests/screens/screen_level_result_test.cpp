@@ -126,9 +126,11 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
     };
     auto* services = Controllers::Get<ServicesController>();
     ASSERT_NE(services, nullptr);
-    int ads = 0;
-    services->onPushEvent = [&ads](const std::string& name) {
+    int ads = 0, adReports = 0, clicks = 0;
+    services->onPushEvent = [&](const std::string& name) {
         if (name == "show_full_ad") ++ads;
+        if (name == "sfa_position") ++adReports;
+        if (name == "click_btn_in_maingame_flow") ++clicks;
     };
     for (const Step& s : steps) {
         Pool::Get<Game>()->timeDelayFullAds = 45.0f;
@@ -138,12 +140,15 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
         EventController::RaiseEvent(G::LEVEL_WIN);
         Seconds(2.2f);
         ASSERT_TRUE(win->IsShow) << s.what;
-        const int adsBefore = ads;
+        const int adsBefore = ads, reportsBefore = adReports, clicksBefore = clicks;
         newGames = 0;
+        win->btnNext->Click();
         win->btnNext->Click();
         // A test ad runs its few seconds before it closes and the level goes on.
         Seconds(7.0f);
         EXPECT_EQ(ads - adsBefore, s.adShown ? 1 : 0) << s.what;
+        EXPECT_EQ(adReports - reportsBefore, s.adShown ? 1 : 0) << s.what;
+        EXPECT_EQ(clicks - clicksBefore, 1) << s.what;
         EXPECT_EQ(newGames, 1) << s.what << ": the next level starts either way";
     }
     services->onPushEvent = nullptr;
