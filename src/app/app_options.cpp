@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "level_data/asset_locator.h"
+#include "services/services_controller.h"
 
 namespace Tavo::App {
 
@@ -31,6 +32,8 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                    "through the window surface, lean without a GPU) or auto (software when "
                    "there is no GPU or GL is a software one)")
         ->check(CLI::IsMember({"auto", "gpu", "software"}));
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "Remote configuration document: an http(s) address or file:PATH");
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")
@@ -51,6 +54,8 @@ void ApplyAppOptions(const AppOptions& options) {
     ApplyProduct();
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
     if (!options.assetsDir.empty()) Tavo::AssetLocator::SetAssetsRoot(options.assetsDir);
+    if (!options.remoteConfig.empty())
+        Tavo::ServicesController::remoteConfigAddressOverride = options.remoteConfig;
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     Engine::Random::InitState(seed);
     Engine::Debug::Log("Random seed: " + std::to_string(seed));

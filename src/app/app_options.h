@@ -22,6 +22,7 @@ struct AppOptions {
     std::string fontPath;           // font file instead of the DejaVu search
     bool autoplay = false;          // the computer plays the levels (demo, QA)
     std::string assetsDir;          // levels and configuration (empty: installed or source)
+    std::string remoteConfig;       // remote configuration document (address or file:PATH)
     std::string renderer = "auto";  // how a window draws: auto, gpu or software
 };
 
