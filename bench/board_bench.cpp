@@ -32,7 +32,7 @@ LevelItemData Quarter(JellyType colour, int x, int y) {
 // Every node holds a container of four one-quarter jellies; `colours` picks from
 // Color1 upward.
 Grid* FullBoard(int colours) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::ObjectPool::Clear();
     Engine::Random::InitState(7u);
     Grid* grid = Engine::GameObject::Create("Grid")->AddComponent<Grid>();
@@ -67,7 +67,7 @@ void SearchFrom(benchmark::State& state, int colours) {
         benchmark::DoNotOptimize(found);
     }
     state.counters["blocks"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
 }
 
 void BM_MatchSearchOneColourBoard(benchmark::State& state) {
@@ -78,7 +78,7 @@ void BM_MatchSearchFiveColourBoard(benchmark::State& state) {
 }
 
 void BM_LoadAndResolveContainer(benchmark::State& state) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::ObjectPool::Clear();
     auto* c = Engine::ObjectPool::Spawn(NormalBlockContainerTemplate())
                   ->GetComponent<BaseBlockContainer>();
@@ -91,7 +91,7 @@ void BM_LoadAndResolveContainer(benchmark::State& state) {
         c->ForceAllBlockUpdateScale();
         benchmark::DoNotOptimize(c->blocks.data());
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
 }
 
 }  // namespace

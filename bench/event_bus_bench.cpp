@@ -50,7 +50,7 @@ public:
 };
 
 void BuildBusScene(int listeners) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(false);
     Engine::SceneManager::RegisterScene("bench", [listeners] {
         Engine::GameObject* root = Engine::GameObject::Create("EventController");
@@ -77,7 +77,7 @@ void RunBusRaise(benchmark::State& state, MakeParam makeParam) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_raise"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
 }
 
 void BM_ControllerBusRaise20_EmptyRecord(benchmark::State& state) {
@@ -102,7 +102,7 @@ void BM_DispatcherRaise10(benchmark::State& state) {
     using Tavo::Features::Common::EventCallback;
     using Tavo::Features::Common::EventDispatcher;
     constexpr int kCallbacks = 10;
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Sink sinks[kCallbacks];
     for (Sink& s : sinks)
         EventDispatcher::RegisterListener("Gameplay.MERGED_JELLY_BLOCKS",
@@ -117,7 +117,7 @@ void BM_DispatcherRaise10(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_raise"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
 }
 }  // namespace
 

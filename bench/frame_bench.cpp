@@ -36,7 +36,7 @@ void BuildScene(int behaviours, int routines, int tweens, int* counter) {
 }
 
 void BM_Frame(benchmark::State& state) {
-    Runtime::ResetForTests();
+    Runtime::Reset();
     Runtime::Configure({.headless = true, .frameTime = 1.0 / 60.0});
     int counter = 0;
     BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
@@ -46,7 +46,7 @@ void BM_Frame(benchmark::State& state) {
         Runtime::Step();
     benchmark::DoNotOptimize(counter);
     state.SetLabel("behaviours/routines/tweens");
-    Runtime::ResetForTests();
+    Runtime::Reset();
 }
 BENCHMARK(BM_Frame)->Args({1000, 100, 100})->Args({0, 0, 0})->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -54,7 +54,7 @@ std::string SevenByTenDocument() {
 void BM_LevelSimulation(benchmark::State& state) {
     const int framesPerStep = static_cast<int>(state.range(0));
     Engine::Debug::SetStderrEnabled(false);
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     auto config = HeadlessLevel::ConfigWithDocument(2, SevenByTenDocument());
     Tavo::Features::LevelV2::CustomLevelModel budget;
@@ -80,7 +80,7 @@ void BM_LevelSimulation(benchmark::State& state) {
         // Every live behaviour, pooled ones included, is visited by each frame.
         behaviours = Engine::Runtime::BehaviourCount();
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::ObjectPool::Clear();
     state.counters["levels_per_s"] =
         benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);

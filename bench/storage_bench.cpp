@@ -10,8 +10,8 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
+#include "flow/storage/player_prefs_module.h"
 #include "flow/storage/security_player_prefs.h"
 
 namespace {
@@ -56,7 +56,9 @@ void ReportDerivations(benchmark::State& state) {
 
 void BM_SecureRecordWrite(benchmark::State& state) {
     Data();
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
     Tavo::PlayerSecret record = PlayedRecord();
     for (auto _ : state) {
         record.SaveLastPlayTime();
@@ -71,7 +73,9 @@ BENCHMARK(BM_SecureRecordWrite)
 
 void BM_SecureRecordRead(benchmark::State& state) {
     Data();
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
     secure.SetObject("PlayerData", PlayedRecord());
     for (auto _ : state) {
         auto record = secure.GetObject<Tavo::PlayerSecret>("PlayerData", {});
@@ -87,7 +91,9 @@ BENCHMARK(BM_SecureRecordRead)
 // One save point: the record written and the store saved in one transaction.
 void BM_StoreSave(benchmark::State& state) {
     Data();
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
     Tavo::PlayerSecret record = PlayedRecord();
     for (auto _ : state) {
         record.AddLevel();

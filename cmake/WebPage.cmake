@@ -13,6 +13,7 @@ target_link_options(wobbledrop PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0
+  -sFETCH=1
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
   -lidbfs.js

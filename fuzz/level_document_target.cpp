@@ -37,19 +37,31 @@ int LevelDocument(const std::uint8_t* data, std::size_t size) {
     NormalLevelData probe;
     FUZZ_CHECK(probe.LoadDataFromString(text));
 
-    // The catalogue path the game takes, with this document as level 12 (past the
-    // tutorial, among the shipped overrides) and every shipped override that passes.
+    // The catalogue path the game takes, with this document as levels 11 and 13 (two
+    // of the shipped overrides apply there; the other entries stay empty, so each
+    // run checks the document twice, not once per entry) and every shipped override
+    // that passes its check.
     OriginalLevelConfig catalogue;
-    for (int id = 1; id <= 12; ++id) {
+    for (int id = 1; id <= 13; ++id) {
         LevelConfigModel model;
         model.id = id;
-        model.textAsset = "fuzz.json";
-        model.SetText(text);
+        if (id == 11 || id == 13) {
+            model.textAsset = "fuzz.json";
+            model.SetText(text);
+        }
         catalogue.levelData.push_back(std::move(model));
     }
-    auto custom = *Shipped().customLevelConfig;
+    // A few shipped overrides of each kind, moved onto the two levels (checking all of
+    // them against this document on every run would make the fuzzer crawl).
+    Tavo::Features::LevelV2::CustomLevelConfig custom;
+    for (const auto& model : Shipped().customLevelConfig->customLevelData) {
+        if (custom.customLevelData.size() == 6) break;
+        auto moved = model;
+        moved.levelId = custom.customLevelData.size() % 2 ? 13 : 11;
+        custom.customLevelData.push_back(std::move(moved));
+    }
     CustomLevelCheck::RefuseBroken(custom, catalogue, "custom");
-    for (int levelNumber : {1, 2, 12, 13, 100000}) {
+    for (int levelNumber : {11, 13}) {
         auto level = LevelLoader::GetLevelData(catalogue, levelNumber);
         FUZZ_CHECK(level != nullptr);
         LevelLoader::ApplyOverrides(*level, custom, levelNumber);

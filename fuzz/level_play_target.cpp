@@ -25,7 +25,7 @@ int LevelPlay(const std::uint8_t* data, std::size_t size) {
 
     static const std::shared_ptr<Tavo::GameConfig> shipped = Tavo::GameConfig::Load();
     static Tavo::Headless::ScratchDataFolder dataFolder;
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     const std::size_t hash = std::hash<std::string>{}(text);
     Engine::Random::InitState(static_cast<std::uint32_t>(hash));
@@ -44,7 +44,7 @@ int LevelPlay(const std::uint8_t* data, std::size_t size) {
             FUZZ_CHECK(level.RunUntilStill(20000));
         }
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "framework/event_controller.h"
 #include "framework/pool.h"
 #include "headless/scratch_data_folder.h"
+#include "services/services_controller.h"
 #include "targets.h"
 
 namespace WobbleFuzz {
@@ -30,7 +31,7 @@ int PlayerRecord(const std::uint8_t* data, std::size_t size) {
     const bool rawValue = (data[0] & 1) != 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(folder.path());
     FUZZ_CHECK(SecurityPlayerPrefs::IsUsable());
     SecurityPlayerPrefs::DeleteAll();
@@ -44,6 +45,9 @@ int PlayerRecord(const std::uint8_t* data, std::size_t size) {
     Engine::SceneManager::RegisterScene("FuzzData", [] {
         Engine::GameObject* root = Engine::GameObject::Create("EventController");
         root->AddComponent<EventController>();
+        // The data controller's stores belong to the services hub.
+        Engine::GameObject::Create("ServicesController", root->transform())
+            ->AddComponent<ServicesController>();
         Engine::GameObject::Create("DataController", root->transform())
             ->AddComponent<DataController>();
     });
@@ -57,7 +61,7 @@ int PlayerRecord(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(Engine::Json::ToJson(*again) == written);
     Engine::Runtime::Shutdown();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     return 0;
 }
 

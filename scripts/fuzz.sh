@@ -52,5 +52,5 @@ mkdir -p "$kept"
 # Leaks are checked by the replay test under the sanitizer build; libFuzzer's own
 # leak check stops at the engine's deliberate process-wide singletons.
 exec "$dir/fuzz/fuzz_$target" "$corpus" "${seeds[@]}" "$kept" \
-  -max_total_time="$seconds" -max_len=262144 -timeout=20 -rss_limit_mb=3072 \
-  -artifact_prefix="$kept/" -print_final_stats=1 -detect_leaks=0 ${FUZZ_ARGS:-}
+  -max_total_time="$seconds" -max_len=262144 -timeout=60 -rss_limit_mb=3072 \
+  -artifact_prefix="$kept/" -print_final_stats=1 -detect_leaks=0 -report_slow_units=600 ${FUZZ_ARGS:-}

@@ -10,7 +10,7 @@ packages=(
   clang-format clang-tidy
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev openssl libcurl4-openssl-dev libzip-dev
-  libcli11-dev libstb-dev
+  libcli11-dev libstb-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libimgui-dev fonts-dejavu-core
   xvfb xauth
 )

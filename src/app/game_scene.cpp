@@ -35,6 +35,7 @@
 #include "screens/screen_level_win.h"
 #include "screens/toast.h"
 #include "screens/ui_group.h"
+#include "services/services_controller.h"
 
 namespace Tavo::App {
 
@@ -69,6 +70,7 @@ public:
 const std::vector<SceneNode>& PersistentControllers() {
     static const std::vector<SceneNode> nodes = {
         {"BootLogPersistent", [](GameObject& o) { o.AddComponent<BootLogController>(); }},
+        {"ServicesController", [](GameObject& o) { o.AddComponent<ServicesController>(); }},
     };
     return nodes;
 }

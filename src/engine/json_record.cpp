@@ -188,10 +188,17 @@ std::string PositionOf(std::string_view text, std::size_t at) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// The byte where arrays and objects first nest deeper than `maxDepth`, or npos.
-// Strings are skipped, so brackets inside them do not count.
-std::size_t FindTooDeep(std::string_view text, int maxDepth) {
-    int depth = 0;
+// Where the text first breaks a structural limit: nesting deeper than maxDepth, or
+// an object with more than maxMembers keys (the ordered object finds keys by a
+// linear search, so a huge object would take quadratic time to build). Strings are
+// skipped, so brackets and colons inside them do not count.
+struct LimitBreak {
+    std::size_t at = std::string_view::npos;
+    bool tooDeep = false;
+};
+LimitBreak FindLimitBreak(std::string_view text, const ParseLimits& limits) {
+    std::vector<std::size_t> members;  // per open container; only objects count keys
+    std::vector<bool> isObject;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -203,12 +210,19 @@ std::size_t FindTooDeep(std::string_view text, int maxDepth) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return i;
+            if (static_cast<int>(members.size()) >= limits.maxDepth) return {i, true};
+            members.push_back(0);
+            isObject.push_back(c == '{');
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (!members.empty()) {
+                members.pop_back();
+                isObject.pop_back();
+            }
+        } else if (c == ':' && !isObject.empty() && isObject.back()) {
+            if (++members.back() > limits.maxMembers) return {i, false};
         }
     }
-    return std::string_view::npos;
+    return {};
 }
 
 // `message` with every single-quoted part longer than 64 characters cut.
@@ -247,10 +261,13 @@ std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits
                                  std::to_string(limits.maxBytes) + " bytes");
         return std::nullopt;
     }
-    if (auto at = FindTooDeep(text, limits.maxDepth); at != std::string_view::npos) {
-        if (report)
+    if (const auto broken = FindLimitBreak(text, limits); broken.at != std::string_view::npos) {
+        if (report && broken.tooDeep)
             report->Add("$", "JSON nested deeper than " + std::to_string(limits.maxDepth) +
-                                 " arrays and objects at " + PositionOf(text, at));
+                                 " arrays and objects at " + PositionOf(text, broken.at));
+        else if (report)
+            report->Add("$", "JSON object with more than " + std::to_string(limits.maxMembers) +
+                                 " keys at " + PositionOf(text, broken.at));
         return std::nullopt;
     }
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Tree();
@@ -265,6 +282,13 @@ std::optional<Tree> Parse(std::string_view text, ReadReport* report, ParseLimits
                 what = what.substr(close + 2);
             // They also quote what they read ('<token>'), which may be a huge string.
             what = CutQuotedTokens(what);
+            // A quote inside a token ends it early above; the whole stays short anyway.
+            if (what.size() > 300) {
+                std::size_t cut = 300;
+                while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80)
+                    --cut;
+                what = what.substr(0, cut) + "…";
+            }
             report->Add("$", "malformed JSON: " + what);
         }
         return std::nullopt;

@@ -508,6 +508,7 @@ struct Value<Color> {
 struct ParseLimits {
     std::size_t maxBytes = 1u << 20;  // 1 MiB; the largest shipped document is ~20 KB
     int maxDepth = 64;                // arrays and objects inside each other
+    std::size_t maxMembers = 4096;    // keys of one object
 };
 constexpr std::size_t kMaxTextBytes = ParseLimits{}.maxBytes;
 

@@ -67,7 +67,7 @@ public:
     static std::string StorePath();
     // Closes the database and forgets the in-memory copy, unsaved changes included; the
     // next use opens the store of the current data folder. Also run by
-    // Runtime::ResetForTests.
+    // Runtime::Reset.
     static void Close();
 };
 

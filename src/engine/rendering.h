@@ -86,7 +86,7 @@ public:
         // A renderer going away: what it drew must be drawn over.
         static void Forget(Renderer& renderer);
     };
-    // Called by ResetForTests: null back end, default view.
+    // Called by Runtime::Reset: null back end, default view.
     static void Reset();
 };
 

@@ -290,7 +290,7 @@ void Runtime::Shutdown() {
     SceneManager::Reset();
 }
 
-void Runtime::ResetForTests() {
+void Runtime::Reset() {
     SceneManager::Reset();
     RoutineScheduler::Reset();
     for (auto& hook : S().resetHooks)

@@ -37,11 +37,11 @@ public:
     static bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
     // Frame systems of engine modules (tweens, input, rendering), run in the order
-    // they were added. Returns an id. Systems stay registered across ResetForTests;
+    // they were added. Returns an id. Systems stay registered across Reset;
     // a module that registers lazily drops its system in its reset hook.
     static int AddSystem(FramePhase phase, std::function<void()> system);
     static void RemoveSystem(int id);
-    // Called by ResetForTests (after the scenes are gone) so that modules clear
+    // Called by Reset (after the scenes are gone) so that modules clear
     // their own state. Hooks stay registered.
     static void AddResetHook(std::function<void()> hook);
 
@@ -51,8 +51,9 @@ public:
     static void SetApplicationPaused(bool paused);
     // OnApplicationQuit to every active behaviour, then every object is destroyed.
     static void Shutdown();
-    // Destroys every object and scene and clears time, routines and module state.
-    static void ResetForTests();
+    // Back to an empty world: every object and scene destroyed, time, routines and
+    // module state cleared (tools do it between runs, tests between cases).
+    static void Reset();
 
     static int BehaviourCount();
 

@@ -14,10 +14,18 @@
 #include "framework/event_list.h"
 #include "framework/observer.h"
 #include "level_data/game_config.h"
+#include "services/services_controller.h"
 
 namespace Tavo {
 
 // ---- Lifecycle -------------------------------------------------------------------
+
+IDataService& DataController::SecureStore() {
+    return Controllers::Get<ServicesController>()->DataSecure();
+}
+IDataService& DataController::NormalStore() {
+    return Controllers::Get<ServicesController>()->DataNormal();
+}
 
 void DataController::LocateController() {
     Controllers::Add(this);
@@ -97,13 +105,14 @@ std::string WhyNotAPlayerRecord(const Engine::Json::Tree& tree) {
 }  // namespace
 
 std::optional<PlayerSecret> DataController::ReadPlayerRecord() {
-    IDataService& secure = DataServicesSeam::DataSecure();
+    IDataService& secure = SecureStore();
     const std::string key(PLAYER_DATA_KEY);
     std::string problem;
     try {
         if (secure.HasKey(key)) {
             // The JSON service refuses text too large or too deeply nested to read safely.
-            auto tree = DataServicesSeam::Json().ReadTree(secure.GetString(key, ""));
+            auto tree =
+                Controllers::Get<ServicesController>()->Json().ReadTree(secure.GetString(key, ""));
             problem = tree ? WhyNotAPlayerRecord(*tree) : "it is empty";
             if (problem.empty()) {
                 PlayerSecret record;
@@ -124,13 +133,13 @@ std::optional<PlayerSecret> DataController::ReadPlayerRecord() {
     Engine::Debug::LogError("The stored player record cannot be read (" + problem +
                             "); it was kept under \"" + backupKey +
                             "\" and the game starts with a fresh record");
-    DataServicesSeam::DataNormal().Save();
+    NormalStore().Save();
     return std::nullopt;
 }
 
 bool DataController::TryReadStoredRecord(bool* adopted) {
     if (adopted) *adopted = false;
-    if (!DataServicesSeam::DataSecure().IsStoreReadable()) return false;
+    if (!SecureStore().IsStoreReadable()) return false;
     m_HasReadStoredRecord = true;
     std::optional<PlayerSecret> stored = ReadPlayerRecord();
     if (!stored) return true;
@@ -163,20 +172,20 @@ void DataController::SaveData() {
             Observer::Notify(EventList::GamePlay::HELPER_SHUFFLE_CHANGE);
         }
     }
-    IDataService& secure = DataServicesSeam::DataSecure();
+    IDataService& secure = SecureStore();
     if (m_CanSave) {
         m_PlayerSecret->SaveLastPlayTime();
         secure.SetObject(std::string(PLAYER_DATA_KEY), *m_PlayerSecret);
         for (auto& [key, write] : m_DictAutoSave)
             write(secure);
     }
-    DataServicesSeam::SaveData();
-    if (m_HasQuit) DataServicesSeam::CloseStores();
+    Controllers::Get<ServicesController>()->SaveData();
+    if (m_HasQuit) Controllers::Get<ServicesController>()->CloseStores();
 }
 
 void DataController::SaveAndClose() {
     SaveData();
-    DataServicesSeam::CloseStores();
+    Controllers::Get<ServicesController>()->CloseStores();
 }
 
 }  // namespace Tavo

@@ -27,9 +27,9 @@
 
 #include "engine/component.h"
 #include "engine/ordered_map.h"
-#include "flow/data_services_seam.h"
 #include "flow/game.h"
 #include "flow/player_secret.h"
+#include "flow/storage/data_service.h"
 #include "framework/event_listener.h"
 #include "framework/lifecycle_events.h"
 #include "framework/pool.h"
@@ -78,7 +78,7 @@ public:
     // Reads an object from the encrypted store, with Pool's T as the default.
     template <class T>
     T LoadData(const std::string& saveDataKey) {
-        return DataServicesSeam::DataSecure().GetObject<T>(saveDataKey, *Pool::Get<T>());
+        return SecureStore().GetObject<T>(saveDataKey, *Pool::Get<T>());
     }
 
     PlayerSecret* playerSecret() const { return m_PlayerSecret.get(); }
@@ -87,6 +87,10 @@ public:
     // Whether the stored record has been read (or found absent): only then is it
     // written.
     bool hasReadStoredRecord() const { return m_HasReadStoredRecord; }
+
+    // The services hub's stores (the hub is registered before any awake).
+    static IDataService& SecureStore();
+    static IDataService& NormalStore();
 
 private:
     // The stored record; nullopt when there is none or when it cannot be read (then

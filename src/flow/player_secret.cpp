@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "flow/data_services_seam.h"
 #include "framework/event_list.h"
 #include "framework/observer.h"
+#include "framework/pool.h"
+#include "services/service_data.h"
 
 namespace Tavo {
 
@@ -28,10 +29,10 @@ CurrencyData& PlayerSecret::GetCurrencyData() {
 }
 
 bool PlayerSecret::IsServiceNoAds() const {
-    return DataServicesSeam::IsServiceNoAds();
+    return Pool::Get<ServiceData>()->isNoAds;
 }
 void PlayerSecret::SetIsServiceNoAds(bool value) {
-    DataServicesSeam::SetServiceNoAds(value);
+    Pool::Get<ServiceData>()->isNoAds = value;
 }
 
 void PlayerSecret::SetGold(int value) {

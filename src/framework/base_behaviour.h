@@ -56,7 +56,7 @@ public:
 protected:
     TypeCache GetDictionary;
     TypeCache GetChildDictionary;
-    // Shared by every behaviour; emptied by Runtime::ResetForTests.
+    // Shared by every behaviour; emptied by Runtime::Reset.
     static TypeCache& FindDictionary();
 
 private:

@@ -13,7 +13,6 @@
 // in full there (`Tavo::Game`).
 //
 // Shortcuts still to come, with their types:
-//   Services   -> Controllers::Get<ServicesController>()   (services hub)
 //   GamePlay   -> Pool::Get<GamePlayGroup>()               (gameplay group)
 //   UI         -> Pool::Get<UIGroup>()                     (UI group)
 // and on BaseGameBehaviour only:
@@ -27,11 +26,17 @@ namespace Tavo {
 class GameConfig;
 class Game;
 class PlayerSecret;
+class ServicesController;
 namespace Features::GamePlay {
 class Grid;
 }
 
 struct GameShortcuts {
+    // The services hub (null until its scene registers it).
+    template <class T = ::Tavo::ServicesController>
+    static T* Services() {
+        return Controllers::Get<T>();
+    }
     // The root configuration (set by the data controller).
     template <class T = ::Tavo::GameConfig>
     static T* Config() {

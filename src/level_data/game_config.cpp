@@ -1,5 +1,6 @@
 #include "level_data/game_config.h"
 
+#include "economy/iap_shop_config.h"
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
 #include "level_data/custom_level_check.h"
@@ -37,6 +38,8 @@ template std::optional<Features::GamePlay::OriginalLevelConfig> LoadConfigFile(
     const std::filesystem::path&, std::vector<std::string>&);
 template std::optional<Features::LevelV2::CustomLevelConfig> LoadConfigFile(
     const std::filesystem::path&, std::vector<std::string>&);
+template std::optional<IapShopConfig> LoadConfigFile(const std::filesystem::path&,
+                                                     std::vector<std::string>&);
 
 namespace {
 // Loads one sub-configuration into `slot`, or leaves the defaults there.
@@ -63,6 +66,13 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
     LoadInto(config->originalLevelConfig, configDir, config->files.originalLevelConfig, errors);
     LoadInto(config->customLevelConfig, configDir, config->files.customLevelConfig, errors);
     config->tieSquareConfig = std::make_shared<Features::SquareTie::TieSquareConfig>();
+    // Without a readable price list the shipped prices hold: a lose screen or booster
+    // popup must always find a price.
+    config->iapShopConfig = std::make_shared<IapShopConfig>(IapShopConfig::Defaults());
+    if (!config->files.iapShopConfig.empty())
+        if (auto prices =
+                LoadConfigFile<IapShopConfig>(configDir / config->files.iapShopConfig, errors))
+            *config->iapShopConfig = std::move(*prices);
 
     auto& catalogue = *config->originalLevelConfig;
     // A catalogue that lists files but no entries is numbered in file order.

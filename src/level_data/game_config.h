@@ -4,7 +4,7 @@
 // each sub-configuration, and is read-only afterwards.
 //
 // The sub-configurations of other parts of the game (materials, particles, the
-// prefab table, the home screen, the coin shop, combos) stay null until those parts
+// prefab table, the home screen, combos) stay null until those parts
 // add their records and loaders; their file names are already kept in `files`.
 
 #include <filesystem>
@@ -38,7 +38,7 @@ struct GameConfigFiles {
     std::string customLevelConfig = "custom_level_config.json";
     std::string prefabConfig;
     std::string homeConfig;
-    std::string iapShopConfig;
+    std::string iapShopConfig = "iap_shop_config.json";
     std::string comboConfig;
     std::string tieSquareConfig;
 

@@ -1,7 +1,10 @@
 #pragma once
-// ScreenLevelLose: the screen after a lost level. A plain version: why the level
-// was lost, and Retry, which plays it again ("GamePlay.NEW_GAME"). Continues for
-// coins or an ad come with the full lose screen.
+// ScreenLevelLose: the screen after a lost level. It says why the level was lost and
+// offers a continue for coins, dearer with every loss of the same level, and Retry,
+// which plays the level again ("GamePlay.NEW_GAME"). A continue grants the booster
+// that undoes the loss: extra moves when out of moves, cleared lines when out of
+// space. Each show acts on one tap only. The continue for a rewarded ad comes with
+// the ad services.
 
 #include "level_data/common_types.h"
 #include "screens/base_popup.h"
@@ -12,21 +15,34 @@ class Text;
 
 namespace Tavo {
 
+class CurrencyBank;
+
 class ScreenLevelLose : public BasePopup {
 public:
     Features::Common::LoseType loseType = Features::Common::LoseType::OutOfMoves;
-    int loseCount = 0;  // losses of the current level
+    int lostCount = 0;  // shows since the last new game
+    Engine::UI::Button* btnBuy = nullptr;
     Engine::UI::Button* btnRetry = nullptr;
     Engine::UI::Text* txtTitle = nullptr;
     Engine::UI::Text* txtReason = nullptr;
+    Engine::UI::Text* txtPrice = nullptr;
+    CurrencyBank* coinBank = nullptr;
 
     // Contract: a new level starts; the loss count starts again.
     void OnNewGame();
     void Start() override;
     void Show() override;
+    // The coins a continue costs now: the lose price of loseType at lostCount.
+    int ContinuePrice() const;
+    // Pays the price and continues the level; nothing without enough coins or when
+    // this show already acted.
+    void OnClickBuy();
     void OnClickRetry();
 
     static ScreenLevelLose* Build(Engine::Transform* parent);
+
+private:
+    bool m_Acted = false;
 };
 
 }  // namespace Tavo

@@ -1,11 +1,19 @@
-// The plain win and lose screens: a dimmed backdrop and a popping panel.
+// The win and lose screens: a dimmed backdrop, a popping panel, the coin balance
+// above it, and the reward or continue offer.
+#include "board/gameplay_events.h"
+#include "economy/coin_wallet.h"
+#include "economy/currency_bank.h"
+#include "economy/iap_shop_config.h"
 #include "engine/game_object.h"
+#include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/player_secret.h"
 #include "framework/event_controller.h"
+#include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
 #include "framework/pool.h"
+#include "level_data/game_config.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_kit.h"
@@ -22,26 +30,45 @@ struct ResultParts {
     Engine::UI::Text* title;
     Engine::UI::Text* reason;
     Engine::UI::Button* button;
+    CurrencyBank* coinBank;
 };
 
+// The coin balance in a pill above the panel.
+CurrencyBank* MakeCoinBank(Engine::Transform* panel) {
+    GameObject* pill = MakeRect("CoinBank", panel, {0.5f, 1}, {0, 84}, {220, 64});
+    AddPanel(pill, kPanel, kPanelTop, 32, 4);
+    GameObject* icon = MakeRect("Icon", pill->transform(), {0, 0.5f}, {34, 0}, {44, 44});
+    AddShape(icon, Engine::UI::ImageShape::Circle, kAccent);
+    auto* bank = pill->AddComponent<CurrencyBank>();
+    bank->imgIcon = icon;
+    bank->txtNumber = AddText(
+        MakeRect("Number", pill->transform(), {0.5f, 0.5f}, {22, 0}, {150, 56}), "0", kBody);
+    return bank;
+}
+
 ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Color ribbon,
-                        Engine::Color ribbonTop, const char* caption,
-                        Engine::UI::ImageShape badge) {
+                        Engine::Color ribbonTop, const char* caption, Engine::UI::ImageShape badge,
+                        float extraHeight = 0) {
     ResultParts r{};
     r.root = MakeStretch(name, parent);
     GameObject* dim = MakeStretch("BlackPanel", r.root->transform());
     AddPanel(dim, kDim, Engine::Color::clear(), 0, 0)->shape = Engine::UI::ImageShape::Rect;
-    r.panel = MakeRect("MainPanel", r.root->transform(), {0.5f, 0.5f}, {0, 20}, {440, 460});
+    r.panel =
+        MakeRect("MainPanel", r.root->transform(), {0.5f, 0.5f}, {0, 20}, {440, 460 + extraHeight});
     AddPanel(r.panel, kPanelLight, Engine::Color::clear(), 36, 12);
     GameObject* head = MakeRect("Ribbon", r.panel->transform(), {0.5f, 1}, {0, -10}, {400, 96});
     AddPanel(head, ribbon, ribbonTop, 30, 6);
     r.title = AddText(MakeStretch("Title", head->transform()), "", kHeading);
-    GameObject* star = MakeRect("Badge", r.panel->transform(), {0.5f, 0.5f}, {0, 40}, {130, 130});
+    const float lift = extraHeight / 2;  // the extra height goes to the bottom row
+    GameObject* star =
+        MakeRect("Badge", r.panel->transform(), {0.5f, 0.5f}, {0, 40 + lift}, {130, 130});
     AddShape(star, badge, kAccent);
-    r.reason = AddText(MakeRect("Reason", r.panel->transform(), {0.5f, 0.5f}, {0, -60}, {380, 60}),
-                       "", kBody, kInk);
+    r.reason =
+        AddText(MakeRect("Reason", r.panel->transform(), {0.5f, 0.5f}, {0, -60 + lift}, {380, 60}),
+                "", kBody, kInk);
     r.button = MakeButton("Button", r.panel->transform(), {0.5f, 0}, {0, 70}, {260, 84}, kGreen,
                           kGreenTop, caption);
+    r.coinBank = MakeCoinBank(r.panel->transform());
     return r;
 }
 }  // namespace
@@ -53,9 +80,11 @@ ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnNext = r.button;
+    s->groupBtn = r.button->gameObject();
     s->txtTitle = r.title;
+    s->txtGoldReward = r.reason;
+    s->coinBank = r.coinBank;
     r.title->SetText("Level Complete!");
-    r.reason->SetText("Well done!");
     r.root->SetActive(false);
     return s;
 }
@@ -65,25 +94,54 @@ void ScreenLevelWin::Start() {
 }
 
 void ScreenLevelWin::Show() {
+    if (IsShow) return;
     // The player's level already moved on: the completed one is one less.
     if (txtTitle)
         txtTitle->SetText("Level " + std::to_string(Pool::Get<PlayerSecret>()->level - 1) +
                           " Complete!");
+    m_GoldReward = kLevelReward;
+    m_RewardTaken = false;
+    if (txtGoldReward) txtGoldReward->SetText("Reward: " + std::to_string(m_GoldReward) + " coins");
+    if (groupBtn) groupBtn->SetActive(true);
     BasePopup::Show();
 }
 
 void ScreenLevelWin::OnClickNext() {
+    if (m_RewardTaken) return;  // a second tap before the screen goes must not pay twice
+    m_RewardTaken = true;
+    if (groupBtn) groupBtn->SetActive(false);
+    CoinWallet::Credit(m_GoldReward, /*updateUI=*/true);
+    // A short beat so the player sees the balance grow before the next level.
+    const int id = GetInstanceID();
+    Engine::DOVirtual::DelayedCall(
+        0.3f,
+        [id] {
+            if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
+                s->MoveOn();
+        },
+        /*ignoreTimeScale=*/true);
+}
+
+void ScreenLevelWin::MoveOn() {
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
 }
 
 ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
     ResultParts r =
         BuildResult(parent, "ScreenLevelLose", kRed, Engine::Color::FromRGBA32(250, 130, 140),
-                    "Retry", Engine::UI::ImageShape::IconRestart);
+                    "Retry", Engine::UI::ImageShape::IconRestart, /*extraHeight=*/100);
     auto* s = r.root->AddComponent<ScreenLevelLose>();
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnRetry = r.button;
+    s->coinBank = r.coinBank;
+    s->btnBuy = MakeButton("BuyContinue", r.panel->transform(), {0.5f, 0}, {0, 170}, {300, 84},
+                           kAccent, kAccentTop, "");
+    GameObject* coin = MakeRect("Coin", s->btnBuy->transform(), {0, 0.5f}, {44, 0}, {40, 40});
+    AddShape(coin, Engine::UI::ImageShape::Circle, Engine::Color::FromRGBA32(255, 240, 170));
+    s->txtPrice =
+        AddText(MakeRect("Price", s->btnBuy->transform(), {0.5f, 0.5f}, {20, 0}, {230, 80}),
+                "Continue", kBody, kInk);
     s->txtTitle = r.title;
     s->txtReason = r.reason;
     r.title->SetText("Level Failed");
@@ -92,22 +150,51 @@ ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
 }
 
 void ScreenLevelLose::OnNewGame() {
-    loseCount = 0;
+    lostCount = 0;
 }
 
 void ScreenLevelLose::Start() {
+    SetEvent(btnBuy, [this] { OnClickBuy(); });
     SetEvent(btnRetry, [this] { OnClickRetry(); });
 }
 
 void ScreenLevelLose::Show() {
-    if (!IsShow) ++loseCount;
+    if (IsShow) return;
+    ++lostCount;
+    m_Acted = false;
     if (txtReason)
         txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!"
                                                                               : "Out of moves!");
+    if (txtPrice) txtPrice->SetText("Continue " + std::to_string(ContinuePrice()));
     BasePopup::Show();
 }
 
+int ScreenLevelLose::ContinuePrice() const {
+    const auto* config = Pool::Get<GameConfig>();
+    const IapShopConfig shipped = IapShopConfig::Defaults();
+    const IapShopConfig& prices =
+        config && config->iapShopConfig ? *config->iapShopConfig : shipped;
+    const LosePrice* price = prices.GetLosePrice(loseType);
+    if (!price) price = shipped.GetLosePrice(loseType);
+    return price ? price->GetPrice(lostCount) : 0;
+}
+
+void ScreenLevelLose::OnClickBuy() {
+    using Features::Common::HelperType;
+    if (m_Acted) return;  // one continue per loss, however fast the taps come
+    if (!CoinWallet::TrySpend(ContinuePrice())) return;
+    m_Acted = true;
+    EventController::RaiseEvent(EventList::GamePlay::LEVEL_CONTINUE, EventParam{});
+    const HelperType helper = loseType == Features::Common::LoseType::OutOfSpace
+                                  ? HelperType::RemoveLines
+                                  : HelperType::AddMoves;
+    Features::Common::EventDispatcher::RaiseEvent(EventList::GamePlay::USE_HELPER_BY_USER,
+                                                  Features::GamePlay::UsingHelperByUser{helper});
+}
+
 void ScreenLevelLose::OnClickRetry() {
+    if (m_Acted) return;
+    m_Acted = true;
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
 }
 

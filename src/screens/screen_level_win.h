@@ -1,7 +1,9 @@
 #pragma once
-// ScreenLevelWin: the screen after a won level. A plain version: the completed
-// level, and Next, which starts the next level ("GamePlay.NEW_GAME"). Coins, the
-// doubling ad and the interstitial come with the full win screen.
+// ScreenLevelWin: the screen after a won level. It shows the completed level and the
+// reward; Next credits the reward (once per show, however often it is tapped), saves,
+// and starts the next level ("GamePlay.NEW_GAME"). The doubling ad, the interstitial
+// before the next level and the home screen after the first win come with the ad
+// services and the home screen.
 
 #include "screens/base_popup.h"
 
@@ -11,16 +13,31 @@ class Text;
 
 namespace Tavo {
 
+class CurrencyBank;
+
 class ScreenLevelWin : public BasePopup {
 public:
+    static constexpr int kLevelReward = 50;  // coins per won level
+
+    Engine::GameObject* groupBtn = nullptr;  // hidden once the reward is taken
     Engine::UI::Button* btnNext = nullptr;
     Engine::UI::Text* txtTitle = nullptr;
+    Engine::UI::Text* txtGoldReward = nullptr;
+    CurrencyBank* coinBank = nullptr;  // the balance, where the reward lands
+    int m_GoldReward = kLevelReward;
 
     void Start() override;
     void Show() override;
+    // Credits the reward and moves on; only the first call per show acts.
     void OnClickNext();
+    // Whether this show's reward was already credited.
+    bool IsRewardTaken() const { return m_RewardTaken; }
 
     static ScreenLevelWin* Build(Engine::Transform* parent);
+
+private:
+    void MoveOn();
+    bool m_RewardTaken = false;
 };
 
 }  // namespace Tavo

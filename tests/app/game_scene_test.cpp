@@ -29,12 +29,12 @@ namespace {
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Runtime::Configure({true, 1.0 / 60.0});
         Engine::Application::SetPersistentDataPath(m_dir.str());
     }
     void TearDown() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath("");
     }
     TestSupport::TempDir m_dir;

@@ -84,7 +84,7 @@ public:
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         EventDispatcher::Clear();
         Engine::ObjectPool::Clear();
         Tavo::Pool::ClearAll();
@@ -94,7 +94,7 @@ protected:
     void TearDown() override {
         EventDispatcher::Clear();
         Engine::ObjectPool::Clear();
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
     }
 
     void MakeBoard(int width, int height) { grid->InitNodes(width, height, {1, 1}, {0, 0}); }

@@ -25,13 +25,13 @@ struct PhaseLogger : Behaviour {
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         g_order.clear();
     }
     void TearDown() override {
         for (int id : m_systems)
             Runtime::RemoveSystem(id);
-        Runtime::ResetForTests();
+        Runtime::Reset();
     }
     void AddLoggingSystem(FramePhase phase, std::string name) {
         m_systems.push_back(Runtime::AddSystem(phase, [name] { g_order.push_back(name); }));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,8 +210,20 @@ TEST(JsonRecordTest, NumbersOutOfRangeAreReportedNotInfinite) {
     EXPECT_FLOAT_EQ(*s.weights.Find("c"), 3e38f);
 }
 
-// Outside text is refused before a tree is built when it is too large or nests too
-// deeply for the recursive readers; the report says what and where.
+// {"k0": 0, "k1": 0, ...} with `count` keys, all written "kNNNNN" (five digits).
+static std::string ObjectWithKeys(int count) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "\"k%05d\":0", i);
+        text += (i ? "," : "") + std::string(key);
+    }
+    return text + "}";
+}
+
+// Outside text is refused before a tree is built when it is too large, nests too
+// deeply for the recursive readers, or has an object too large to build in linear
+// time; the report says what and where.
 TEST(JsonRecordTest, ParseRefusesTextTooLargeOrTooDeep) {
     struct Case {
         std::string text;
@@ -225,6 +238,8 @@ TEST(JsonRecordTest, ParseRefusesTextTooLargeOrTooDeep) {
          "JSON nested deeper than 64 arrays and objects at "
          "line 2, column 64"},
         {"[\"" + std::string(100, '[') + "\"]", ""},  // brackets inside a string do not count
+        {ObjectWithKeys(4096), ""},
+        {ObjectWithKeys(4097), "JSON object with more than 4096 keys at line 1, column 45066"},
         {"\"" + std::string(kMaxTextBytes - 2, 'x') + "\"", ""},
         {"\"" + std::string(kMaxTextBytes - 1, 'x') + "\"",
          "JSON text of 1048577 bytes is larger than the limit of 1048576 bytes"},

@@ -31,10 +31,10 @@ private:
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         g_calls.clear();
     }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void TearDown() override { Runtime::Reset(); }
 };
 }  // namespace
 

@@ -49,10 +49,10 @@ const Prefab kCoin{"Coin", [](GameObject& root) {
 class ObjectPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         g_log.clear();
     }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void TearDown() override { Runtime::Reset(); }
 };
 }  // namespace
 

@@ -22,7 +22,7 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         Debug::SetStderrEnabled(false);
         Application::SetPersistentDataPath(m_dir.str());
         m_listener = Debug::AddListener([this](LogType type, const std::string& message) {
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         Debug::RemoveListener(m_listener);
-        Runtime::ResetForTests();
+        Runtime::Reset();
         Debug::SetStderrEnabled(true);
     }
     static void Reopen() { PlayerPrefs::Close(); }

@@ -13,8 +13,8 @@ using namespace Engine;
 namespace {
 class RoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::ResetForTests(); }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void SetUp() override { Runtime::Reset(); }
+    void TearDown() override { Runtime::Reset(); }
 };
 
 struct Host : Behaviour {};
@@ -78,7 +78,7 @@ TEST_F(RoutineTest, ScaledWaitFollowsGameTime) {
 
 TEST_F(RoutineTest, OwnerDeactivatedOrDestroyedNeverResumes) {
     for (bool destroy : {false, true}) {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         GameObject* go = GameObject::Create("host");
         Host* host = go->AddComponent<Host>();
         int destroyed = 0;
@@ -136,7 +136,7 @@ TEST_F(RoutineTest, WaitsEndOnTheExpectedFrameUnderAFixedStep) {
         {"next frame", 1.0f, [] { return []() -> Routine { co_await NextFrame(); }(); }, 1},
     };
     for (const Case& c : cases) {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         g_events.clear();
         Time::SetTimeScale(c.timeScale);
         Host* host = GameObject::Create("host")->AddComponent<Host>();

@@ -34,7 +34,7 @@ std::vector<std::string> ChildNames(Transform* parent) {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         builds = 0;
         SceneManager::RegisterScene("Game", [this] {
             ++builds;
@@ -47,7 +47,7 @@ protected:
         SceneManager::RegisterScene("Home",
                                     [] { GameObject::Create("home")->AddComponent<Tag>("home"); });
     }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void TearDown() override { Runtime::Reset(); }
     int builds = 0;
 };
 }  // namespace

@@ -8,8 +8,8 @@ using namespace Engine;
 namespace {
 class TransformTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::ResetForTests(); }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void SetUp() override { Runtime::Reset(); }
+    void TearDown() override { Runtime::Reset(); }
 };
 
 void ExpectNear(Vector3 got, Vector3 want, const char* what) {

@@ -16,10 +16,10 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         Runtime::Configure({.headless = true, .frameTime = 1.0 / 60.0});
     }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void TearDown() override { Runtime::Reset(); }
 
     // A float animated by a tween, with the frame (1-based) on which it completed.
     struct Probe {
@@ -92,7 +92,7 @@ TEST_F(TweenTest, CompletesOnTheFrameItsDurationIsReachedWithTheExactEndValue) {
     // 60 fps: 0.2 s is 12 frames; a delay adds its own frames; 0 s ends on the first update.
     const Case cases[] = {{0.2f, 0.0f, 12}, {0.2f, 0.1f, 18}, {0.0f, 0.0f, 1}, {0.5f, 0.0f, 30}};
     for (const Case& c : cases) {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         Probe p;
         p.value = 2.0f;
         FloatTo(p, 7.5f, c.duration).SetDelay(c.delay).SetEase(Ease::Linear);
@@ -356,10 +356,10 @@ TEST_F(TweenTest, PauseHoldsATweenAndHandlesOfDeadTweensDoNothing) {
     EXPECT_FALSE(none.IsActive());
 }
 
-TEST_F(TweenTest, ResetForTestsDropsEveryTweenAndTheFrameSystemComesBack) {
+TEST_F(TweenTest, ResetDropsEveryTweenAndTheFrameSystemComesBack) {
     Probe p;
     FloatTo(p, 1.0f, 0.1f);
-    Runtime::ResetForTests();
+    Runtime::Reset();
     EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
     EXPECT_EQ(p.kills, 0) << "dropped without callbacks";
     Runtime::Configure({.headless = true, .frameTime = 1.0 / 60.0});

@@ -19,13 +19,13 @@ namespace {
 class UIToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         Rendering::Install();
         Screen::Internal::SetSize(540, 1170);
         canvasObject = GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void TearDown() override { Runtime::Reset(); }
 
     Button* MakeButton(Transform* parent, Vector2 pos, Vector2 size, int* clicks) {
         GameObject* o = GameObject::Create("Button", parent);

@@ -23,6 +23,7 @@
 #include "framework/event_list.h"
 #include "framework/observer.h"
 #include "framework/pool.h"
+#include "services/services_controller.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -56,7 +57,7 @@ void OnShuffleChange() {
 class DataControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(false);
         Engine::Application::SetPersistentDataPath(m_dir.str());
         TestSupport::UseShippedSecuritySettings();
@@ -69,7 +70,7 @@ protected:
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(m_listener);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(true);
     }
 
@@ -78,6 +79,8 @@ protected:
         Engine::SceneManager::RegisterScene("DataTest", [] {
             Engine::GameObject* root = Engine::GameObject::Create("EventController");
             root->AddComponent<EventController>();
+            Engine::GameObject::Create("ServicesController", root->transform())
+                ->AddComponent<ServicesController>();
             Engine::GameObject::Create("DataController", root->transform())
                 ->AddComponent<DataController>();
             Engine::GameObject::Create("After", root->transform())->AddComponent<AwakeCounter>();
@@ -89,7 +92,7 @@ protected:
     // Ends the run as the process would (quit), and forgets everything in memory.
     void EndRun() {
         Engine::Runtime::Shutdown();
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath(m_dir.str());
     }
     // What a run wrote, read back as the next process would see it.
@@ -153,7 +156,7 @@ TEST_F(DataControllerTest, ProgressOfOneRunIsWhereTheNextRunStarts) {
     EventController::RaiseEvent(EventList::SAVE_DATA);
     Engine::Runtime::Step();
     // The process dies without quitting: only what the frame's save wrote counts.
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(m_dir.str());
 
     StartRun();
@@ -405,7 +408,7 @@ TEST_F(DataControllerTest, AStoreThatOpensLateIsReadBeforeItIsWritten) {
     EXPECT_EQ(ErrorsContaining("play goes on from the saved progress (level 30)"), 1)
         << testing::PrintToString(errors);
     Engine::Runtime::Shutdown();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(data.string());
     auto stored = StoredRecord();
     EXPECT_EQ(stored["level"], 30);
@@ -440,7 +443,7 @@ TEST_F(DataControllerTest, UnusableSecuritySettingsPlayOnWithoutSavingTheRecord)
         << testing::PrintToString(errors);
     EXPECT_EQ(Engine::Application::exitCode(), DataController::kExitCodeNotSaved);
     for (int i = 0; i < 3; ++i) {
-        DataServicesSeam::DataSecure().SetInt("other secure entry", i);  // as the hub's would
+        Controllers::Get<ServicesController>()->DataSecure().SetInt("other secure entry", i);
         EventController::RaiseEvent(EventList::SAVE_DATA);
         Engine::Runtime::Step();
     }
@@ -448,7 +451,7 @@ TEST_F(DataControllerTest, UnusableSecuritySettingsPlayOnWithoutSavingTheRecord)
     Engine::Runtime::Shutdown();
     EXPECT_EQ(ErrorsContaining("Secure entries"), 1) << testing::PrintToString(errors);
 
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Application::SetPersistentDataPath(m_dir.str());
     TestSupport::UseShippedSecuritySettings();
     EXPECT_EQ(StoredRecord()["level"], 30);  // untouched

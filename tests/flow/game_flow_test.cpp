@@ -36,7 +36,7 @@ namespace {
 class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Runtime::Configure({true, 1.0 / 60.0});
         Engine::Application::SetPersistentDataPath(m_dir.str());
         FlowAnalytics::SetSink([this](const FlowReport& r) { reports.push_back(r); });
@@ -46,7 +46,7 @@ protected:
         gameplay = Pool::Get<GamePlayGroup>();
     }
     void TearDown() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath("");
     }
     std::string Front() const {

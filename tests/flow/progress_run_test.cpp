@@ -9,8 +9,8 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/runtime.h"
-#include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
+#include "flow/storage/player_prefs_module.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
@@ -27,7 +27,7 @@ std::string RunGame(const std::string& dataDir, int& exitCode,
 }  // namespace
 
 TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(false);
     TestSupport::TempDir dir;
     int code = -1;
@@ -38,7 +38,9 @@ TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
     // Between the runs, as a level win would: the record moves on to level 2.
     Engine::Application::SetPersistentDataPath(dir.str());
     TestSupport::UseShippedSecuritySettings();
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
     auto record = secure.GetObject<Tavo::PlayerSecret>("PlayerData", {});
     EXPECT_EQ(record.session, 1);
     record.AddLevel();
@@ -49,7 +51,7 @@ TEST(ProgressRunTest, TheNextRunReadsWhatThePreviousRunSaved) {
     std::string second = RunGame(dir.str(), code);
     ASSERT_EQ(code, 0) << second;
     EXPECT_NE(second.find("Player record: level 2, session 2"), std::string::npos) << second;
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(true);
 }
 

@@ -18,8 +18,8 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/runtime.h"
-#include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
+#include "flow/storage/player_prefs_module.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -73,12 +73,14 @@ bool WaitReady(const Child& child) {
 }  // namespace
 
 TEST(SaveCrashTest, EveryKillLeavesACompleteRecordFromOneOfTheSaves) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(false);
     TestSupport::TempDir dir;
     Engine::Application::SetPersistentDataPath(dir.str());
     TestSupport::UseShippedSecuritySettings();
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
 
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> delayMs(0, 40);
@@ -111,6 +113,6 @@ TEST(SaveCrashTest, EveryKillLeavesACompleteRecordFromOneOfTheSaves) {
         lastLevel = record.level;
         Engine::PlayerPrefs::Close();
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Debug::SetStderrEnabled(true);
 }

@@ -32,13 +32,13 @@ struct Sample {
 class SecurePrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(false);
         Engine::Application::SetPersistentDataPath(m_dir.str());
         TestSupport::UseShippedSecuritySettings();
     }
     void TearDown() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(true);
     }
     // The stored value under K's physical key, changed at one Base64 character.

@@ -31,10 +31,10 @@ struct Data {
 class BaseBehaviourTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         host = GameObject::Create("host")->AddComponent<Host>();
     }
-    void TearDown() override { Engine::Runtime::ResetForTests(); }
+    void TearDown() override { Engine::Runtime::Reset(); }
     Host* host = nullptr;
 };
 }  // namespace
@@ -54,7 +54,7 @@ TEST_F(BaseBehaviourTest, LookupsCacheTheirAnswerNothingIncluded) {
          [](Host*) { return GameObject::Create("elsewhere"); }},
     };
     for (const Case& c : cases) {
-        Engine::Runtime::ResetForTests();  // an empty scene and empty shared cache
+        Engine::Runtime::Reset();  // an empty scene and empty shared cache
         Host* h = GameObject::Create("host")->AddComponent<Host>();
         EXPECT_EQ(c.lookup(h), nullptr) << c.name;
         Part* part = c.placeFor(h)->AddComponent<Part>();
@@ -181,7 +181,7 @@ TEST_F(BaseBehaviourTest, SingletonCreatesOnceFindsExistingAndGoesQuietAtShutdow
     EXPECT_EQ(a->gameObject()->scene(), Engine::SceneManager::PersistentScene());
     EXPECT_EQ(Audio::instance(), a);
 
-    Engine::Runtime::ResetForTests();  // fresh process state: no instance
+    Engine::Runtime::Reset();  // fresh process state: no instance
     Audio* placed = GameObject::Create("placed")->AddComponent<Audio>();
     EXPECT_EQ(Audio::Instance(), placed) << "an existing one is found, not made";
 

@@ -50,10 +50,10 @@ public:
 class BusesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         g_calls.clear();
     }
-    void TearDown() override { Engine::Runtime::ResetForTests(); }
+    void TearDown() override { Engine::Runtime::Reset(); }
 };
 
 }  // namespace

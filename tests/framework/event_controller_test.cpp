@@ -27,7 +27,7 @@ namespace {
 class EventControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(false);
         Log().clear();
         m_logListener =
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(m_logListener);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(true);
     }
 

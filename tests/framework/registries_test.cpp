@@ -32,14 +32,14 @@ struct Popup : Filler, Base {};
 class RegistriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(false);
         m_listener = Engine::Debug::AddListener(
             [this](Engine::LogType, const std::string& m) { logs.push_back(m); });
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(m_listener);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Debug::SetStderrEnabled(true);
     }
     std::vector<std::string> logs;

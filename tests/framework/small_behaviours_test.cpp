@@ -16,8 +16,8 @@ using Engine::Vector3;
 namespace {
 class SmallBehavioursTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Runtime::ResetForTests(); }
-    void TearDown() override { Engine::Runtime::ResetForTests(); }
+    void SetUp() override { Engine::Runtime::Reset(); }
+    void TearDown() override { Engine::Runtime::Reset(); }
 };
 }  // namespace
 

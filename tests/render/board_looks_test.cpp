@@ -41,7 +41,7 @@ LevelItemData Jelly(JellyType colour, std::vector<Vector2Int> cells) {
 class BoardLooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         ObjectPool::Clear();
         m_config = std::make_shared<Tavo::GameConfig>();
         RegisterBoardLooks(*m_config);
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         ObjectPool::Clear();
-        Runtime::ResetForTests();
+        Runtime::Reset();
     }
     BaseBlockContainer* Spawn(const LevelItemContainer& content) {
         const Prefab* prefab =

@@ -54,8 +54,8 @@ struct Recorded {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::ResetForTests(); }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void SetUp() override { Runtime::Reset(); }
+    void TearDown() override { Runtime::Reset(); }
 
     ScriptedBackend* Install(Vector2Int drawable, float scale) {
         auto owned = std::make_unique<ScriptedBackend>(drawable, scale);

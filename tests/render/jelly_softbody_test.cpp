@@ -17,12 +17,12 @@ namespace {
 class SoftBodyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         Physics::SetGravity({0, 0, 0});
     }
     void TearDown() override {
         Physics::SetGravity({0, -9.81f, 0});
-        Runtime::ResetForTests();
+        Runtime::Reset();
     }
     template <class T>
     T* Make(Vector3 at) {

@@ -21,10 +21,10 @@ using Tavo::Features::Common::JellyType;
 namespace {
 class ParticlesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::ResetForTests(); }
+    void SetUp() override { Runtime::Reset(); }
     void TearDown() override {
         InstallBoardEffectParticles(nullptr);
-        Runtime::ResetForTests();
+        Runtime::Reset();
     }
 };
 }  // namespace

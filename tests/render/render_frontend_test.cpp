@@ -20,8 +20,8 @@ using namespace Engine;
 namespace {
 class RenderFrontendTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::ResetForTests(); }
-    void TearDown() override { Runtime::ResetForTests(); }
+    void SetUp() override { Runtime::Reset(); }
+    void TearDown() override { Runtime::Reset(); }
 
     static Camera* MakeCamera(Vector3 position, float size) {
         GameObject* go = GameObject::Create("camera");

@@ -38,7 +38,7 @@ constexpr int kWidth = 270, kHeight = 585;
 class RetainedDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
+        Runtime::Reset();
         RuntimeSettings settings;
         settings.headless = true;
         Runtime::Configure(settings);
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override {
         m_reference.reset();
-        Runtime::ResetForTests();
+        Runtime::Reset();
     }
 
     template <class T>

@@ -98,7 +98,7 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     setenv("DISPLAY", display.name().c_str(), 1);
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::RuntimeSettings settings;
     settings.headless = true;
     Engine::Runtime::Configure(settings);
@@ -148,7 +148,7 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
         ++checked;
     }
     EXPECT_GT(checked, 6);
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     unsetenv("DISPLAY");
 }
 

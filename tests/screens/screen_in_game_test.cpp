@@ -46,7 +46,7 @@ namespace {
 class ScreenInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Runtime::Configure({true, 1.0 / 60.0});
         Engine::Application::SetPersistentDataPath(m_dir.str());
         std::string error;
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         EventTap::Remove(m_Tap);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath("");
     }
     void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }

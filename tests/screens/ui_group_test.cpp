@@ -29,7 +29,7 @@ struct PopupB : BasePopup {};
 class UIGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Engine::Runtime::Configure({true, 1.0 / 60.0});
         GameObject* root = GameObject::Create("UI");
         root->AddComponent<Engine::UI::Canvas>();
@@ -41,7 +41,7 @@ protected:
         pb = MakePopup<PopupB>(root, "PB");
         group->LocateGroup();
     }
-    void TearDown() override { Engine::Runtime::ResetForTests(); }
+    void TearDown() override { Engine::Runtime::Reset(); }
 
     template <class T>
     T* Make(GameObject* root, const char* name) {

@@ -21,7 +21,7 @@ namespace TestSupport {
 using namespace Tavo::Features::GamePlay;
 
 void BoardFixture::SetUp() {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     // The scene's data controller loads and saves the player record: in this test's
     // own folder, never in a folder another test uses at the same time.
     m_DataDir = std::make_unique<TempDir>();
@@ -49,7 +49,7 @@ void BoardFixture::TearDown() {
     Engine::Debug::RemoveListener(m_LogListener);
     Engine::Debug::SetStderrEnabled(true);
     Engine::ObjectPool::Clear();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Tavo::Features::Common::EventDispatcher::Clear();
     Engine::Application::SetPersistentDataPath("");
     m_DataDir.reset();
@@ -108,7 +108,7 @@ std::string BoardFixture::Held() const {
 std::vector<std::string> BoardFixture::Names() const {
     std::vector<std::string> out;
     for (const RecordedEvent& e : m_Events)
-        out.push_back(e.name);
+        if (!e.name.starts_with("Service.")) out.push_back(e.name);
     return out;
 }
 

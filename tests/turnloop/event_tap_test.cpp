@@ -19,7 +19,7 @@ using Tavo::EventTap;
 class EventTapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         Tavo::Features::Common::EventDispatcher::Clear();
         id = EventTap::Add([this](const Tavo::TappedEvent& e) {
             seen.push_back(std::to_string(static_cast<int>(e.bus)) + ":" + std::string(e.name));
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         EventTap::Remove(id);
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
     }
     int id = 0;
     std::vector<std::string> seen;

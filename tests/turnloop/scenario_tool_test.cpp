@@ -43,8 +43,11 @@ std::string Scenario(const std::string& name) {
 
 std::vector<std::string> EventNames(const ToolRun& run, const std::string& bus) {
     std::vector<std::string> names;
+    // The services hub's own signals (SDK readiness, the one-second tick) depend on
+    // timing, not on the play.
     for (const auto& j : run.lines)
-        if (j.value("type", "") == "event" && j.value("bus", "") == bus)
+        if (j.value("type", "") == "event" && j.value("bus", "") == bus &&
+            !j.value("name", "").starts_with("Service."))
             names.push_back(j.value("name", ""));
     return names;
 }

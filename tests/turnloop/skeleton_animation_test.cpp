@@ -15,14 +15,14 @@ using Engine::SkeletonAnimation;
 class SkeletonAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
+        Engine::Runtime::Reset();
         skeleton = Engine::GameObject::Create("skeleton")->AddComponent<SkeletonAnimation>();
         skeleton->SetAnimationDuration("animation", 0.5f);
         skeleton->SetAnimationDuration("idle", 0.25f);
         skeleton->AddCompleteListener(
             [this](const Engine::TrackEntry& e) { completed.push_back(e.animation); });
     }
-    void TearDown() override { Engine::Runtime::ResetForTests(); }
+    void TearDown() override { Engine::Runtime::Reset(); }
     SkeletonAnimation* skeleton = nullptr;
     std::vector<std::string> completed;
 };

@@ -47,7 +47,22 @@ try {
   check(playing !== null, 'the page starts level 1');
   if (playing) console.log(`page load to the first level: ${playing.at - started} ms`);
 
-  await page.waitForTimeout(1500);
+  // Frame cost: main-loop time of the game (its own work) per frame, over two
+  // seconds of play. Reported, not judged: the machine may be busy.
+  const cost = await page.evaluate(() => new Promise((resolve) => {
+    const spent = [];
+    let begun = 0;
+    Module.preMainLoop = () => { begun = performance.now(); };
+    Module.postMainLoop = () => { spent.push(performance.now() - begun); };
+    setTimeout(() => {
+      Module.preMainLoop = Module.postMainLoop = undefined;
+      spent.sort((a, b) => a - b);
+      resolve({ frames: spent.length, median: spent[spent.length >> 1] || 0,
+                p90: spent[Math.floor(spent.length * 0.9)] || 0 });
+    }, 2000);
+  }));
+  console.log(`frame cost in the page: median ${cost.median.toFixed(2)} ms, ` +
+              `90th percentile ${cost.p90.toFixed(2)} ms over ${cost.frames} frames`);
   const png = await page.screenshot({ path: shotPath });
   // A board has tiles, jellies and text: many colours. A blank or stuck page has few.
   const colours = await page.evaluate(async (b64) => {

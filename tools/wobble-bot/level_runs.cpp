@@ -74,7 +74,7 @@ LevelTally PlaySeeds(HeadlessLevel& level, const LevelJob& job, SeedRange seeds,
 std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& jobs, SeedRange seeds,
                                                 int workers, bool printDrops, int framesPerStep,
                                                 std::string* error) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     // The scene's data controller keeps its record away from the player's own.
     Tavo::Headless::ScratchDataFolder dataFolder;
@@ -91,7 +91,7 @@ std::optional<std::vector<LevelTally>> PlayJobs(const std::vector<LevelJob>& job
     };
     auto texts = RunForked(static_cast<int>(jobs.size()), workers, task, error);
     level.reset();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     if (!texts) return std::nullopt;
     std::vector<LevelTally> tallies;
     for (const std::string& text : *texts) {

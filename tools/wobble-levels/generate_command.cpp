@@ -147,7 +147,7 @@ int RunGenerate(const GenerateOptions& o) {
 
     Engine::Debug::SetStderrEnabled(false);
     auto shipped = Tavo::GameConfig::Load();
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     // The scene's data controller keeps its record away from the player's own.
     Tavo::Headless::ScratchDataFolder dataFolder;
@@ -184,7 +184,7 @@ int RunGenerate(const GenerateOptions& o) {
     int jobs = o.jobs > 0 ? o.jobs : Tavo::Features::GamePlay::DefaultWorkerCount();
     auto results =
         Tavo::Features::GamePlay::RunForked(static_cast<int>(chosen.size()), jobs, task, &error);
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     if (!results) return Fail(error);
 
     std::map<int, CustomLevelModel> overrides =

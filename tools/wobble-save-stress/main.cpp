@@ -17,8 +17,8 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "flow/data_controller.h"
-#include "flow/data_services_seam.h"
 #include "flow/player_secret.h"
+#include "flow/storage/player_prefs_module.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Save the player record in a loop until killed (crash-safety testing)."};
@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
             errors.push_back(message);
     });
     Engine::Application::SetPersistentDataPath(dataDir);
-    Tavo::IDataService& secure = Tavo::DataServicesSeam::DataSecure();
+    Tavo::JsonDotNetModule storeJson;
+    Tavo::SecurePlayerPrefsModule secureStore(storeJson);
+    Tavo::IDataService& secure = secureStore;
     const std::string key(Tavo::DataController::PLAYER_DATA_KEY);
     Tavo::PlayerSecret record;
     try {

@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
         return a.is_object() && a.contains("screenshot");
     });
 
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({true, 1.0 / 60.0});
     // The scene's data controller keeps its record away from the player's own.
     Tavo::Headless::ScratchDataFolder dataFolder;
@@ -426,6 +426,6 @@ int main(int argc, char** argv) {
         std::cout << WobbleScenario::FinalBoardJson(level).dump() << "\n";
         Tavo::EventTap::Remove(tap);
     }
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     return exitCode;
 }

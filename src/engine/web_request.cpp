@@ -1,0 +1,249 @@
+#include "engine/web_request.h"
+
+#include <curl/curl.h>
+
+#include <map>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+
+namespace Engine {
+
+struct WebRequest::State {
+    std::string url;
+    std::string method = "GET";
+    std::string body;
+    std::string contentType;
+    Options options;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    bool started = false;
+    bool done = false;
+    bool ok = false;
+    bool tooLarge = false;
+    long status = 0;
+    std::string text;
+    std::string error;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~State() { Release(); }
+    void Release();
+    void Finish(CURLcode code);
+};
+
+namespace {
+struct Multi {
+    CURLM* handle = nullptr;
+    std::map<CURL*, std::shared_ptr<WebRequest::State>> running;
+    int systemId = 0;
+};
+Multi& M() {
+    static Multi m;
+    return m;
+}
+
+void AbortAll() {
+    auto running = std::move(M().running);
+    M().running.clear();
+    for (auto& [easy, state] : running) {
+        state->error = "aborted";
+        state->done = true;
+        state->Release();
+    }
+}
+
+CURLM* MultiHandle() {
+    Multi& m = M();
+    if (!m.handle) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m.handle = curl_multi_init();
+        static const bool hooked = [] {
+            Runtime::AddResetHook([] {
+                AbortAll();
+                if (M().systemId != 0) Runtime::RemoveSystem(M().systemId);
+                M().systemId = 0;
+            });
+            return true;
+        }();
+        (void)hooked;
+    }
+    if (m.systemId == 0)
+        m.systemId = Runtime::AddSystem(FramePhase::Input, [] { WebRequest::Poll(); });
+    return m.handle;
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<WebRequest::State*>(user);
+    size_t bytes = size * count;
+    if (state->text.size() + bytes > state->options.maxAnswerBytes) {
+        state->tooLarge = true;
+        return 0;  // stops the transfer
+    }
+    state->text.append(data, bytes);
+    return bytes;
+}
+
+std::shared_ptr<WebRequest::State> Make(const std::string& url, const char* method,
+                                        WebRequest::Options options) {
+    auto state = std::make_shared<WebRequest::State>();
+    state->url = url;
+    state->method = method;
+    state->options = options;
+    return state;
+}
+}  // namespace
+
+void WebRequest::State::Release() {
+    if (easy) {
+        if (M().handle) curl_multi_remove_handle(M().handle, easy);
+        curl_easy_cleanup(easy);
+        easy = nullptr;
+    }
+    if (headers) curl_slist_free_all(headers);
+    headers = nullptr;
+}
+
+void WebRequest::State::Finish(CURLcode code) {
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (tooLarge) {
+        error = "answer larger than " + std::to_string(options.maxAnswerBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    } else if (status >= 400) {
+        error = "HTTP status " + std::to_string(status);
+    } else {
+        ok = true;
+    }
+    done = true;
+    Release();
+}
+
+WebRequest WebRequest::Get(const std::string& url, Options options) {
+    return WebRequest(Make(url, "GET", options));
+}
+
+WebRequest WebRequest::PostForm(const std::string& url, const Fields& fields, Options options) {
+    auto state = Make(url, "POST", options);
+    state->body = EncodeForm(fields);
+    state->contentType = "Content-Type: application/x-www-form-urlencoded";
+    return WebRequest(state);
+}
+
+WebRequest WebRequest::PostJson(const std::string& url, std::string json, Options options) {
+    auto state = Make(url, "POST", options);
+    state->body = std::move(json);
+    state->contentType = "Content-Type: application/json";
+    return WebRequest(state);
+}
+
+std::string WebRequest::EncodeForm(const Fields& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        char* n = curl_easy_escape(nullptr, name.c_str(), static_cast<int>(name.size()));
+        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
+        out += std::string(n ? n : "") + "=" + (v ? v : "");
+        curl_free(n);
+        curl_free(v);
+    }
+    return out;
+}
+
+void WebRequest::Send() {
+    if (!m_state || m_state->started) return;
+    State& s = *m_state;
+    s.started = true;
+    CURLM* multi = MultiHandle();
+    s.easy = curl_easy_init();
+    if (!s.easy) {
+        s.error = "cannot create a request";
+        s.done = true;
+        return;
+    }
+    curl_easy_setopt(s.easy, CURLOPT_URL, s.url.c_str());
+    curl_easy_setopt(s.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(s.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(s.easy, CURLOPT_FOLLOWLOCATION, s.options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(s.easy, CURLOPT_MAXREDIRS, static_cast<long>(s.options.maxRedirects));
+    curl_easy_setopt(s.easy, CURLOPT_CONNECTTIMEOUT_MS, s.options.connectTimeoutMs);
+    curl_easy_setopt(s.easy, CURLOPT_TIMEOUT_MS, s.options.totalTimeoutMs);
+    curl_easy_setopt(s.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(s.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(s.easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(s.easy, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(s.easy, CURLOPT_WRITEDATA, &s);
+    curl_easy_setopt(s.easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl_easy_setopt(s.easy, CURLOPT_USERAGENT, "WobbleDrop");
+    if (s.method == "POST") {
+        curl_easy_setopt(s.easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(s.easy, CURLOPT_POSTFIELDS, s.body.c_str());
+        curl_easy_setopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(s.body.size()));
+        s.headers = curl_slist_append(s.headers, s.contentType.c_str());
+        curl_easy_setopt(s.easy, CURLOPT_HTTPHEADER, s.headers);
+    }
+    curl_multi_add_handle(multi, s.easy);
+    M().running[s.easy] = m_state;
+}
+
+void WebRequest::Abort() {
+    if (!m_state || m_state->done) return;
+    if (m_state->easy) M().running.erase(m_state->easy);
+    m_state->Release();
+    m_state->error = "aborted";
+    m_state->done = true;
+}
+
+int WebRequest::Poll() {
+    Multi& m = M();
+    if (!m.handle || m.running.empty()) return 0;
+    // A request nobody holds any more is aborted.
+    for (auto it = m.running.begin(); it != m.running.end();) {
+        if (it->second.use_count() == 1) {
+            it->second->Release();
+            it = m.running.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    int still = 0;
+    curl_multi_perform(m.handle, &still);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = m.running.find(msg->easy_handle);
+        if (it == m.running.end()) continue;
+        std::shared_ptr<State> state = it->second;
+        m.running.erase(it);
+        state->Finish(msg->data.result);
+    }
+    return static_cast<int>(m.running.size());
+}
+
+int WebRequest::RunningCount() {
+    return static_cast<int>(M().running.size());
+}
+
+bool WebRequest::IsDone() const {
+    return m_state && m_state->done;
+}
+bool WebRequest::Succeeded() const {
+    return m_state && m_state->ok;
+}
+long WebRequest::StatusCode() const {
+    return m_state ? m_state->status : 0;
+}
+const std::string& WebRequest::Text() const {
+    static const std::string empty;
+    return m_state ? m_state->text : empty;
+}
+const std::string& WebRequest::Error() const {
+    static const std::string none = "not started";
+    return m_state ? m_state->error : none;
+}
+const std::string& WebRequest::Url() const {
+    static const std::string empty;
+    return m_state ? m_state->url : empty;
+}
+
+}  // namespace Engine

@@ -1,0 +1,97 @@
+#include "services/services_config.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "level_data/asset_locator.h"
+
+namespace Tavo {
+namespace {
+template <class T>
+std::optional<T> ReadAsset(const std::string& relative, bool required) {
+    auto path = AssetLocator::Resolve(relative);
+    auto text = AssetLocator::ReadText(path);
+    if (!text) {
+        if (required)
+            Engine::Debug::LogError("Services configuration missing: " + path.string() +
+                                    "; ads and analytics are off");
+        return std::nullopt;
+    }
+    Engine::Json::ReadReport report;
+    auto tree = Engine::Json::Parse(*text, &report);
+    T value{};
+    if (tree && tree->is_object())
+        Engine::Json::FromTree(*tree, value, &report);
+    else if (tree)
+        report.Add("$", "expected an object");
+    if (!tree || !report.Empty()) {
+        std::string why =
+            report.Empty() ? "not JSON"
+                           : report.Issues().front().path + ": " + report.Issues().front().message;
+        Engine::Debug::LogError("Services configuration " + path.string() + " is broken (" + why +
+                                ")" +
+                                (required ? "; ads and analytics are off" : "; using defaults"));
+        return std::nullopt;
+    }
+    return value;
+}
+}  // namespace
+
+const VersionConfig& ServicesConfig::GetPlatformVersion(const std::string& platformName) const {
+    std::string lower = platformName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "ios" ? versionIOS : versionAndroid;
+}
+
+const std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall() {
+    if (!EcpmAdsWaterfall.empty()) return EcpmAdsWaterfall;
+    for (std::size_t i = 0; i < EcpmAds.size(); ++i)
+        for (std::size_t j = i + 1; j < EcpmAds.size(); ++j)
+            if (EcpmAds[i].Ecpm < EcpmAds[j].Ecpm) std::swap(EcpmAds[i], EcpmAds[j]);
+    EcpmAdsWaterfall = EcpmAds;
+    return EcpmAdsWaterfall;
+}
+
+std::shared_ptr<ServicesConfig> ServicesConfig::Load() {
+    auto loaded = ReadAsset<ServicesConfig>("config/services_config.json", true);
+    if (loaded) return std::make_shared<ServicesConfig>(std::move(*loaded));
+    auto off = std::make_shared<ServicesConfig>();
+    off->isBroken = true;
+    off->IsNoAds = true;
+    return off;
+}
+
+Sdk::SdkSettings ServicesConfig::LoadSdkSettings() {
+    auto loaded = ReadAsset<Sdk::SdkSettings>("config/sdk_settings.json", false);
+    return loaded ? *loaded : Sdk::SdkSettings{};
+}
+
+void ServicesConfig::DescribeJson(Engine::Json::Shape<ServicesConfig>& s) {
+    using S = ServicesConfig;
+    s.Field("name", &S::name)
+        .Field("isVersionByPlatform", &S::isVersionByPlatform)
+        .Field("platform", &S::platform)
+        .Field("versionAndroid", &S::versionAndroid)
+        .Field("versionIOS", &S::versionIOS)
+        .Field("IsNoAds", &S::IsNoAds)
+        .Field("IsEditorAdsLoaded", &S::IsEditorAdsLoaded)
+        .Field("EcpmAds", &S::EcpmAds)
+        .Field("EcpmAdsWaterfall", &S::EcpmAdsWaterfall)
+        .Field("ApplovinConfig", &S::ApplovinConfig)
+        .Field("AmazonConfig", &S::AmazonConfig_)
+        .Field("adjustConfig", &S::adjustConfig)
+        .Field("adjustEventConfig", &S::adjustEventConfig)
+        .Field("remoteCustomEventFirebase", &S::remoteCustomEventFirebase)
+        .Field("isTestRemoteConfig", &S::isTestRemoteConfig)
+        .Field("remoteConfigs", &S::remoteConfigs)
+        .Field("emailSupport", &S::emailSupport)
+        .Field("privacyPolicy", &S::privacyPolicy)
+        .Field("firebaseSDKVersion", &S::firebaseSDKVersion)
+        .Field("firebaseRemoteSDKVersion", &S::firebaseRemoteSDKVersion)
+        .Field("GDPR_KEY", &S::GDPR_KEY)
+        .Field("attAnalyticHost", &S::attAnalyticHost)
+        .Field("timeServerHost", &S::timeServerHost);
+}
+
+}  // namespace Tavo

@@ -1,0 +1,273 @@
+#include "services/services_controller.h"
+
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "flow/storage/player_prefs_module.h"
+#include "framework/controllers.h"
+#include "framework/event_controller.h"
+#include "framework/event_list.h"
+#include "framework/pool.h"
+#include "sdk/event_journal.h"
+#include "sdk/social_sdk.h"
+#include "services/main_thread_dispatcher.h"
+
+namespace Tavo {
+
+ServicesController::ServicesController() = default;
+
+ServicesController::~ServicesController() {
+    if (m_LogListener != 0) Engine::Debug::RemoveListener(m_LogListener);
+}
+
+void ServicesController::LocateController() {
+    Controllers::Add(this);
+}
+
+bool ServicesController::IsActive() const {
+    return gameObject() && gameObject()->activeSelf();
+}
+
+// --- Bindings ---
+
+void ServicesController::EnsureBindings() {
+    if (isInit) return;
+    isInit = true;  // re-entrant calls during binding return at once
+    InitBindingInjection();
+}
+
+void ServicesController::InitBindingInjection() {
+    if (!config) config = ServicesConfig::Load();
+    m_Json = std::make_unique<JsonDotNetModule>();
+    m_DataNormal = std::make_unique<PlayerPrefsModule>(*m_Json);
+    m_DataSecure = std::make_unique<SecurePlayerPrefsModule>(*m_Json);
+    m_EventCount = std::make_unique<EventCountModule>(*m_DataNormal);
+    m_Retention = std::make_unique<RetentionModule>(*m_DataNormal);
+    m_Ads = std::make_unique<AdsMock>(false);
+
+    auto readRecord = [this](std::string_view key, auto fallback) {
+        try {
+            return m_DataSecure->GetObject(std::string(key), std::move(fallback));
+        } catch (const std::exception& e) {
+            // An unreadable record is replaced by a fresh one at the next save.
+            Engine::Debug::LogError("The stored " + std::string(key) + " cannot be read (" +
+                                    e.what() + "); starting afresh");
+            return decltype(fallback){};
+        }
+    };
+    m_ServiceData = std::make_shared<ServiceData>(readRecord(SERVICE_DATA_KEY, ServiceData{}));
+    m_ServiceData->Init(config->EventConfig(),
+                        [this](const std::string& name, float value, AnalyticParams* params) {
+                            PushEvent(name, value, params);
+                        });
+    m_AnalyticSaveData =
+        std::make_shared<AnalyticSaveData>(readRecord(ANALYTIC_DATA_KEY, AnalyticSaveData{}));
+    InitMilestoneAd();
+    Pool::Set(m_ServiceData);
+    Pool::Set(m_AnalyticSaveData);
+}
+
+IDataService& ServicesController::DataNormal() {
+    EnsureBindings();
+    return *m_DataNormal;
+}
+IDataService& ServicesController::DataSecure() {
+    EnsureBindings();
+    return *m_DataSecure;
+}
+IJsonService& ServicesController::Json() {
+    EnsureBindings();
+    return *m_Json;
+}
+IAdsService& ServicesController::Ads() {
+    EnsureBindings();
+    return *m_Ads;
+}
+ILeaderBoardService& ServicesController::LeaderBoard() {
+    EnsureBindings();
+    if (!m_LeaderBoard) m_LeaderBoard = std::make_unique<LeaderBoardMock>();
+    return *m_LeaderBoard;
+}
+ILoginService& ServicesController::Login() {
+    EnsureBindings();
+    if (!m_Login) m_Login = std::make_unique<LoginMock>();
+    return *m_Login;
+}
+
+// --- Start-up ---
+
+void ServicesController::BehaviourAwake() {
+    if (isInitAwake) return;
+    SubscribeLog();
+    EnsureBindings();
+    Sdk::SdkSettings::Set(ServicesConfig::LoadSdkSettings());
+    InitServices();
+    // The server-time module is not bound yet: the device clock serves, as the
+    // default offline policy does.
+    StartCoroutine(IERequestTimeAuto(60.0f));
+    StartCoroutine(IECountOneSec());
+    StartCoroutine(IERequestReviewInfo());
+    isInitAwake = true;
+}
+
+void ServicesController::InitServices() {
+    if (isInitAllServices) return;
+    isInitAllServices = true;
+    EnsureBindings();
+    m_IsNewInstall = m_DataNormal->GetBool(std::string(SERVICE_FIRST_TIME), true);
+    if (m_IsNewInstall) m_DataNormal->SetBool(std::string(SERVICE_FIRST_TIME), false);
+
+    m_SetUpFacebook = std::make_unique<SetUpSdkMock>();
+    m_SetUpFirebase = std::make_unique<SetUpFirebaseModule>();
+    if (!config->isBroken)
+        m_SetUpFirebase->Init([this](bool ok) {
+            if (ok) RaiseInitEvent(EventList::Service::FIREBASE_LOADED);
+        });
+
+    m_Login = std::make_unique<LoginMock>();
+    m_LeaderBoard = std::make_unique<LeaderBoardMock>();
+
+    auto mock = std::make_unique<AnalyticEventMock>();
+    auto social = std::make_unique<FBAnalyticEvent>();
+    m_ListAnalytics.push_back(mock.get());
+    m_ListAnalytics.push_back(social.get());
+    m_OwnedSinks.push_back(std::move(mock));
+    m_OwnedSinks.push_back(std::move(social));
+    if (const AdjustAnalyticEventConfig* events = config->EventConfig()) {
+        std::vector<std::string> ignored;
+        for (const Param& p : events->listData)
+            if (!p.param.isPushEventFirebase) ignored.push_back(p.gameEvent);
+        auto firebase =
+            std::make_unique<FirebaseAnalyticModule>(m_SetUpFirebase.get(), std::move(ignored));
+        m_FirebaseAnalytic = firebase.get();
+        m_ListAnalytics.push_back(firebase.get());
+        m_OwnedSinks.push_back(std::move(firebase));
+        Engine::Debug::LogWarning("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
+    }
+    SetPushCustomEventFirebase();
+    Engine::Debug::LogWarning("Firebase Remote Config SDK Version: " +
+                              config->firebaseRemoteSDKVersion);
+
+    auto adjust = std::make_unique<AdjustAnalyticModule>();
+    if (const AdjustAnalyticEventConfig* events = config->EventConfig()) {
+        adjust->DictEvent = events->GetDictEvent();
+        adjust->hasDictEvent = true;
+        std::vector<std::string> rev;
+        for (const Param& p : events->listData)
+            if (p.param.isAdjustRev) rev.push_back(p.gameEvent);
+        adjust->SetListEventRev(std::move(rev));
+    }
+    m_AdjustAnalytic = adjust.get();
+    m_ListAnalytics.push_back(adjust.get());
+    m_OwnedSinks.push_back(std::move(adjust));
+
+    // A broken configuration leaves analytics off.
+    if (config->isBroken)
+        for (IAnalyticEvent* sink : m_ListAnalytics)
+            sink->SetIsDisable(true);
+
+    if (!Engine::Application::isEditor() && !config->isBroken) InitSDKAfterATT(true);
+    InitAnalyticAndSetupAbTest();
+}
+
+void ServicesController::InitSDKAfterATT(bool isHaveIDFA) {
+    m_AdjustAnalytic->InitAdjust(config->adjustConfig.androidID, config->adjustConfig.iosID);
+    m_SetUpFacebook = std::make_unique<SetUpFacebookModule>();
+    m_SetUpFacebook->Init([this, isHaveIDFA](bool) {
+        Sdk::SocialSdk::SetAdvertiserTrackingEnabled(isHaveIDFA);
+        Sdk::SocialSdk::SetAdvertiserIdCollectionEnabled(isHaveIDFA);
+        RaiseInitEvent(EventList::Service::FACEBOOK_LOADED);
+    });
+    InitAdsAfterGDPR(false, false);
+}
+
+void ServicesController::RequestCMP() {
+    if (!Engine::Application::isEditor()) InitSDKAfterATT(true);
+}
+
+void ServicesController::InitAnalyticAndSetupAbTest() {
+    for (IAnalyticEvent* sink : m_ListAnalytics) {
+        sink->Init();
+        sink->Init(config->EventConfig());
+    }
+    // A/B tests are set up by the A/B test module once it is bound.
+}
+
+void ServicesController::BehaviourStart() {
+    m_IsInitializing = false;
+    std::vector<std::string> queued;
+    queued.swap(m_InitEvents);
+    for (const std::string& name : queued)
+        EventController::RaiseEvent(name, EventParam(this));
+}
+
+void ServicesController::RaiseInitEvent(std::string_view eventName) {
+    if (m_IsInitializing) {
+        m_InitEvents.emplace_back(eventName);
+        return;
+    }
+    EventController::RaiseEvent(eventName, EventParam(this));
+}
+
+// --- Events, frame, pause ---
+
+void ServicesController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
+    namespace S = EventList::Service;
+    if (gameEvent == S::FACEBOOK_LOADED) {
+        PushCachedEvents();
+    } else if (gameEvent == S::FIREBASE_LOADED) {
+        PushCachedEvents();
+        // Remote values are loaded by the remote-config module once it is bound.
+    } else if (gameEvent == S::INIT_AD_DONE) {
+        EnsureBindings();
+        m_Ads->Load(bannerPos, nullptr);
+        SetActiveBanner(bannerPos, true);
+        StartCoroutine(IELoadAds());
+    } else if (gameEvent == S::ON_ADD_ANALYTIC_SAVE_DATA) {
+        SaveData();
+    }
+}
+
+void ServicesController::BehaviourUpdate(float) {
+    MainThreadDispatcher::RunQueued();
+}
+
+void ServicesController::BehaviourPauseApp(bool isPause) {
+    if (isPause) SaveData();
+}
+
+void ServicesController::BehaviourQuitApp() {
+    SaveData();
+}
+
+void ServicesController::SaveData() {
+    EnsureBindings();
+    m_DataSecure->SetObject(std::string(SERVICE_DATA_KEY), *m_ServiceData);
+    m_DataSecure->SetObject(std::string(ANALYTIC_DATA_KEY), *m_AnalyticSaveData);
+    m_DataNormal->Save();
+    m_DataSecure->Save();
+    Sdk::EventJournal::FlushAll();
+}
+
+void ServicesController::CloseStores() {
+    EnsureBindings();
+    m_DataNormal->Close();
+    m_DataSecure->Close();
+}
+
+Engine::Routine ServicesController::IECountOneSec() {
+    for (;;) {
+        co_await Engine::WaitForSecondsRealtime(1.0f);
+        EventController::RaiseEvent(EventList::Service::COUNT_ONE_SEC, EventParam(this));
+    }
+}
+
+Engine::Routine ServicesController::IERequestTimeAuto(float seconds) {
+    for (;;) {
+        m_Retention->UpdateTimeNow();
+        EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
+        co_await Engine::WaitForSecondsRealtime(seconds);
+    }
+}
+
+}  // namespace Tavo

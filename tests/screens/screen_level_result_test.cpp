@@ -1,0 +1,201 @@
+// The win and lose screens on the real game scene: the reward, the paid continue and
+// its price per loss, retry, double taps, the balance surviving a kill, and what the
+// two screens look like.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "app/game_scene.h"
+#include "board/gameplay_events.h"
+#include "economy/currency_bank.h"
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/rendering.h"
+#include "engine/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "flow/player_secret.h"
+#include "framework/event_controller.h"
+#include "framework/event_list.h"
+#include "framework/event_tap.h"
+#include "framework/pool.h"
+#include "screens/screen_level_lose.h"
+#include "screens/screen_level_win.h"
+#include "screens/ui_group.h"
+#include "support/temp_dir.h"
+
+using namespace Tavo;
+using Features::Common::HelperType;
+using Features::Common::LoseType;
+namespace G = EventList::GamePlay;
+
+namespace {
+class ScreenLevelResultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Application::SetPersistentDataPath(m_dir.str());
+        std::string error;
+        m_canShoot = App::EnableScreenshots(error);
+        Boot();
+    }
+    void TearDown() override {
+        EventTap::Remove(m_Tap);
+        Engine::Runtime::Reset();
+        Engine::Application::SetPersistentDataPath("");
+    }
+    // Starts the game scene on the data folder, as a launch of the app does.
+    void Boot() {
+        Engine::Runtime::Reset();
+        Engine::Runtime::Configure({true, 1.0 / 60.0});
+        App::LoadGameScene({nullptr, /*boardLooks=*/true});
+        Engine::Runtime::RunFrames(2);
+        win = Pool::Get<UIGroup>()->GetScreenLevelWin();
+        lose = Pool::Get<UIGroup>()->GetScreenLevelLose();
+        m_Tap = EventTap::Add([this](const TappedEvent& e) {
+            if (e.name == G::NEW_GAME) ++newGames;
+            if (e.name == G::LEVEL_CONTINUE) ++continues;
+            if (e.name == G::USE_HELPER_BY_USER && e.data)
+                helpers.push_back(
+                    std::any_cast<Features::GamePlay::UsingHelperByUser>(*e.data).helperType);
+        });
+    }
+    // The app is killed: no quit, no pause, nothing more runs; then it starts again.
+    void KillAndRelaunch() {
+        EventTap::Remove(m_Tap);
+        Boot();
+    }
+    void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
+    int& Coins() { return Pool::Get<PlayerSecret>()->GetCurrencyData().numberCoin; }
+    void Lose(LoseType type) {
+        EventController::RaiseEvent(G::LEVEL_LOSE, EventParam{{}, type});
+        Seconds(0.6f);
+    }
+    void Shot(const char* name) {
+        if (!m_canShoot) GTEST_SKIP() << "no drawing in this build";
+        Engine::Image img;
+        ASSERT_TRUE(Engine::Rendering::CaptureImage(img));
+        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
+            img.WritePng(std::string(keep) + "/" + name + ".png");
+        m_last = img;
+    }
+
+    TestSupport::TempDir m_dir;
+    bool m_canShoot = false;
+    int m_Tap = 0;
+    int newGames = 0;
+    int continues = 0;
+    std::vector<HelperType> helpers;
+    ScreenLevelWin* win = nullptr;
+    ScreenLevelLose* lose = nullptr;
+    Engine::Image m_last;
+};
+
+TEST_F(ScreenLevelResultTest, WinRewardIsCreditedOnceAndNextActsOnce) {
+    Coins() = 30;
+    EventController::RaiseEvent(G::LEVEL_WIN);
+    Seconds(2.2f);
+    ASSERT_TRUE(win->IsShow);
+    EXPECT_EQ(win->coinBank->txtNumber->text(), "30");
+    newGames = 0;
+    win->btnNext->Click();
+    win->btnNext->Click();  // a double tap
+    EXPECT_EQ(Coins(), 80);
+    EXPECT_EQ(win->coinBank->txtNumber->text(), "80") << "the counter follows the credit";
+    Seconds(0.5f);
+    EXPECT_EQ(newGames, 1) << "Next starts the next level once";
+    EXPECT_EQ(Coins(), 80);
+}
+
+TEST_F(ScreenLevelResultTest, WinRewardSurvivesAKillRightAfterNext) {
+    Coins() = 30;
+    EventController::RaiseEvent(G::LEVEL_WIN);
+    Seconds(2.2f);
+    win->btnNext->Click();
+    Engine::Runtime::RunFrames(1);  // the frame ends, before the next level starts
+    KillAndRelaunch();
+    EXPECT_EQ(Coins(), 80);
+}
+
+TEST_F(ScreenLevelResultTest, ContinuePriceRisesPerLossAndResetsOnANewLevel) {
+    struct Step {
+        const char* what;
+        LoseType type;
+        bool newGameBefore;
+        int price;
+    };
+    // Shipped prices: out of moves 100 + 50 per further loss, out of space 150 + 50.
+    const Step steps[] = {
+        {"first loss", LoseType::OutOfMoves, false, 100},
+        {"second loss, same level", LoseType::OutOfMoves, false, 150},
+        {"third loss, other reason", LoseType::OutOfSpace, false, 250},
+        {"new level", LoseType::OutOfMoves, true, 100},
+        {"new level, out of space", LoseType::OutOfSpace, true, 150},
+    };
+    Coins() = 10000;
+    for (const Step& s : steps) {
+        if (s.newGameBefore) {
+            EventController::RaiseEvent(G::NEW_GAME);
+            Seconds(0.6f);
+        }
+        const int before = Coins();
+        const int continuesBefore = continues;
+        Lose(s.type);
+        ASSERT_TRUE(lose->IsShow) << s.what;
+        EXPECT_EQ(lose->ContinuePrice(), s.price) << s.what;
+        EXPECT_EQ(lose->txtPrice->text(), "Continue " + std::to_string(s.price)) << s.what;
+        lose->btnBuy->Click();
+        lose->btnBuy->Click();  // a double tap pays once
+        EXPECT_EQ(Coins(), before - s.price) << s.what;
+        EXPECT_EQ(continues, continuesBefore + 1) << s.what;
+        ASSERT_FALSE(helpers.empty());
+        EXPECT_EQ(helpers.back(),
+                  s.type == LoseType::OutOfSpace ? HelperType::RemoveLines : HelperType::AddMoves)
+            << s.what;
+        Seconds(0.6f);
+        EXPECT_FALSE(lose->IsShow) << s.what << ": the level goes on";
+    }
+}
+
+TEST_F(ScreenLevelResultTest, ContinueWithTooFewCoinsDoesNothingAndRetryStillWorks) {
+    Coins() = 99;
+    Lose(LoseType::OutOfMoves);
+    lose->btnBuy->Click();
+    EXPECT_EQ(Coins(), 99);
+    EXPECT_EQ(continues, 0);
+    EXPECT_TRUE(helpers.empty());
+    EXPECT_TRUE(lose->IsShow) << "the screen stays";
+    newGames = 0;
+    lose->btnRetry->Click();
+    lose->btnRetry->Click();
+    EXPECT_EQ(newGames, 1);
+    EXPECT_EQ(lose->lostCount, 0) << "a retry starts the loss count again";
+}
+
+TEST_F(ScreenLevelResultTest, PaidContinueSurvivesAKill) {
+    Coins() = 500;
+    Lose(LoseType::OutOfSpace);
+    lose->btnBuy->Click();
+    EXPECT_EQ(Coins(), 350);
+    Engine::Runtime::RunFrames(1);
+    KillAndRelaunch();
+    EXPECT_EQ(Coins(), 350);
+}
+
+TEST_F(ScreenLevelResultTest, WinAndLoseScreensDraw) {
+    Coins() = 120;
+    EventController::RaiseEvent(G::LEVEL_WIN);
+    Seconds(2.2f);
+    Shot("result_win");
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(m_last.At(270, 560).r, 0.85f);  // the light result panel
+    EventController::RaiseEvent(G::NEW_GAME);
+    Seconds(1.0f);
+    Lose(LoseType::OutOfMoves);
+    Seconds(0.5f);
+    Shot("result_lose");
+    EXPECT_GT(m_last.At(270, 560).r, 0.85f);
+}
+}  // namespace
