@@ -20,7 +20,7 @@ namespace {
 enum Case { kBlank = 0, kBoard = 1, kBoardAndScreen = 2 };
 
 void BM_InGameFrame(benchmark::State& state) {
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
     Engine::Runtime::Configure({.headless = true, .frameTime = 1.0 / 60.0});
     Tavo::Headless::ScratchDataFolder data;
     std::string error;
@@ -55,7 +55,7 @@ void BM_InGameFrame(benchmark::State& state) {
     state.SetLabel(which == kBlank   ? "blank"
                    : which == kBoard ? "board alone"
                                      : "board + in-game screen");
-    Engine::Runtime::ResetForTests();
+    Engine::Runtime::Reset();
 }
 BENCHMARK(BM_InGameFrame)
     ->Arg(kBlank)
