@@ -1,7 +1,8 @@
 #pragma once
 // ScreenLevelLose: the screen after a lost level. It says why the level was lost and
 // offers a continue for coins, dearer with every loss of the same level, and Retry,
-// which plays the level again ("GamePlay.NEW_GAME"). A continue grants the booster
+// which plays the level again ("GamePlay.NEW_GAME") after an interstitial when the
+// pacing allows. A continue grants the booster
 // that undoes the loss: extra moves when out of moves, cleared lines when out of
 // space. Each show acts on one tap only. The continue for a rewarded ad comes with
 // the ad services.

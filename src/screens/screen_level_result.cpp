@@ -8,7 +8,9 @@
 #include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "flow/game.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
@@ -17,6 +19,8 @@
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_kit.h"
+#include "services/services_controller.h"
+#include "services/tracking_events.h"
 
 namespace Tavo {
 
@@ -24,6 +28,27 @@ using namespace UIKit;
 using Engine::GameObject;
 
 namespace {
+namespace TE = TrackingEvent;
+
+void Push(const TE::AnalyticEvent& event) {
+    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(event);
+}
+
+// Interstitials are asked for from level 4 on, at most one per the run's interval
+// (the services hub keeps the pacing); `then` always runs, after the ad or at once.
+void AfterInterstitial(const std::string& position, std::function<void()> then) {
+    auto* services = Controllers::Get<ServicesController>();
+    const auto* player = Pool::Get<PlayerSecret>();
+    const auto* game = Pool::Get<Game>();
+    if (!services || !player || player->level <= 3) {
+        then();
+        return;
+    }
+    if (services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position,
+                                      std::move(then)))
+        Push(TE::SFAPosition(position));
+}
+
 struct ResultParts {
     GameObject* root;
     GameObject* panel;
@@ -110,16 +135,23 @@ void ScreenLevelWin::OnClickNext() {
     if (m_RewardTaken) return;  // a second tap before the screen goes must not pay twice
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
+    // The reward is banked before any ad: coins already earned survive a kill during it.
+    const int balanceBefore = CoinWallet::Balance();
     CoinWallet::Credit(m_GoldReward, /*updateUI=*/true);
-    // A short beat so the player sees the balance grow before the next level.
     const int id = GetInstanceID();
-    Engine::DOVirtual::DelayedCall(
-        0.3f,
-        [id] {
-            if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
-                s->MoveOn();
-        },
-        /*ignoreTimeScale=*/true);
+    AfterInterstitial("next_level", [id, balanceBefore] {
+        Push(TE::ClickBtnInMainGameFlow("next_level"));
+        Push(TE::ClickBtnGold("income", "next_level"));
+        Push(TE::ClickBtnGoldInCome("next_level", balanceBefore));
+        // A short beat so the player sees the balance grow before the next level.
+        Engine::DOVirtual::DelayedCall(
+            0.3f,
+            [id] {
+                if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
+                    s->MoveOn();
+            },
+            /*ignoreTimeScale=*/true);
+    });
 }
 
 void ScreenLevelWin::MoveOn() {
@@ -162,6 +194,7 @@ void ScreenLevelLose::Show() {
     if (IsShow) return;
     ++lostCount;
     m_Acted = false;
+    Push(TE::ShowScreenLose(loseType == Features::Common::LoseType::OutOfSpace, lostCount));
     if (txtReason)
         txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!"
                                                                               : "Out of moves!");
@@ -195,7 +228,8 @@ void ScreenLevelLose::OnClickBuy() {
 void ScreenLevelLose::OnClickRetry() {
     if (m_Acted) return;
     m_Acted = true;
-    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+    AfterInterstitial(
+        "retry", [] { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{}); });
 }
 
 }  // namespace Tavo

@@ -1,9 +1,9 @@
 #pragma once
 // ScreenLevelWin: the screen after a won level. It shows the completed level and the
-// reward; Next credits the reward (once per show, however often it is tapped), saves,
-// and starts the next level ("GamePlay.NEW_GAME"). The doubling ad, the interstitial
-// before the next level and the home screen after the first win come with the ad
-// services and the home screen.
+// reward; Next credits the reward (once per show, however often it is tapped) and
+// saves, shows an interstitial when the pacing allows, and then starts the next level
+// ("GamePlay.NEW_GAME"). The doubling ad and the home screen after the first win come
+// with the rewarded-ad offers and the home screen.
 
 #include "screens/base_popup.h"
 

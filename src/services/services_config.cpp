@@ -91,7 +91,8 @@ void ServicesConfig::DescribeJson(Engine::Json::Shape<ServicesConfig>& s) {
         .Field("firebaseRemoteSDKVersion", &S::firebaseRemoteSDKVersion)
         .Field("GDPR_KEY", &S::GDPR_KEY)
         .Field("attAnalyticHost", &S::attAnalyticHost)
-        .Field("timeServerHost", &S::timeServerHost);
+        .Field("timeServerHost", &S::timeServerHost)
+        .Field("locationServiceUrl", &S::locationServiceUrl);
 }
 
 }  // namespace Tavo

@@ -35,13 +35,24 @@ struct PlatformConfig {
     }
 };
 
-// A remote value with its default (the remote configuration reads these).
+// A remote value: the name the game uses (`keyName`; `key` is its older spelling),
+// the names in the remote service per platform (empty = the same) and the value used
+// in test mode.
 struct RemoteConfigData {
     std::string key;
     std::string defaultValue;
+    std::string keyName;
+    std::string remoteKeyAndroid;
+    std::string remoteKeyIOS;
+    std::string testValue;
+    const std::string& Name() const { return keyName.empty() ? key : keyName; }
     static void DescribeJson(Engine::Json::Shape<RemoteConfigData>& s) {
         s.Field("key", &RemoteConfigData::key)
-            .Field("defaultValue", &RemoteConfigData::defaultValue);
+            .Field("defaultValue", &RemoteConfigData::defaultValue)
+            .Field("keyName", &RemoteConfigData::keyName)
+            .Field("remoteKeyAndroid", &RemoteConfigData::remoteKeyAndroid)
+            .Field("remoteKeyIOS", &RemoteConfigData::remoteKeyIOS)
+            .Field("testValue", &RemoteConfigData::testValue);
     }
 };
 
@@ -71,6 +82,8 @@ public:
     // Hosts of the maker's endpoints ("https://host"); empty = not reachable.
     std::string attAnalyticHost;
     std::string timeServerHost;
+    // Address of the IP-geolocation service (answers JSON); empty = not reachable.
+    std::string locationServiceUrl;
 
     // Set by Load when the asset was missing or broken: ads and analytics stay off.
     bool isBroken = false;

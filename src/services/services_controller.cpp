@@ -17,6 +17,9 @@ namespace Tavo {
 ServicesController::ServicesController() = default;
 
 ServicesController::~ServicesController() {
+    // Their routines run on this behaviour: stop them while it is still whole.
+    m_TimeServer.reset();
+    m_Location.reset();
     if (m_LogListener != 0) Engine::Debug::RemoveListener(m_LogListener);
 }
 
@@ -39,8 +42,12 @@ void ServicesController::EnsureBindings() {
 void ServicesController::InitBindingInjection() {
     if (!config) config = ServicesConfig::Load();
     m_Json = std::make_unique<JsonDotNetModule>();
+    m_Time = std::make_unique<TimeModule>();
     m_DataNormal = std::make_unique<PlayerPrefsModule>(*m_Json);
     m_DataSecure = std::make_unique<SecurePlayerPrefsModule>(*m_Json);
+    m_Location = std::make_unique<UserLocationIP>(*this, *m_Json);
+    m_Location->SetRequestURL(config->locationServiceUrl);
+    m_TimeServer = std::make_unique<TimeServerModule>(*this, *m_Json);
     m_EventCount = std::make_unique<EventCountModule>(*m_DataNormal);
     m_Retention = std::make_unique<RetentionModule>(*m_DataNormal);
     m_Ads = std::make_unique<AdsMock>(false);
@@ -88,6 +95,18 @@ ILeaderBoardService& ServicesController::LeaderBoard() {
     if (!m_LeaderBoard) m_LeaderBoard = std::make_unique<LeaderBoardMock>();
     return *m_LeaderBoard;
 }
+ITimeService& ServicesController::Time() {
+    EnsureBindings();
+    return *m_Time;
+}
+ITimeServer& ServicesController::TimeServer() {
+    EnsureBindings();
+    return *m_TimeServer;
+}
+IUserLocation& ServicesController::Location() {
+    EnsureBindings();
+    return *m_Location;
+}
 ILoginService& ServicesController::Login() {
     EnsureBindings();
     if (!m_Login) m_Login = std::make_unique<LoginMock>();
@@ -102,9 +121,15 @@ void ServicesController::BehaviourAwake() {
     EnsureBindings();
     Sdk::SdkSettings::Set(ServicesConfig::LoadSdkSettings());
     InitServices();
-    // The server-time module is not bound yet: the device clock serves, as the
-    // default offline policy does.
-    StartCoroutine(IERequestTimeAuto(60.0f));
+    // The endpoint's host is a setting (empty in the shipped game: nothing is asked
+    // under the default offline policy, and any other policy fails over cleanly).
+    const std::string defaultUrl =
+        config->timeServerHost.empty()
+            ? std::string()
+            : config->timeServerHost + std::string(TimeServerModule::REQUEST_URL);
+    m_TimeServer->SetServerURL(m_DataSecure->GetString(std::string(SERVER_URL_KEY), defaultUrl));
+    m_TimeServer->SetCheckType(m_ServiceData->timeCheckType);
+    m_TimeServer->RequestTimeAuto(60.0f, [this](bool ok) { OnTimeServer(ok); });
     StartCoroutine(IECountOneSec());
     StartCoroutine(IERequestReviewInfo());
     isInitAwake = true;
@@ -262,12 +287,15 @@ Engine::Routine ServicesController::IECountOneSec() {
     }
 }
 
-Engine::Routine ServicesController::IERequestTimeAuto(float seconds) {
-    for (;;) {
-        m_Retention->UpdateTimeNow();
-        EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
-        co_await Engine::WaitForSecondsRealtime(seconds);
-    }
+void ServicesController::OnTimeServer(bool ok) {
+    if (!ok) return;
+    m_Retention->UpdateTimeNow(m_TimeServer->GetTimeNowToLocal().Ticks());
+    EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
+}
+
+void ServicesController::RequestTimeServer() {
+    EnsureBindings();
+    m_TimeServer->RequestTimeNow([this](bool ok) { OnTimeServer(ok); });
 }
 
 }  // namespace Tavo

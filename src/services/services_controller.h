@@ -38,6 +38,9 @@
 #include "services/services_config.h"
 #include "services/set_up_sdk.h"
 #include "services/social_services.h"
+#include "services/time_module.h"
+#include "services/time_server_module.h"
+#include "services/user_location_ip.h"
 
 namespace Tavo {
 
@@ -101,12 +104,18 @@ public:
     IAdsService& Ads();
     ILeaderBoardService& LeaderBoard();
     ILoginService& Login();
+    ITimeService& Time();
+    ITimeServer& TimeServer();
+    IUserLocation& Location();
 
     // --- Records and state ---
     void SaveData();
     // Saves and closes both stores cleanly (pause and quit); the next use reopens them.
     void CloseStores();
     void RaiseInitEvent(std::string_view eventName);
+    // One server-time request; on success the day counters follow it and
+    // "Service.UPDATE_TIME_SERVER" is raised.
+    void RequestTimeServer();
     bool IsNewInstall() const { return m_IsNewInstall; }
     const std::string& UserIDFA() const { return m_UserIDFA; }
     bool IsHaveIDFA() const { return !m_UserIDFA.empty(); }
@@ -188,7 +197,7 @@ private:
     void InitAnalyticAndSetupAbTest();
     void SubscribeLog();
     Engine::Routine IECountOneSec();
-    Engine::Routine IERequestTimeAuto(float seconds);
+    void OnTimeServer(bool ok);
     Engine::Routine IELoadAds();
     Engine::Routine IERequestReviewInfo();
     Engine::Routine IEPost(std::string url, std::vector<std::pair<std::string, std::string>> form);
@@ -214,6 +223,9 @@ private:
     std::unique_ptr<IDataService> m_DataSecure;
     std::unique_ptr<EventCountModule> m_EventCount;
     std::unique_ptr<RetentionModule> m_Retention;
+    std::unique_ptr<TimeModule> m_Time;
+    std::unique_ptr<TimeServerModule> m_TimeServer;
+    std::unique_ptr<UserLocationIP> m_Location;
     std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
     std::unique_ptr<ISetUpSdkService> m_SetUpFirebase;
     std::unique_ptr<IAdsService> m_Ads;

@@ -17,7 +17,9 @@
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "flow/game.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
 #include "framework/event_tap.h"
@@ -25,6 +27,7 @@
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "services/services_controller.h"
 #include "support/temp_dir.h"
 
 using namespace Tavo;
@@ -107,6 +110,47 @@ TEST_F(ScreenLevelResultTest, WinRewardIsCreditedOnceAndNextActsOnce) {
     Seconds(0.5f);
     EXPECT_EQ(newGames, 1) << "Next starts the next level once";
     EXPECT_EQ(Coins(), 80);
+}
+
+TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
+    struct Step {
+        const char* what;
+        int levelWon;
+        bool adShown;
+    };
+    // Interstitials from player level 4 on (the level after the win), 45 s apart.
+    const Step steps[] = {
+        {"early level", 2, false},
+        {"level 3 won, player level 4", 3, true},
+        {"within the interval", 4, false},
+    };
+    auto* services = Controllers::Get<ServicesController>();
+    ASSERT_NE(services, nullptr);
+    int ads = 0, adReports = 0, clicks = 0;
+    services->onPushEvent = [&](const std::string& name) {
+        if (name == "show_full_ad") ++ads;
+        if (name == "sfa_position") ++adReports;
+        if (name == "click_btn_in_maingame_flow") ++clicks;
+    };
+    for (const Step& s : steps) {
+        Pool::Get<Game>()->timeDelayFullAds = 45.0f;
+        Pool::Get<PlayerSecret>()->level = s.levelWon;
+        EventController::RaiseEvent(G::NEW_GAME);
+        Seconds(0.5f);
+        EventController::RaiseEvent(G::LEVEL_WIN);
+        Seconds(2.2f);
+        ASSERT_TRUE(win->IsShow) << s.what;
+        const int adsBefore = ads, reportsBefore = adReports, clicksBefore = clicks;
+        newGames = 0;
+        win->btnNext->Click();
+        win->btnNext->Click();
+        Seconds(0.5f);
+        EXPECT_EQ(ads - adsBefore, s.adShown ? 1 : 0) << s.what;
+        EXPECT_EQ(adReports - reportsBefore, s.adShown ? 1 : 0) << s.what;
+        EXPECT_EQ(clicks - clicksBefore, 1) << s.what;
+        EXPECT_EQ(newGames, 1) << s.what << ": the next level starts either way";
+    }
+    services->onPushEvent = nullptr;
 }
 
 TEST_F(ScreenLevelResultTest, WinRewardSurvivesAKillRightAfterNext) {
