@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "level_data/asset_locator.h"
 #include "sdk/sdk_settings.h"
+#include "services/services_controller.h"
 
 namespace Tavo::App {
 
@@ -35,6 +36,8 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--ads-fill", options.adsFill,
                    "Share of test-ad loads that fill, from 0 to 1 (default: the SDK settings)")
         ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "Remote configuration document: an http(s) address or file:PATH");
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")
@@ -56,6 +59,8 @@ void ApplyAppOptions(const AppOptions& options) {
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
     if (!options.assetsDir.empty()) Tavo::AssetLocator::SetAssetsRoot(options.assetsDir);
     if (options.adsFill) Sdk::SdkSettings::OverrideFillRate(*options.adsFill);
+    if (!options.remoteConfig.empty())
+        Tavo::ServicesController::remoteConfigAddressOverride = options.remoteConfig;
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     Engine::Random::InitState(seed);
     Engine::Debug::Log("Random seed: " + std::to_string(seed));

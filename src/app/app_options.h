@@ -23,6 +23,7 @@ struct AppOptions {
     bool autoplay = false;          // the computer plays the levels (demo, QA)
     std::optional<double> adsFill;  // share of test-ad loads that fill (0 to 1)
     std::string assetsDir;          // levels and configuration (empty: installed or source)
+    std::string remoteConfig;       // remote configuration document (address or file:PATH)
     std::string renderer = "auto";  // how a window draws: auto, gpu or software
 };
 

@@ -109,6 +109,8 @@ void BuildGamePlay(GameObject& root) {
     GameObject* camObj = GameObject::Create("GameplayCamera", root.transform());
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Engine::Camera>();
+    // The screens are drawn by the canvas's own camera only.
+    cam->SetCullingMask(~(1u << Engine::UI::kUILayer));
     camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
 
     GameObject::Create("Grid", root.transform())->AddComponent<Grid>();

@@ -92,7 +92,8 @@ void ServicesConfig::DescribeJson(Engine::Json::Shape<ServicesConfig>& s) {
         .Field("GDPR_KEY", &S::GDPR_KEY)
         .Field("attAnalyticHost", &S::attAnalyticHost)
         .Field("timeServerHost", &S::timeServerHost)
-        .Field("locationServiceUrl", &S::locationServiceUrl);
+        .Field("locationServiceUrl", &S::locationServiceUrl)
+        .Field("remoteConfigUrl", &S::remoteConfigUrl);
 }
 
 }  // namespace Tavo

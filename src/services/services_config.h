@@ -84,6 +84,8 @@ public:
     std::string timeServerHost;
     // Address of the IP-geolocation service (answers JSON); empty = not reachable.
     std::string locationServiceUrl;
+    // Remote configuration document (http(s) address or "file:" path); empty = none.
+    std::string remoteConfigUrl;
 
     // Set by Load when the asset was missing or broken: ads and analytics stay off.
     bool isBroken = false;

@@ -1,5 +1,7 @@
 #include "services/services_controller.h"
 
+#include <algorithm>
+
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -19,6 +21,7 @@ ServicesController::ServicesController() = default;
 ServicesController::~ServicesController() {
     // Their routines run on this behaviour: stop them while it is still whole.
     m_TimeServer.reset();
+    m_DataRemote.reset();
     m_Location.reset();
     if (m_LogListener != 0) Engine::Debug::RemoveListener(m_LogListener);
 }
@@ -94,6 +97,11 @@ ILeaderBoardService& ServicesController::LeaderBoard() {
     EnsureBindings();
     if (!m_LeaderBoard) m_LeaderBoard = std::make_unique<LeaderBoardMock>();
     return *m_LeaderBoard;
+}
+IDataService& ServicesController::DataRemote() {
+    EnsureBindings();
+    InitServices();
+    return *m_DataRemote;
 }
 ITimeService& ServicesController::Time() {
     EnsureBindings();
@@ -171,6 +179,21 @@ void ServicesController::InitServices() {
         Engine::Debug::LogWarning("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
     }
     SetPushCustomEventFirebase();
+    {
+        std::vector<RemoteConfigData> remoteConfigs = config->remoteConfigs;
+        if (config->remoteCustomEventFirebase) {
+            const auto& name = config->remoteCustomEventFirebase->Name();
+            const bool listed = std::any_of(remoteConfigs.begin(), remoteConfigs.end(),
+                                            [&](const auto& c) { return c.Name() == name; });
+            if (!listed) remoteConfigs.push_back(*config->remoteCustomEventFirebase);
+        }
+        m_DataRemote = std::make_unique<FirebaseRemoteConfigModule>(
+            *this, *m_Json, m_SetUpFirebase.get(), *m_DataNormal, config->isTestRemoteConfig,
+            remoteConfigs);
+        m_DataRemote->SetAddress(remoteConfigAddressOverride.empty() ? config->remoteConfigUrl
+                                                                     : remoteConfigAddressOverride);
+        m_DataRemote->SetIsAndroid(config->platform != "ios");
+    }
     Engine::Debug::LogWarning("Firebase Remote Config SDK Version: " +
                               config->firebaseRemoteSDKVersion);
 
@@ -243,7 +266,12 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, const EventPar
         PushCachedEvents();
     } else if (gameEvent == S::FIREBASE_LOADED) {
         PushCachedEvents();
-        // Remote values are loaded by the remote-config module once it is bound.
+        EnsureBindings();
+        if (m_DataRemote)
+            m_DataRemote->Load([this] {
+                RaiseInitEvent(EventList::Service::REMOTE_CONFIG_LOADED);
+                SetPushCustomEventFirebase();
+            });
     } else if (gameEvent == S::INIT_AD_DONE) {
         EnsureBindings();
         m_Ads->Load(bannerPos, nullptr);

@@ -34,6 +34,7 @@
 #include "services/analytic_save_data.h"
 #include "services/event_count_module.h"
 #include "services/i_ads_service.h"
+#include "services/remote_config_module.h"
 #include "services/service_data.h"
 #include "services/services_config.h"
 #include "services/set_up_sdk.h"
@@ -105,6 +106,9 @@ public:
     ILeaderBoardService& LeaderBoard();
     ILoginService& Login();
     ITimeService& Time();
+    IDataService& DataRemote();
+    // Set from the command line; replaces the configured remote document address.
+    static inline std::string remoteConfigAddressOverride;
     ITimeServer& TimeServer();
     IUserLocation& Location();
 
@@ -226,6 +230,7 @@ private:
     std::unique_ptr<EventCountModule> m_EventCount;
     std::unique_ptr<RetentionModule> m_Retention;
     std::unique_ptr<TimeModule> m_Time;
+    std::unique_ptr<FirebaseRemoteConfigModule> m_DataRemote;
     std::unique_ptr<TimeServerModule> m_TimeServer;
     std::unique_ptr<UserLocationIP> m_Location;
     std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;

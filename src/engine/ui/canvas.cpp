@@ -193,6 +193,32 @@ void Canvas::TransferToScroll(Vector2 point, Vector2 delta) {
     }
 }
 
+void Canvas::AddLookOf(const GameObject* object, LookHash& hash, float alpha) const {
+    if (!object->activeInHierarchy()) return;
+    if (const CanvasGroup* g = object->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    bool placed = false;
+    for (auto& c : object->components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || !graphic->enabled()) continue;
+        if (!placed) {
+            Rect r = RectTransform::CanvasRectOf(object);
+            hash.Add(static_cast<const void*>(object)).Add(r.min).Add(r.max).Add(alpha);
+            placed = true;
+        }
+        graphic->AddLook(hash);
+    }
+    for (auto& child : object->children())
+        if (child.get() != (m_Camera ? m_Camera->gameObject() : nullptr))
+            AddLookOf(child.get(), hash, alpha);
+}
+
+uint64_t Canvas::LookKey() const {
+    LookHash hash;
+    hash.Add(canvasSize());
+    AddLookOf(gameObject(), hash, 1.0f);
+    return hash.value();
+}
+
 void Canvas::Render(RenderContext& context) {
     if (!m_Camera || &context.camera() != m_Camera) return;
     // The camera follows the view: one canvas unit per reference pixel.

@@ -58,6 +58,8 @@ public:
     void OnDestroy() override;
     // Contract: draws the tree when `context` is this canvas's own camera.
     void Render(RenderContext& context) override;
+    // Contract: the look of the whole tree (what is on, where, and how it looks).
+    uint64_t LookKey() const override;
 
 private:
     struct Hit {
@@ -68,6 +70,7 @@ private:
     void Walk(const GameObject* object, UIDraw* draw, float alpha, bool interactable, Vector2 point,
               Hit* hit) const;
     bool Intercept(Vector2 screen);
+    void AddLookOf(const GameObject* object, LookHash& hash, float alpha) const;
     // Hands the press to the nearest scrolling area above the pressed element.
     void TransferToScroll(Vector2 point, Vector2 delta);
 

@@ -12,7 +12,8 @@
 
 namespace Engine {
 class RenderContext;
-}
+class LookHash;
+}  // namespace Engine
 
 namespace Engine::UI {
 
@@ -33,6 +34,9 @@ public:
     // Contract: called in tree order while the graphic is visible; appends geometry
     // for `rect` (its canvas rectangle) to the draw.
     virtual void Draw(UIDraw& draw, const Rect& rect, Vector2 scale) = 0;
+    // Contract: adds every value Draw reads (besides the rectangle and alpha) to
+    // `hash`, so an unchanged UI is not drawn again.
+    virtual void AddLook(LookHash& hash) const = 0;
 };
 
 class CanvasGroup : public Component {

@@ -128,6 +128,11 @@ void DrawIcon(Mesh& m, ImageShape shape, Vector2 c, float h, Color col) {
 }
 }  // namespace
 
+void Image::AddLook(LookHash& h) const {
+    h.Add(static_cast<int>(shape)).Add(color).Add(cornerRadius).Add(shadowOffset).Add(shadowColor);
+    h.Add(outlineWidth).Add(outlineColor).Add(topColor);
+}
+
 void Image::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
     Mesh& m = draw.scratch;
     m.Clear();

@@ -40,6 +40,7 @@ public:
 
     Image() { raycastTarget = true; }
     void Draw(UIDraw& draw, const Rect& rect, Vector2 scale) override;
+    void AddLook(LookHash& hash) const override;
 };
 
 }  // namespace Engine::UI

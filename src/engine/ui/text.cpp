@@ -75,6 +75,12 @@ std::vector<std::string> Text::Lines(float width) const {
     return lines;
 }
 
+void Text::AddLook(LookHash& h) const {
+    h.Add(m_Text).Add(fontSize).Add(static_cast<int>(bold)).Add(static_cast<int>(alignment));
+    h.Add(static_cast<int>(verticalAlignment)).Add(static_cast<int>(wrap)).Add(lineSpacing);
+    h.Add(shadowOffset).Add(shadowColor).Add(color);
+}
+
 void Text::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
     if (m_Plain.empty()) return;
     float k = std::abs(scale.y);

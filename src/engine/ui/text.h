@@ -31,6 +31,7 @@ public:
     std::vector<std::string> Lines(float width) const;
 
     void Draw(UIDraw& draw, const Rect& rect, Vector2 scale) override;
+    void AddLook(LookHash& hash) const override;
 
 private:
     std::string m_Text;
