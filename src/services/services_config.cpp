@@ -93,7 +93,8 @@ void ServicesConfig::DescribeJson(Engine::Json::Shape<ServicesConfig>& s) {
         .Field("attAnalyticHost", &S::attAnalyticHost)
         .Field("timeServerHost", &S::timeServerHost)
         .Field("locationServiceUrl", &S::locationServiceUrl)
-        .Field("remoteConfigUrl", &S::remoteConfigUrl);
+        .Field("remoteConfigUrl", &S::remoteConfigUrl)
+        .Field("abTestConfigs", &S::abTestConfigs);
 }
 
 }  // namespace Tavo

@@ -14,6 +14,7 @@
 
 #include "engine/json_record.h"
 #include "sdk/sdk_settings.h"
+#include "services/ab_test_config.h"
 #include "services/adjust_analytic_event_config.h"
 #include "services/ads_types.h"
 
@@ -86,6 +87,8 @@ public:
     std::string locationServiceUrl;
     // Remote configuration document (http(s) address or "file:" path); empty = none.
     std::string remoteConfigUrl;
+    // The A/B tests, oldest first.
+    std::vector<ABTestConfig> abTestConfigs;
 
     // Set by Load when the asset was missing or broken: ads and analytics stay off.
     bool isBroken = false;

@@ -103,6 +103,11 @@ IDataService& ServicesController::DataRemote() {
     InitServices();
     return *m_DataRemote;
 }
+IAnalyticABTestService& ServicesController::ABTest() {
+    EnsureBindings();
+    InitServices();
+    return *m_ABTest;
+}
 ITimeService& ServicesController::Time() {
     EnsureBindings();
     return *m_Time;
@@ -179,6 +184,7 @@ void ServicesController::InitServices() {
         Engine::Debug::LogWarning("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
     }
     SetPushCustomEventFirebase();
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, config->abTestConfigs);
     {
         std::vector<RemoteConfigData> remoteConfigs = config->remoteConfigs;
         if (config->remoteCustomEventFirebase) {
@@ -239,7 +245,15 @@ void ServicesController::InitAnalyticAndSetupAbTest() {
         sink->Init();
         sink->Init(config->EventConfig());
     }
-    // A/B tests are set up by the A/B test module once it is bound.
+    if (config->isVersionByPlatform) {
+        // Only the test the platform's version names runs.
+        const std::string& current = config->GetPlatformVersion().abTest;
+        for (auto& test : config->abTestConfigs)
+            test.IsActive = test.KeyName == current;
+        m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, config->abTestConfigs);
+    }
+    for (const auto& test : config->abTestConfigs)
+        SetUpAbTest(test, m_IsNewInstall);
 }
 
 void ServicesController::BehaviourStart() {

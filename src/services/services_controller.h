@@ -29,6 +29,7 @@
 #include "framework/event_listener.h"
 #include "framework/lifecycle_events.h"
 #include "framework/registration.h"
+#include "services/ab_test_module.h"
 #include "services/ads_types.h"
 #include "services/analytic_modules.h"
 #include "services/analytic_save_data.h"
@@ -107,6 +108,13 @@ public:
     ILoginService& Login();
     ITimeService& Time();
     IDataService& DataRemote();
+    IAnalyticABTestService& ABTest();
+    // Assigns and reports a variant of the test when the player takes part
+    // (services_controller_ab_test.cpp).
+    void SetUpAbTest(const ABTestConfig& test, bool isNewInstall);
+    void SetUpAbTest(const ABTestConfig& test) { SetUpAbTest(test, m_IsNewInstall); }
+    // Reports an assignment: the test's event with the variant number, the user property.
+    void OnAbTestAssigned(const ABTestConfig& test, const std::string& eventName);
     // Set from the command line; replaces the configured remote document address.
     static inline std::string remoteConfigAddressOverride;
     ITimeServer& TimeServer();
@@ -231,6 +239,7 @@ private:
     std::unique_ptr<RetentionModule> m_Retention;
     std::unique_ptr<TimeModule> m_Time;
     std::unique_ptr<FirebaseRemoteConfigModule> m_DataRemote;
+    std::unique_ptr<AnalyticABTestModule> m_ABTest;
     std::unique_ptr<TimeServerModule> m_TimeServer;
     std::unique_ptr<UserLocationIP> m_Location;
     std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
