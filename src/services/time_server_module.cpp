@@ -80,7 +80,9 @@ Engine::Routine TimeServerModule::IERequestTime(std::function<void(bool)> callba
     const double start = Engine::Time::realtimeSinceStartupAsDouble();
     auto request = Engine::WebRequest::Get(serverURL, requestOptions);
     request.Send();
-    co_await Engine::WaitUntil([request] { return request.IsDone(); });
+    // By reference: the request outlives the wait, and a captured copy is released
+    // twice by this compiler's handling of co_await temporaries.
+    co_await Engine::WaitUntil([&request] { return request.IsDone(); });
     Engine::Debug::Log("time run:" +
                        std::to_string(Engine::Time::realtimeSinceStartupAsDouble() - start));
 

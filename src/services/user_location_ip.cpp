@@ -61,7 +61,9 @@ void UserLocationIP::RequestInfo(std::function<void(bool)> callback) {
 Engine::Routine UserLocationIP::IERequestInfo(std::function<void(bool)> callback) {
     auto request = Engine::WebRequest::Get(m_RequestUrl, requestOptions);
     request.Send();
-    co_await Engine::WaitUntil([request] { return request.IsDone(); });
+    // By reference: the request outlives the wait, and a captured copy is released
+    // twice by this compiler's handling of co_await temporaries.
+    co_await Engine::WaitUntil([&request] { return request.IsDone(); });
     if (!request.Succeeded()) {
         Engine::Debug::Log("Error get location info: " + request.Error());
         if (callback) callback(false);
