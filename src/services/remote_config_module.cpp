@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/charconv.h"
 #include "engine/log.h"
 
 namespace Tavo {
@@ -130,7 +131,7 @@ void FirebaseRemoteConfigModule::SetBool(const std::string& key, bool value) {
 }
 void FirebaseRemoteConfigModule::SetFloat(const std::string& key, float value) {
     char buf[32];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [ptr, ec] = Engine::ToChars(buf, buf + sizeof buf, value);
     SetString(key, ec == std::errc() ? std::string(buf, ptr) : std::string("0"));
 }
 void FirebaseRemoteConfigModule::SetObjectText(const std::string& key, const std::string& json) {
