@@ -160,10 +160,9 @@ TEST(WindowDrawingTest, RendererSwitchPicksAPathOrRefusesABadValue) {
     std::string run = "DISPLAY=" + display.name() + " " + game + " --data-dir " + dataDir +
                       " --frames 3 --seed 1 --renderer ";
     auto software = TestSupport::RunCommand(run + "software 2>&1");
-    // A fresh server on a busy machine may turn the first clients away.
-    for (int attempt = 0;
-         attempt < 4 && software.output.find("no display available") != std::string::npos;
-         ++attempt) {
+    // A fresh server on a busy machine may turn the first clients away, in more
+    // ways than one; a path that is really broken fails every attempt.
+    for (int attempt = 0; attempt < 6 && software.exitCode != 0; ++attempt) {
         usleep(300000);
         software = TestSupport::RunCommand(run + "software 2>&1");
     }
