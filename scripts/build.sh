@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
 #   scripts/build.sh [plain|sanitize] [extra cmake args...]
+#   WOBBLE_JOBS=N limits the parallel compile jobs (default: one per core).
 # plain -> build/, sanitize -> build-sanitize/ (AddressSanitizer + UBSan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +15,4 @@ esac
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" -DWOBBLE_WERROR=$werror "$@" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${WOBBLE_JOBS:-$(nproc)}"
