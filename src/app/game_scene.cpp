@@ -13,6 +13,8 @@
 #include "board/looks/candy_flight.h"
 #include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
+#include "devtools/cheat_code_controller.h"
+#include "devtools/module_controller.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -100,6 +102,8 @@ const std::vector<SceneNode>& SceneControllers() {
          }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
+        {"CheatCodeController",
+         [](GameObject& o) { o.AddComponent<Modules::CheatCodeController>(); }},
     };
     return nodes;
 }
@@ -184,6 +188,9 @@ const GameSceneSettings& GetGameSceneSettings() {
 }
 
 void BuildGameScene() {
+    // The developer tools' root: the first one made lives on through scene loads.
+    Modules::ModuleController::Build(*GameObject::Create("ModuleController"));
+
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());

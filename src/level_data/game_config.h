@@ -19,6 +19,10 @@
 #include "level_data/gameplay_config.h"
 #include "level_data/original_level_config.h"
 
+namespace Tavo::Modules {
+struct CheatCodeConfig;
+}
+
 namespace Tavo {
 
 class MaterialConfig;
@@ -41,6 +45,7 @@ struct GameConfigFiles {
     std::string iapShopConfig = "iap_shop_config.json";
     std::string comboConfig;
     std::string tieSquareConfig;
+    std::string cheatCodeConfig = "cheat_code_config.json";
 
     static void DescribeJson(Engine::Json::Shape<GameConfigFiles>& s) {
         using F = GameConfigFiles;
@@ -54,7 +59,8 @@ struct GameConfigFiles {
             .Field("homeConfig", &F::homeConfig)
             .Field("iapShopConfig", &F::iapShopConfig)
             .Field("comboConfig", &F::comboConfig)
-            .Field("tieSquareConfig", &F::tieSquareConfig);
+            .Field("tieSquareConfig", &F::tieSquareConfig)
+            .Field("cheatCodeConfig", &F::cheatCodeConfig);
     }
 };
 
@@ -71,6 +77,7 @@ public:
     std::shared_ptr<IapShopConfig> iapShopConfig;
     std::shared_ptr<ComboConfig> comboConfig;
     std::shared_ptr<Features::SquareTie::TieSquareConfig> tieSquareConfig;
+    std::shared_ptr<Modules::CheatCodeConfig> cheatCodeConfig;
 
     GameConfigFiles files;                // where each sub-configuration came from
     std::filesystem::path assetsRoot;     // the assets folder it was loaded from
