@@ -17,6 +17,8 @@
 #include "board/level_controller.h"
 #include "board/tutorial.h"
 #include "board_json.h"
+#include "devtools/cheat_code_view.h"
+#include "devtools/module_controller.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/rendering.h"
@@ -64,6 +66,12 @@ const char* kFormat = R"(Scenario (JSON object):
                    {"untilStill": true}     run until no cascade runs, nothing
                                             falls and a container is held (or the
                                             level is decided)
+                   {"panel": "open"}        open the developer panel as a tester
+                                            does (corner taps, today's code);
+                                            "close" hides it again
+                   {"cheat": "Set LEVEL_WIN"}  run a panel entry by its text, or
+                   {"cheat": {"entry": "Set Level", "inputs": ["12"]}}
+                   {"cheat": {"entry": "AB Test Config", "option": "name"}}
   "maxFrames"    frame budget of each waiting action (default 20000).
 
 Output, one JSON object per line:
@@ -118,6 +126,63 @@ std::string Shown(const Json& j) {
     std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 40) + "…";
     return text;
+}
+
+// The panel opened as a tester does: eight releases in the enabled corners, then
+// the code of the day typed into its field.
+void OpenPanel(Tavo::Modules::CheatCodeView& panel) {
+    const float w = 540.0f, h = 1170.0f;
+    for (int i = 0; i < 7; ++i)
+        panel.Panel().OnPointerReleased(5.0f, 5.0f, w, h);
+    panel.Panel().OnPointerReleased(w - 5.0f, h - 5.0f, w, h);
+    if (panel.Panel().GetState() == Tavo::Modules::ShowCheatCodeState::ShowPasswordInput)
+        panel.Panel().SetPasswordInput(panel.TodaysCode());
+}
+
+// Runs a panel entry: "text" or {"entry": text, "inputs": [...], "option": text}.
+bool RunCheat(const Json& cheat, std::string& why) {
+    auto* modules = Tavo::Modules::ModuleController::instance;
+    if (!modules || !modules->cheatCode) {
+        why = "this scene has no developer panel";
+        return false;
+    }
+    std::string entry;
+    std::optional<std::string> option;
+    std::vector<std::string> inputs;
+    if (cheat.is_string()) {
+        entry = cheat.get<std::string>();
+    } else if (cheat.is_object() && cheat.contains("entry") && cheat["entry"].is_string()) {
+        entry = cheat["entry"].get<std::string>();
+        if (cheat.contains("option")) {
+            if (!cheat["option"].is_string()) {
+                why = "\"option\" takes the text of a dropdown option";
+                return false;
+            }
+            option = cheat["option"].get<std::string>();
+        }
+        for (const Json& input : cheat.value("inputs", Json::array())) {
+            if (input.is_string())
+                inputs.push_back(input.get<std::string>());
+            else if (input.is_number())
+                inputs.push_back(input.dump());
+            else {
+                why = "\"inputs\" holds texts or numbers";
+                return false;
+            }
+        }
+    } else {
+        why =
+            "\"cheat\" takes an entry text or {\"entry\": text, \"inputs\": [...], "
+            "\"option\": text}";
+        return false;
+    }
+    if (!modules->cheatCode->RunEntry(entry, option, inputs)) {
+        why = modules->cheatCode->Entries().GetCheatCodeParam(entry)
+                  ? "the entry \"" + entry + "\" has no option " + Shown(Json(*option))
+                  : "no panel entry \"" + entry + "\"";
+        return false;
+    }
+    return true;
 }
 
 // Limits of the scenario's numbers: far beyond any real use, well inside an int.
@@ -414,6 +479,25 @@ int main(int argc, char** argv) {
                 else if (!Engine::Rendering::SaveScreenshot(
                              action["screenshot"].get<std::string>()))
                     problem("the screenshot could not be written");
+            } else if (action.contains("panel")) {
+                Tavo::Modules::CheatCodeView* panel =
+                    Tavo::Modules::ModuleController::instance
+                        ? Tavo::Modules::ModuleController::instance->cheatCode
+                        : nullptr;
+                const Json& what = action["panel"];
+                if (!panel)
+                    problem("this scene has no developer panel");
+                else if (what == "open")
+                    OpenPanel(*panel);
+                else if (what == "close")
+                    panel->Panel().SetCheatCodeState(Tavo::Modules::ShowCheatCodeState::Hide);
+                else
+                    problem("\"panel\" takes \"open\" or \"close\", found " + Shown(what));
+                level.Step(1);
+            } else if (action.contains("cheat")) {
+                std::string why;
+                if (!RunCheat(action["cheat"], why)) problem(why);
+                level.Step(1);
             } else if (action.contains("untilStill")) {
                 if (!level.RunUntilStill(maxFrames)) problem("the board did not come to rest");
             } else {
