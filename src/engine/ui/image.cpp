@@ -122,6 +122,20 @@ void DrawIcon(Mesh& m, ImageShape shape, Vector2 c, float h, Color col) {
                            {c.x - h * 0.5f, c.y + h * 0.7f}},
                           col);
             break;
+        case ImageShape::IconClose:
+            Stroke(m, {{c.x - h * 0.6f, c.y - h * 0.6f}, {c.x + h * 0.6f, c.y + h * 0.6f}},
+                   h * 0.3f, col);
+            Stroke(m, {{c.x - h * 0.6f, c.y + h * 0.6f}, {c.x + h * 0.6f, c.y - h * 0.6f}},
+                   h * 0.3f, col);
+            break;
+        case ImageShape::IconCoin:
+            // A gold disc with a darker rim, an inner ring and a glint.
+            Circle(m, c, h, Darker(col, 0.78f), 24);
+            Circle(m, {c.x, c.y + h * 0.04f}, h * 0.86f, col, 24);
+            Ring(m, c, h * 0.52f, h * 0.64f, Darker(col, 0.85f), 20);
+            Ellipse(m, {c.x - h * 0.32f, c.y + h * 0.38f}, {h * 0.22f, h * 0.12f},
+                    Color{1, 1, 1, 0.7f * col.a}, Color{1, 1, 1, 0.0f}, 10);
+            break;
         default:
             break;
     }

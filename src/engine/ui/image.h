@@ -31,6 +31,8 @@ enum class ImageShape {
     IconBox = 20,
     IconJelly = 21,
     IconPlay = 22,
+    IconClose = 23,
+    IconCoin = 24,
 };
 
 // Nine-slice art: a mesh drawn in a `size` box (origin bottom-left, y up) and the
