@@ -29,12 +29,14 @@
 #include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "screens/close_ads_panel.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/toast.h"
 #include "screens/ui_group.h"
+#include "services/ads_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -100,6 +102,7 @@ const std::vector<SceneNode>& SceneControllers() {
          }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
+        {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
     };
     return nodes;
 }
@@ -155,6 +158,7 @@ void BuildUI(GameObject& root) {
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
     // Back in the level (next, retry, continue): the result screens shrink away.
     inGame->listHideHaveEffect = {win, lose};
+    CloseAdsPanel::Build(root.transform(), canvas);
     ToastGroup::Build(root.transform());
 }
 
