@@ -30,6 +30,7 @@
 #include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "screens/close_ads_panel.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
@@ -37,6 +38,7 @@
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "services/ads_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -103,6 +105,7 @@ const std::vector<SceneNode>& SceneControllers() {
          }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
+        {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
     };
     return nodes;
 }
@@ -159,6 +162,7 @@ void BuildUI(GameObject& root) {
     // Back in the level (next, retry, continue): the result screens shrink away.
     inGame->listHideHaveEffect = {win, lose};
     group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
+    CloseAdsPanel::Build(root.transform(), canvas);
     ToastGroup::Build(root.transform());
 }
 
