@@ -14,6 +14,7 @@
 #include "board/looks/candy_flight.h"
 #include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
+#include "economy/popup_buy_helper_in_game.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -30,13 +31,16 @@
 #include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "screens/close_ads_panel.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/toast.h"
 #include "screens/ui_group.h"
+#include "screens/ui_prefabs.h"
 #include "services/ab_test_controller.h"
+#include "services/ads_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -94,6 +98,7 @@ const std::vector<SceneNode>& SceneControllers() {
                  Features::Combo::InstallComboIcons(IsUsingComboInGame);
                  o.AddComponent<BoardEffectsInstaller>();
              }
+             if (!config->prefabConfig) config->prefabConfig = UIPrefabs::MakePrefabConfig();
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
         // Before the game controller: the first level starts on the applied variant.
@@ -104,6 +109,7 @@ const std::vector<SceneNode>& SceneControllers() {
          }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
+        {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
     };
     return nodes;
 }
@@ -159,6 +165,8 @@ void BuildUI(GameObject& root) {
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
     // Back in the level (next, retry, continue): the result screens shrink away.
     inGame->listHideHaveEffect = {win, lose};
+    group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
+    CloseAdsPanel::Build(root.transform(), canvas);
     ToastGroup::Build(root.transform());
 }
 
