@@ -39,6 +39,7 @@
 #include "services/service_data.h"
 #include "services/services_config.h"
 #include "services/set_up_sdk.h"
+#include "services/score_service.h"
 #include "services/social_services.h"
 #include "services/time_module.h"
 #include "services/time_server_module.h"
@@ -106,6 +107,7 @@ public:
     IAdsService& Ads();
     ILeaderBoardService& LeaderBoard();
     ILoginService& Login();
+    IScoreService& Score();
     ITimeService& Time();
     IDataService& DataRemote();
     IAnalyticABTestService& ABTest();
@@ -250,6 +252,7 @@ private:
     std::unique_ptr<IAdsService> m_Ads;
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
     std::unique_ptr<ILoginService> m_Login;
+    std::unique_ptr<IScoreService> m_Score;
     std::vector<std::unique_ptr<IAnalyticEvent>> m_OwnedSinks;
     std::vector<IAnalyticEvent*> m_ListAnalytics;
     FirebaseAnalyticModule* m_FirebaseAnalytic = nullptr;
