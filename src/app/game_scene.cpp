@@ -13,6 +13,7 @@
 #include "board/looks/candy_flight.h"
 #include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
+#include "economy/popup_buy_helper_in_game.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -36,6 +37,7 @@
 #include "screens/screen_level_win.h"
 #include "screens/toast.h"
 #include "screens/ui_group.h"
+#include "screens/ui_prefabs.h"
 #include "services/ads_controller.h"
 #include "services/services_controller.h"
 
@@ -94,6 +96,7 @@ const std::vector<SceneNode>& SceneControllers() {
                  Features::Combo::InstallComboIcons([] { return true; });
                  o.AddComponent<BoardEffectsInstaller>();
              }
+             if (!config->prefabConfig) config->prefabConfig = UIPrefabs::MakePrefabConfig();
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
         {"GameController",
@@ -158,6 +161,7 @@ void BuildUI(GameObject& root) {
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
     // Back in the level (next, retry, continue): the result screens shrink away.
     inGame->listHideHaveEffect = {win, lose};
+    group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
     CloseAdsPanel::Build(root.transform(), canvas);
     ToastGroup::Build(root.transform());
 }
