@@ -112,6 +112,42 @@ TEST(ScenarioToolTest, ScenariosThatCannotRunFailClearly) {
     EXPECT_EQ(RunScenario(Scenario("level_002.json")).exitCode, 1);  // a level, not a scenario
 }
 
+// A scenario on standard input plays like the same file; input past the limit, even
+// a stream that never ends, is refused with the limit named instead of read whole.
+TEST(ScenarioToolTest, StandardInputPlaysLikeAFileAndIsBounded) {
+    TestSupport::TempDir dir;
+    const std::string path = (dir.path() / "scenario.json").string();
+    std::ofstream(path) << R"({"levelNumber": 2, "seed": 3, "actions": [{"drop": 1}]})";
+    const std::string tool = TestSupport::BinaryPath("wobble-scenario");
+    ToolRun fromFile = RunScenario(path);
+    ASSERT_EQ(fromFile.exitCode, 0);
+    auto piped = TestSupport::RunCommand(tool + " - < " + path + " 2>/dev/null");
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.output, fromFile.text);
+
+    // Exactly at the limit still plays: "{}" and spaces up to 1 MiB.
+    auto fits =
+        TestSupport::RunCommand("{ printf '{}'; head -c 1048574 /dev/zero | tr '\\0' ' '; } | " +
+                                tool + " - 2>&1 >/dev/null");
+    EXPECT_EQ(fits.exitCode, 0) << fits.output;
+    const std::string commands[] = {
+        "head -c 1048577 /dev/zero | " + tool + " - 2>&1",  // one byte past the limit
+        "yes '{}' | " + tool + " - 2>&1",                   // a pipe that never ends
+        tool + " - < /dev/zero 2>&1",                       // a device that never ends
+    };
+    for (const std::string& command : commands) {
+        auto r = TestSupport::RunCommand(command);
+        EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.output;
+        EXPECT_THAT(r.output,
+                    ::testing::HasSubstr("cannot read the scenario from standard input: larger "
+                                         "than the limit of 1048576 bytes"))
+            << command;
+    }
+    auto missing = TestSupport::RunCommand(tool + " /nonexistent/scenario.json 2>&1");
+    EXPECT_THAT(missing.output,
+                ::testing::HasSubstr("cannot read /nonexistent/scenario.json: no such file"));
+}
+
 }  // namespace
 
 // A picture taken mid-scenario is a real PNG, and taking it leaves the play (every
