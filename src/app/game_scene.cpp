@@ -6,6 +6,7 @@
 
 #include "app/boot_log_controller.h"
 #include "board/camera_controller.h"
+#include "board/combo_config.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
 #include "board/level_controller.h"
@@ -41,6 +42,7 @@
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
 #include "services/services_controller.h"
 
@@ -95,13 +97,15 @@ const std::vector<SceneNode>& SceneControllers() {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);
                  config->gameplayConfig->prefabCandyForCollectingInGame = &CandyFlightTemplate();
-                 // Combos are on until a remote value says otherwise.
-                 Features::Combo::InstallComboIcons([] { return true; });
+                 // The combo configuration's remote switch, read at each combo.
+                 Features::Combo::InstallComboIcons(IsUsingComboInGame);
                  o.AddComponent<BoardEffectsInstaller>();
              }
              if (!config->prefabConfig) config->prefabConfig = UIPrefabs::MakePrefabConfig();
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
+        // Before the game controller: the first level starts on the applied variant.
+        {"ABTestController", [](GameObject& o) { o.AddComponent<ABTestController>(); }},
         {"GameController",
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;

@@ -41,14 +41,13 @@ void Push(const TE::AnalyticEvent& event) {
 // (the services hub keeps the pacing); `then` always runs, after the ad or at once.
 void AfterInterstitial(const std::string& position, std::function<void()> then) {
     auto* services = Controllers::Get<ServicesController>();
-    const auto* player = Pool::Get<PlayerSecret>();
+    // Read at each request: an applied A/B variant replaces the record.
     const auto* game = Pool::Get<Game>();
-    if (!services || !player || player->level <= 3) {
+    if (!services || !game->ShowFullAdsCondition()) {
         then();
         return;
     }
-    if (services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position,
-                                      std::move(then)))
+    if (services->ShowFullAdsWithTime(game->timeDelayFullAds, position, std::move(then)))
         Push(TE::SFAPosition(position));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,11 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
         if (name == "click_btn_in_maingame_flow") ++clicks;
     };
     for (const Step& s : steps) {
-        Pool::Get<Game>()->timeDelayFullAds = 45.0f;
+        // A fresh record, as an applied A/B variant publishes it: the screens read
+        // the one in Pool at each request.
+        auto game = std::make_shared<Game>();
+        game->timeDelayFullAds = 45.0f;
+        Pool::Set(game);
         Pool::Get<PlayerSecret>()->level = s.levelWon;
         EventController::RaiseEvent(G::NEW_GAME);
         Seconds(0.5f);
