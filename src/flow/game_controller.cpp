@@ -14,6 +14,7 @@
 #include "framework/pool.h"
 #include "level_data/common_types.h"
 #include "level_data/game_config.h"
+#include "screens/confetti_group.h"
 #include "screens/home_config.h"
 #include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
@@ -116,6 +117,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         OnNewGame(param);
     } else if (gameEvent == G::LEVEL_WIN) {
         OnLevelEnd(true);
+        if (ConfettiGroup* confetti = Pool::Get<ConfettiGroup>()) confetti->ShowConfetti();
     } else if (gameEvent == G::LEVEL_LOSE) {
         OnLevelEnd(false);
     } else if (gameEvent == G::LEVEL_SKIP) {

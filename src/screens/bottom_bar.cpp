@@ -16,6 +16,7 @@
 #include "flow/player_secret.h"
 #include "framework/controllers.h"
 #include "framework/pool.h"
+#include "screens/close_ads_panel.h"
 #include "services/services_controller.h"
 
 namespace Tavo {
@@ -102,8 +103,8 @@ void BottomBar::AdjustPositionWithBannerAds() {
     if ((player && player->IsServiceNoAds()) || !services) {
         SetNewYPositionWithBannerHeight(0.0f);
     } else {
-        const float scale = Engine::UI::RectTransform::CanvasScaleOf(gameObject()).y;
-        SetNewYPositionWithBannerHeight(services->GetBannerHeight(scale));
+        for (CloseAdsPanel* panel : MultipleFind<CloseAdsPanel>(/*includeInActive=*/true))
+            SetNewYPositionWithBannerHeight(services->GetBannerHeight(panel->CanvasScaleY()));
     }
     OnUpdatePosition.Invoke();
 }

@@ -7,7 +7,6 @@
 #include "engine/ui/text.h"
 #include "flow/game.h"
 #include "flow/game_settings.h"
-#include "flow/player_secret.h"
 #include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
@@ -39,11 +38,11 @@ void AfterInterstitial(const char* position, std::function<void()> then) {
         then();
         return;
     }
-    const auto* player = Pool::Get<PlayerSecret>();
+    // Read at each request: an applied A/B variant replaces the record.
     const auto* game = Pool::Get<Game>();
-    const bool allowed = player && player->level > 3;
-    if (services->ShowFullAdsWithTimeAndCondition(allowed, game ? game->timeDelayFullAds : 0.0f,
-                                                  std::move(then), nullptr, position))
+    if (services->ShowFullAdsWithTimeAndCondition(game->ShowFullAdsCondition(),
+                                                  game->timeDelayFullAds, std::move(then), nullptr,
+                                                  position))
         Push(TrackingEvent::SFAPosition(position));
 }
 

@@ -15,6 +15,7 @@
 #include "framework/pool.h"
 #include "level_data/game_config.h"
 #include "screens/bottom_bar.h"
+#include "screens/close_ads_panel.h"
 #include "screens/saga_map.h"
 #include "services/services_controller.h"
 #include "services/tracking_events.h"
@@ -100,7 +101,20 @@ void ScreenHome::Show() {
         sagaMap->m_AnchorPoint = nullptr;  // no clamp until the path has settled
         sagaMap->InitScroller();
     }
+    // The path runs down to the bar: the banner strip's backing goes meanwhile.
+    for (CloseAdsPanel* panel : MultipleFind<CloseAdsPanel>(/*includeInActive=*/true))
+        panel->gameObject()->SetActive(false);
     StartCoroutine(IEClampToCurrentLevel());
+}
+
+void ScreenHome::OnDisable() {
+    const auto* player = Pool::Get<PlayerSecret>();
+    if (player && player->IsServiceNoAds()) return;
+    auto* services = Controllers::Get<ServicesController>();
+    for (CloseAdsPanel* panel : MultipleFind<CloseAdsPanel>(/*includeInActive=*/true)) {
+        panel->gameObject()->SetActive(true);
+        if (services) panel->SetBannerHeight(services->GetBannerHeight(panel->CanvasScaleY()));
+    }
 }
 
 Engine::Routine ScreenHome::IEClampToCurrentLevel() {

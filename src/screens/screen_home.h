@@ -54,6 +54,8 @@ public:
     void Start() override;
     // Contract: stops listening.
     void OnDestroy() override;
+    // Contract: the banner strip the home screen hid comes back (unless ads are off).
+    void OnDisable() override;
     void Show() override;
 
     void SetUpBottomBar();

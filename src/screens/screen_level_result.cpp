@@ -17,6 +17,8 @@
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
+#include "screens/effect_group.h"
+#include "screens/gold_text_count_animation.h"
 #include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
@@ -42,14 +44,13 @@ void Push(const TE::AnalyticEvent& event) {
 // (the services hub keeps the pacing); `then` always runs, after the ad or at once.
 void AfterInterstitial(const std::string& position, std::function<void()> then) {
     auto* services = Controllers::Get<ServicesController>();
-    const auto* player = Pool::Get<PlayerSecret>();
+    // Read at each request: an applied A/B variant replaces the record.
     const auto* game = Pool::Get<Game>();
-    if (!services || !player || player->level <= 3) {
+    if (!services || !game->ShowFullAdsCondition()) {
         then();
         return;
     }
-    if (services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position,
-                                      std::move(then)))
+    if (services->ShowFullAdsWithTime(game->timeDelayFullAds, position, std::move(then)))
         Push(TE::SFAPosition(position));
 }
 
@@ -67,7 +68,7 @@ CurrencyBank* MakeCoinBank(Engine::Transform* panel) {
     GameObject* pill = MakeRect("CoinBank", panel, {0.5f, 1}, {0, 84}, {220, 64});
     AddPanel(pill, kPanel, kPanelTop, 32, 4);
     GameObject* icon = MakeRect("Icon", pill->transform(), {0, 0.5f}, {34, 0}, {44, 44});
-    AddShape(icon, Engine::UI::ImageShape::Circle, kAccent);
+    AddShape(icon, Engine::UI::ImageShape::IconCoin, kAccent);
     auto* bank = pill->AddComponent<CurrencyBank>();
     bank->imgIcon = icon;
     bank->txtNumber = AddText(
@@ -97,10 +98,8 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
                 "", kBody, kInk);
     r.button = MakeButton("Button", r.panel->transform(), {0.5f, 0}, {0, 70}, {260, 84}, kGreen,
                           kGreenTop, caption);
-    r.coinBank = MakeCoinBank(r.panel->transform());
     return r;
 }
-}  // namespace
 
 // A button with a play badge: the offers that cost a rewarded ad.
 Engine::UI::Button* MakeAdButton(Engine::Transform* parent, const char* name, Engine::Vector2 at,
@@ -115,10 +114,11 @@ Engine::UI::Button* MakeAdButton(Engine::Transform* parent, const char* name, En
     if (text) *text = t;
     return b;
 }
+}  // namespace
 
 ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
     ResultParts r = BuildResult(parent, "ScreenLevelWin", kAccent, kAccentTop, "Next",
-                                Engine::UI::ImageShape::IconStar, /*extraHeight=*/100);
+                                Engine::UI::ImageShape::IconStar, /*extraHeight=*/120);
     auto* s = r.root->AddComponent<ScreenLevelWin>();
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
@@ -126,12 +126,29 @@ ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
     // Both offers sit in one group, hidden once the reward is on its way.
     GameObject* group = MakeStretch("GroupBtn", r.panel->transform());
     r.button->transform()->SetParent(group->transform(), false);
-    s->btnGoldReward = MakeAdButton(group->transform(), "BtnGoldReward", {0, 170}, {300, 84},
+    s->btnGoldReward = MakeAdButton(group->transform(), "BtnGoldReward", {0, 156}, {300, 76},
                                     "Get 100", &s->txtGoldRewardAds);
     s->groupBtn = group;
     s->txtTitle = r.title;
+    // The reward: a coin and its amount, where the flying coins start.
+    r.reason->alignment = Engine::TextAlign::Left;
+    r.reason->fontSize = kTitle;
+    r.reason->transform()->GetComponent<Engine::UI::RectTransform>()->SetAnchored(
+        {0.5f, 0.5f}, {96, -50}, {200, 64});
     s->txtGoldReward = r.reason;
-    s->coinBank = r.coinBank;
+    GameObject* coin =
+        MakeRect("ImgGoldReward", r.panel->transform(), {0.5f, 0.5f}, {-40, -50}, {60, 60});
+    AddShape(coin, Engine::UI::ImageShape::IconCoin, kAccent);
+    s->imgGoldReward = coin;
+    // The balance in a pill above the panel, counting up as the coins land.
+    GameObject* pill = MakeRect("CurrentGold", r.panel->transform(), {0.5f, 1}, {0, 84}, {220, 64});
+    AddPanel(pill, kPanel, kPanelTop, 32, 4);
+    AddShape(MakeRect("Icon", pill->transform(), {0, 0.5f}, {34, 0}, {44, 44}),
+             Engine::UI::ImageShape::IconCoin, kAccent);
+    s->txtCurrentGold = AddText(
+        MakeRect("Number", pill->transform(), {0.5f, 0.5f}, {22, 0}, {150, 56}), "0", kBody);
+    s->goldCounter = pill->AddComponent<GoldTextCountAnimation>();
+    s->goldCounter->text = s->txtCurrentGold;
     r.title->SetText("Level Complete!");
     r.root->SetActive(false);
     return s;
@@ -151,7 +168,7 @@ void ScreenLevelWin::Show() {
     m_GoldReward = kLevelReward;
     m_RewardTaken = false;
     m_Offer.Cancel();
-    if (txtGoldReward) txtGoldReward->SetText("Reward: " + std::to_string(m_GoldReward) + " coins");
+    if (txtGoldReward) txtGoldReward->SetText(std::to_string(m_GoldReward));
     if (txtGoldRewardAds) txtGoldRewardAds->SetText("Get " + std::to_string(m_GoldReward * 2));
     if (groupBtn) groupBtn->SetActive(true);
     if (btnGoldReward)
@@ -165,16 +182,18 @@ void ScreenLevelWin::OnClickNext() {
     if (m_RewardTaken || m_Offer.IsPending()) return;
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
-    // The reward is banked before any ad: coins already earned survive a kill during it.
+    // The reward is banked before any ad: coins already earned survive a kill during
+    // it. The counters keep the old balance until the coins land.
     const int balanceBefore = CoinWallet::Balance();
-    CoinWallet::Credit(m_GoldReward, /*updateUI=*/true);
+    const int reward = m_GoldReward;
+    CoinWallet::Credit(reward, /*updateUI=*/false);
     const int id = GetInstanceID();
-    AfterInterstitial("next_level", [id, balanceBefore] {
+    AfterInterstitial("next_level", [id, balanceBefore, reward] {
         Push(TE::ClickBtnInMainGameFlow("next_level"));
         Push(TE::ClickBtnGold("income", "next_level"));
         Push(TE::ClickBtnGoldInCome("next_level", balanceBefore));
         if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
-            s->MoveOnAfterBeat();
+            s->ShowCoinEffect(reward);
     });
 }
 
@@ -192,24 +211,42 @@ void ScreenLevelWin::OnBonusRewarded() {
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
     const int balanceBefore = CoinWallet::Balance();
+    const int reward = m_GoldReward * 2;
     Push(TE::SRAPosition("bonus_gold"));
     Push(TE::ClickBtnGold("income", "bonus_gold"));
     Push(TE::ClickBtnGoldInCome("bonus_gold", balanceBefore));
-    // Saved at once: the doubled reward survives a kill right after the ad.
-    CoinWallet::Credit(m_GoldReward * 2, /*updateUI=*/true);
-    MoveOnAfterBeat();
+    // Saved at once: the doubled reward survives a kill right after the ad. The
+    // counters keep the old balance until the coins land.
+    CoinWallet::Credit(reward, /*updateUI=*/false);
+    ShowCoinEffect(reward);
 }
 
-void ScreenLevelWin::MoveOnAfterBeat() {
-    // A short beat so the player sees the balance grow before moving on.
+void ScreenLevelWin::ShowCoinEffect(int amount) {
+    if (groupBtn) groupBtn->SetActive(false);
     const int id = GetInstanceID();
-    Engine::DOVirtual::DelayedCall(
-        0.3f,
-        [id] {
-            if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
-                s->MoveOn();
-        },
-        /*ignoreTimeScale=*/true);
+    auto done = [id] {
+        // A short beat so the player sees the balance grow before moving on.
+        Engine::DOVirtual::DelayedCall(
+            0.3f,
+            [id] {
+                if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
+                    s->MoveOn();
+            },
+            /*ignoreTimeScale=*/true);
+    };
+    auto finish = [done] {
+        Features::Common::EventDispatcher::RaiseEvent(EventList::GamePlay::UPDATE_CURRENCY);
+        done();
+    };
+    EffectGroup* effects = Pool::Get<EffectGroup>();
+    if (!effects) {
+        finish();
+        return;
+    }
+    // The amount is in the balance already: the flight credits nothing.
+    effects->ShowEffect(EffectType::Gold, amount, UIWorldPosition(imgGoldReward),
+                        UIWorldPosition(txtCurrentGold ? txtCurrentGold->gameObject() : nullptr),
+                        nullptr, finish, 10);
 }
 
 void ScreenLevelWin::MoveOn() {
@@ -242,7 +279,7 @@ ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnRetry = r.button;
-    s->coinBank = r.coinBank;
+    s->coinBank = MakeCoinBank(r.panel->transform());
     s->btnBuy = MakeButton("BuyContinue", r.panel->transform(), {0.5f, 0}, {0, 170}, {300, 84},
                            kAccent, kAccentTop, "");
     GameObject* coin = MakeRect("Coin", s->btnBuy->transform(), {0, 0.5f}, {44, 0}, {40, 40});

@@ -1,11 +1,12 @@
 #pragma once
 // ScreenLevelWin: the screen after a won level. It shows the completed level and the
 // reward; Next credits the reward and saves, shows an interstitial when the pacing
-// allows, and moves on; the bonus button (from player level 5) credits twice the
-// reward for a watched rewarded ad instead, with no interstitial. Only one of the
-// two pays, once per show, however often they are tapped. Moving on starts the next
-// level ("GamePlay.NEW_GAME"), or, the first time in a run once the player is past
-// level 2, goes to the home screen instead.
+// allows, then the coins fly from the reward into the balance, which counts up as
+// they land. The bonus button (from player level 5) credits twice the reward for a
+// watched rewarded ad instead, with no interstitial. Only one of the two pays, once
+// per show, however often they are tapped. Then the next level starts
+// ("GamePlay.NEW_GAME"), or, the first time in a run once the player is past level
+// 2, the home screen shows instead.
 
 #include "screens/base_popup.h"
 #include "screens/rewarded_offer.h"
@@ -16,7 +17,7 @@ class Text;
 
 namespace Tavo {
 
-class CurrencyBank;
+class GoldTextCountAnimation;
 
 class ScreenLevelWin : public BasePopup {
 public:
@@ -28,9 +29,11 @@ public:
     Engine::UI::Button* btnNext = nullptr;
     Engine::UI::Button* btnGoldReward = nullptr;  // twice the reward for a rewarded ad
     Engine::UI::Text* txtGoldRewardAds = nullptr;
+    Engine::GameObject* imgGoldReward = nullptr;    // where the coins start flying
+    Engine::UI::Text* txtCurrentGold = nullptr;     // the balance, where the coins land
+    GoldTextCountAnimation* goldCounter = nullptr;  // counts txtCurrentGold up
     Engine::UI::Text* txtTitle = nullptr;
     Engine::UI::Text* txtGoldReward = nullptr;
-    CurrencyBank* coinBank = nullptr;  // the balance, where the reward lands
     int m_GoldReward = kLevelReward;
 
     void Start() override;
@@ -47,9 +50,13 @@ public:
 
     static ScreenLevelWin* Build(Engine::Transform* parent);
 
+    // The coins of `amount` (already in the balance) fly from the reward into the
+    // balance with the buttons hidden; 0.3 s of real time after the first land, the
+    // screen moves on.
+    void ShowCoinEffect(int amount);
+
 private:
     void MoveOn();
-    void MoveOnAfterBeat();
     bool m_RewardTaken = false;
     RewardedOffer m_Offer;
 };

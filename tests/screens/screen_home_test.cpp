@@ -251,7 +251,7 @@ TEST_F(ScreenHomeTest, FirstWinPastLevelTwoGoesHomeOnce) {
     ASSERT_TRUE(win->IsShow);
     newGames = 0;
     win->btnNext->Click();
-    Seconds(0.3f + ScreenLevelWin::kHomeDelay + 0.6f);
+    Seconds(1.5f + ScreenLevelWin::kHomeDelay + 0.6f);  // the coins fly first
     EXPECT_TRUE(home->IsShow) << "after winning level 2 the player lands home";
     EXPECT_FALSE(ui->GetScreenInGame()->IsShow);
     EXPECT_FALSE(win->IsShow);
