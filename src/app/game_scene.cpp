@@ -21,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/data_controller.h"
 #include "flow/game.h"
 #include "flow/game_controller.h"
@@ -32,6 +33,8 @@
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
 #include "screens/close_ads_panel.h"
+#include "screens/confetti_group.h"
+#include "screens/effect_group.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
@@ -167,6 +170,11 @@ void BuildUI(GameObject& root) {
     inGame->listHideHaveEffect = {win, lose};
     group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
     CloseAdsPanel::Build(root.transform(), canvas);
+    // Flying coins and confetti over the screens, under the toasts.
+    GameObject* effects = GameObject::Create("EffectGroup", root.transform());
+    effects->AddComponent<Engine::UI::RectTransform>()->SetStretch();
+    effects->AddComponent<EffectGroup>()->effectPrefabs = {UIPrefabs::Coin()};
+    ConfettiGroup::Build(root.transform());
     ToastGroup::Build(root.transform());
 }
 
