@@ -102,13 +102,14 @@ TEST_F(ScreenLevelResultTest, WinRewardIsCreditedOnceAndNextActsOnce) {
     EventController::RaiseEvent(G::LEVEL_WIN);
     Seconds(2.2f);
     ASSERT_TRUE(win->IsShow);
-    EXPECT_EQ(win->coinBank->txtNumber->text(), "30");
+    EXPECT_EQ(win->txtCurrentGold->text(), "30");
     newGames = 0;
     win->btnNext->Click();
     win->btnNext->Click();  // a double tap
-    EXPECT_EQ(Coins(), 80);
-    EXPECT_EQ(win->coinBank->txtNumber->text(), "80") << "the counter follows the credit";
-    Seconds(0.5f);
+    EXPECT_EQ(Coins(), 80) << "banked before the coins fly";
+    EXPECT_EQ(win->txtCurrentGold->text(), "30") << "the counter waits for the coins";
+    Seconds(1.5f);
+    EXPECT_EQ(win->txtCurrentGold->text(), "80") << "and has counted up when they landed";
     EXPECT_EQ(newGames, 1) << "Next starts the next level once";
     EXPECT_EQ(Coins(), 80);
 }
