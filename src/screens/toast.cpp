@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "framework/pool.h"
 #include "screens/ui_kit.h"
+#include "services/services_controller.h"
 
 namespace Tavo {
 
@@ -39,6 +40,8 @@ void ToastNotify::Show() {
     isShowingFlag = true;
     Engine::GameObject* o = gameObject();
     o->SetActive(true);
+    // Popups move to the top when they show; a toast is read over them.
+    if (Engine::Transform* group = transform()->parent()) group->SetAsLastSibling();
     auto* group = o->GetComponent<Engine::UI::CanvasGroup>();
     if (!group) group = o->AddComponent<Engine::UI::CanvasGroup>();
     auto* rt = o->GetComponent<Engine::UI::RectTransform>();
@@ -65,6 +68,11 @@ void ToastNotify::Show() {
 void ToastGroup::LocateGroup() {
     Pool::Set(this);
     HideAllToast();
+    // The services hub says "The ads is not ready" through this group's toast.
+    ServicesController::showRewardNotReadyToast = [] {
+        if (auto* group = Pool::Get<ToastGroup>())
+            if (ToastNotify* notify = group->Notify()) notify->ShowAdsNotReady();
+    };
 }
 
 const std::vector<BaseToast*>& ToastGroup::ListToast() {
