@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/boot_log_controller.h"
+#include "app/replay_recorder.h"
 #include "board/camera_controller.h"
 #include "board/combo_config.h"
 #include "board/gameplay_user_input.h"
@@ -218,7 +219,10 @@ const GameSceneSettings& GetGameSceneSettings() {
 
 void BuildGameScene() {
     // The developer tools' root: the first one made lives on through scene loads.
-    Modules::ModuleController::Build(*GameObject::Create("ModuleController"));
+    GameObject* tools = GameObject::Create("ModuleController");
+    Modules::ModuleController::Build(*tools);
+    GameObject::Create("ReplayRecorder", tools->transform())
+        ->AddComponent<Modules::ReplayRecorder>();
 
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();

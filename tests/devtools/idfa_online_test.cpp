@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/application.h"
 #include "engine/component.h"
@@ -44,7 +46,14 @@ protected:
     std::optional<bool> Check(const std::string& id) {
         std::optional<bool> answer;
         IdfaOnlineForCheatCode::CheckContainInOnlineIDFA(id, [&](bool ok) { answer = ok; });
-        Engine::Runtime::RunUntil([&] { return answer.has_value(); }, 600);
+        // The server answers in real time; headless frames take none.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!answer && !IdfaOnlineForCheatCode::isFetchOnlineSheet &&
+               std::chrono::steady_clock::now() < until) {
+            Engine::Runtime::Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Engine::Runtime::RunFrames(2);
         return answer;
     }
     TestSupport::TempDir m_dir;

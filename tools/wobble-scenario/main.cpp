@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/display.h"
+#include "app/replay_recorder.h"
 #include "board/level_controller.h"
 #include "board/tutorial.h"
 #include "board_json.h"
@@ -84,7 +85,8 @@ Output, one JSON object per line:
                           container, moves left, objectives left, level state,
                           win and first loss
 Problems with the scenario go to stderr; the exit code is 0 on success, 1 for a
-scenario that cannot be run, 2 when an action could not be carried out.)";
+scenario that cannot be run, 2 when an action could not be carried out, 3 when a
+replay ended on another board than the one it recorded.)";
 
 std::optional<Tavo::Features::Common::HelperType> ParseHelper(const std::string& name) {
     using H = Tavo::Features::Common::HelperType;
@@ -251,12 +253,19 @@ int main(int argc, char** argv) {
     std::string assets;
     std::optional<uint32_t> seedOverride;
     bool verbose = false;
-    cli.add_option("scenario", scenarioPath, "scenario file (JSON), '-' for standard input")
-        ->required();
+    std::string replayPath;
+    cli.add_option("scenario", scenarioPath, "scenario file (JSON), '-' for standard input");
+    cli.add_option("--replay", replayPath,
+                   "a replay the game saved (replays/ in its data folder): plays it and checks "
+                   "that it ends on the recorded board (exit 3 when not)");
     cli.add_option("--assets", assets, "assets folder (default: the installed or source one)");
     cli.add_option("--seed", seedOverride, "random seed, overriding the scenario's");
     cli.add_flag("--verbose", verbose, "echo the engine log to stderr");
     CLI11_PARSE(cli, argc, argv);
+    const bool replayOnly = !replayPath.empty();
+    if (replayOnly && !scenarioPath.empty()) return Fail("give a scenario or --replay, not both");
+    if (replayOnly) scenarioPath = replayPath;
+    if (scenarioPath.empty()) return Fail("no scenario given (see --help)");
 
     // Both bounded like every text the game reads: a pipe that never ends (or a
     // huge file) is refused with the limit instead of filling the memory.
@@ -280,7 +289,7 @@ int main(int argc, char** argv) {
                     Engine::Json::KindName(*parsed));
     const Json scenario = std::move(*parsed);
     static const std::vector<std::string> kKeys = {
-        "level", "levelNumber", "seed", "overrides", "prepared", "actions", "maxFrames"};
+        "level", "levelNumber", "seed", "overrides", "prepared", "actions", "maxFrames", "replay"};
     for (auto it = scenario.begin(); it != scenario.end(); ++it)
         if (std::find(kKeys.begin(), kKeys.end(), it.key()) == kKeys.end())
             return Fail("unknown scenario key \"" + it.key() + "\" (see --help)");
@@ -351,6 +360,45 @@ int main(int argc, char** argv) {
     if (!overrides)
         config->customLevelConfig = std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();
 
+    // A replay the game saved: the same level document, the level's own seed, and
+    // the board it ended on to compare with.
+    std::optional<Json> replayBoard;
+    std::vector<LevelItemContainer> replayContents;
+    if (scenario.contains("replay")) {
+        const Json& replay = scenario["replay"];
+        if (!replay.is_object() || !replay.contains("documentHash") ||
+            !replay["documentHash"].is_string() || !replay.contains("levelSeed") ||
+            !replay["levelSeed"].is_number_unsigned() ||
+            replay["levelSeed"].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max() ||
+            !replay.contains("board") || !replay["board"].is_object())
+            return Fail(
+                "\"replay\" needs documentHash, levelSeed and board, as the game saves "
+                "them in replays/");
+        const std::string recorded = replay["documentHash"].get<std::string>();
+        const std::string now = Tavo::Modules::ReplayRecorder::DocumentHash(
+            config->originalLevelConfig->GetLevelDataInString(static_cast<int>(levelNumber)));
+        if (recorded != now)
+            return Fail("the replay was recorded on another version of level " +
+                        std::to_string(levelNumber) + " (document " + recorded +
+                        ", the level now is " + now + "); it would not play the same");
+        const auto levelSeed = replay["levelSeed"].get<std::uint32_t>();
+        BaseLevelController::onLevelLoadStart = [levelSeed](int) {
+            Engine::Random::InitState(levelSeed);
+        };
+        replayBoard = replay["board"];
+        // The contents the game handed out, in order, come first again.
+        for (const Json& c : replay.value("contents", Json::array())) {
+            Engine::Json::ReadReport report;
+            LevelItemContainer content;
+            if (c.is_object()) Engine::Json::FromTree(Engine::Json::Tree(c), content, &report);
+            if (!c.is_object() || !report.Empty())
+                return Fail("the replay's contents hold something that is no container");
+            replayContents.push_back(std::move(content));
+        }
+    } else if (replayOnly) {
+        return Fail(scenarioPath + " is no replay (it has no \"replay\" part)");
+    }
+
     std::vector<LevelItemContainer> prepared;
     if (scenario.contains("prepared")) {
         if (!scenario["prepared"].is_array()) return Fail("\"prepared\" must be a list");
@@ -405,9 +453,10 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        HeadlessLevel level(config, drawing);
+        // A replay plays with the board's looks, as the game it was recorded in did.
+        HeadlessLevel level(config, drawing || replayBoard.has_value());
         Engine::Random::InitState(seed);
-        level.Prepare(prepared);
+        level.Prepare(replayContents.empty() ? prepared : replayContents);
         level.Load(levelNumber);
         const NormalLevelData* definition = level.Controller().GetLevelData();
         if (!definition || definition->GetGridSize().x <= 0) {
@@ -511,6 +560,19 @@ int main(int argc, char** argv) {
         }
         flush();
         std::cout << WobbleScenario::FinalBoardJson(level).dump() << "\n";
+        if (replayBoard && exitCode == 0) {
+            // Compared as values: a replay file rewritten by another tool may order keys
+            // differently.
+            const auto asValue = [](const Json& j) { return nlohmann::json::parse(j.dump()); };
+            if (asValue(Tavo::Modules::ReplayRecorder::BoardSnapshot()) == asValue(*replayBoard)) {
+                std::cerr << "wobble-scenario: the replay ended on the recorded board\n";
+            } else {
+                std::cerr << "wobble-scenario: the replay ended on another board than the "
+                             "recorded one\n";
+                exitCode = 3;
+            }
+        }
+        BaseLevelController::onLevelLoadStart = nullptr;
         Tavo::EventTap::Remove(tap);
     }
     Engine::Runtime::Reset();
