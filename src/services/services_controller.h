@@ -36,6 +36,7 @@
 #include "services/event_count_module.h"
 #include "services/i_ads_service.h"
 #include "services/remote_config_module.h"
+#include "services/score_service.h"
 #include "services/service_data.h"
 #include "services/services_config.h"
 #include "services/set_up_sdk.h"
@@ -106,6 +107,7 @@ public:
     IAdsService& Ads();
     ILeaderBoardService& LeaderBoard();
     ILoginService& Login();
+    IScoreService& Score();
     ITimeService& Time();
     IDataService& DataRemote();
     IAnalyticABTestService& ABTest();
@@ -193,6 +195,9 @@ public:
     // The height to reserve for the bottom banner under a canvas of vertical scale
     // `canvasScaleY`, with the screen's safe-area bottom inset.
     float GetBannerHeight(float canvasScaleY);
+    // A white strip ("CanvasBanner") where the bottom banner goes, as high as the
+    // banner; made once, later calls only update its height.
+    void ShowWhiteBanner();
     static std::string MyEscapeURL(const std::string& text);
     static int GetIntDeviceVerion(const std::string& version);
     // Posts the ATT analytics form; the answer is ignored.
@@ -247,6 +252,7 @@ private:
     std::unique_ptr<IAdsService> m_Ads;
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
     std::unique_ptr<ILoginService> m_Login;
+    std::unique_ptr<IScoreService> m_Score;
     std::vector<std::unique_ptr<IAnalyticEvent>> m_OwnedSinks;
     std::vector<IAnalyticEvent*> m_ListAnalytics;
     FirebaseAnalyticModule* m_FirebaseAnalytic = nullptr;
