@@ -13,6 +13,7 @@
 #include "board/looks/candy_flight.h"
 #include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
+#include "economy/popup_buy_helper_in_game.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -29,12 +30,15 @@
 #include "framework/pool.h"
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
+#include "screens/close_ads_panel.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/toast.h"
 #include "screens/ui_group.h"
+#include "screens/ui_prefabs.h"
+#include "services/ads_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -92,6 +96,7 @@ const std::vector<SceneNode>& SceneControllers() {
                  Features::Combo::InstallComboIcons([] { return true; });
                  o.AddComponent<BoardEffectsInstaller>();
              }
+             if (!config->prefabConfig) config->prefabConfig = UIPrefabs::MakePrefabConfig();
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
         {"GameController",
@@ -100,6 +105,7 @@ const std::vector<SceneNode>& SceneControllers() {
          }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
+        {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
     };
     return nodes;
 }
@@ -155,6 +161,8 @@ void BuildUI(GameObject& root) {
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
     // Back in the level (next, retry, continue): the result screens shrink away.
     inGame->listHideHaveEffect = {win, lose};
+    group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
+    CloseAdsPanel::Build(root.transform(), canvas);
     ToastGroup::Build(root.transform());
 }
 

@@ -1,6 +1,7 @@
 #include "screens/screen_in_game.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "board/base_block.h"
 #include "board/base_block_container.h"
@@ -10,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/object_pool.h"
+#include "engine/random.h"
 #include "engine/skeleton_animation.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -25,6 +27,7 @@
 #include "framework/pool.h"
 #include "level_data/game_config.h"
 #include "level_data/gameplay_config.h"
+#include "level_data/prefab_config.h"
 #include "screens/base_popup.h"
 #include "screens/group_combo.h"
 #include "screens/group_popup.h"
@@ -317,11 +320,88 @@ void ScreenInGame::OnClickRestart() {
     EventController::RaiseEvent(G::NEW_GAME, EventParam{});
 }
 
-void ScreenInGame::ShowAnimationGetHelper(int, int, float) {
-    for (auto* b : {btnRainbow, btnShuffle})
-        if (b)
-            if (auto* count = b->gameObject()->GetComponentInChildren<UITextHelperCount>(true))
-                count->Refresh(true);
+UITextHelperCount* ScreenInGame::HelperCounter(HelperType type) const {
+    InGameBtnHelper* b = type == HelperType::Shuffle ? btnShuffle : btnRainbow;
+    return b ? b->gameObject()->GetComponentInChildren<UITextHelperCount>(true) : nullptr;
+}
+
+void ScreenInGame::ShowAnimationGetHelper(int helperRainbow, int helperShuffle, float delayCall) {
+    // The boosters are already in the stock: the counters keep the old counts until
+    // each flying booster lands on its button.
+    const PlayerSecret* p = Pool::Get<PlayerSecret>();
+    for (auto [type, n, have] :
+         {std::tuple{HelperType::RainbowBlock, helperRainbow, p ? p->helperRainbowBlockAmount : 0},
+          std::tuple{HelperType::Shuffle, helperShuffle, p ? p->helperShuffleAmount : 0}})
+        if (n > 0)
+            if (UITextHelperCount* counter = HelperCounter(type))
+                counter->SetTargetValue(std::max(0, have - n), true, 0.0f);
+    const int id = GetInstanceID();
+    Engine::DOVirtual::DelayedCall(
+        delayCall,
+        [id, helperRainbow, helperShuffle] {
+            auto* self = dynamic_cast<ScreenInGame*>(Engine::Object::FindByInstanceID(id));
+            if (!self) return;
+            self->FlyHelpers(HelperType::RainbowBlock, helperRainbow);
+            self->FlyHelpers(HelperType::Shuffle, helperShuffle);
+        },
+        /*ignoreTimeScale=*/true);
+}
+
+void ScreenInGame::FlyHelpers(HelperType type, int n) {
+    if (n <= 0) return;
+    UITextHelperCount* counter = HelperCounter(type);
+    const GameConfig* config = Pool::Get<GameConfig>();
+    const Engine::Prefab* prefab =
+        config && config->prefabConfig
+            ? (type == HelperType::Shuffle ? &config->prefabConfig->prefabShuffleHelper
+                                           : &config->prefabConfig->prefabRainbowHelper)
+            : nullptr;
+    const PlayerSecret* p = Pool::Get<PlayerSecret>();
+    const int have =
+        p ? (type == HelperType::Shuffle ? p->helperShuffleAmount : p->helperRainbowBlockAmount)
+          : 0;
+    if (!counter) return;
+    if (!prefab || !prefab->build || !gameObject()->activeInHierarchy() || !counter->text) {
+        counter->Refresh(true);  // nothing to fly: the count catches up at once
+        return;
+    }
+    counter->SetTargetValue(std::max(0, have - n), true, 0.0f);
+    // Icons sit at the screen's centre; the counter's centre in the same terms.
+    const Engine::Vector2 centre = Engine::UI::RectTransform::CanvasRectOf(gameObject()).center();
+    const Engine::Vector2 target =
+        Engine::UI::RectTransform::CanvasRectOf(counter->text->gameObject()).center() - centre;
+    const int counterId = counter->GetInstanceID();
+    for (int i = 0; i < n; ++i) {
+        Engine::GameObject* icon = Engine::ObjectPool::Spawn(*prefab, transform());
+        icon->transform()->SetAsLastSibling();
+        icon->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+        auto* rt = icon->GetComponent<Engine::UI::RectTransform>();
+        if (!rt) rt = icon->AddComponent<Engine::UI::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+        rt->anchoredPosition = {0, 0};
+        const Engine::Vector2 burst{static_cast<float>(Engine::Random::Range(-300, 300)),
+                                    static_cast<float>(Engine::Random::Range(-300, 300))};
+        auto move = [rt](Engine::Vector2 to, float seconds) {
+            return Engine::DOTween::To<Engine::Vector2>(
+                       [rt] { return rt->anchoredPosition; },
+                       [rt](Engine::Vector2 v) { rt->anchoredPosition = v; }, to, seconds)
+                .SetTarget(rt);
+        };
+        Engine::Transform* t = icon->transform();
+        Engine::DOTween::Sequence()
+            .SetId("get_helper" + std::to_string(icon->GetInstanceID()))
+            .SetTarget(icon)
+            .Append(move(burst, 0.3f).SetEase(Engine::Ease::OutSine))
+            .Join(Engine::DOScale(t, 1.0f, 0.3f))
+            .Append(move(target, 0.5f).SetEase(Engine::Ease::OutSine))
+            .Append(Engine::DOScale(t, 0.1f, 0.5f))
+            .AppendCallback([icon, counterId] {
+                Engine::ObjectPool::Recycle(icon);
+                if (auto* c = dynamic_cast<UITextHelperCount*>(
+                        Engine::Object::FindByInstanceID(counterId)))
+                    c->SetTargetValue(c->currentValue() + 1, true, 0.0f);
+            });
+    }
 }
 
 }  // namespace Tavo

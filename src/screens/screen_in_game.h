@@ -13,6 +13,7 @@
 #include <deque>
 #include <string>
 
+#include "level_data/common_types.h"
 #include "screens/screen_ui.h"
 
 namespace Engine::UI {
@@ -55,7 +56,9 @@ public:
     void OnNewGame();
     void LockScreen();
     void UnlockScreen();
-    // The purchase popup added boosters: the counts catch up after `delayCall`.
+    // The purchase popup added boosters (already in the stock): after `delayCall`
+    // seconds of real time each one flies from the centre to its button, where the
+    // count goes up by one as it lands.
     void ShowAnimationGetHelper(int helperRainbow, int helperShuffle, float delayCall);
 
     // Contract: subscribes to the objectives, the moves and the spawns for good.
@@ -85,6 +88,8 @@ private:
     void OnCompleteMergeAnimation(const std::any& data);
     void OnCombo(const std::any& data);
     void OnShuffleAnimationDone();
+    UITextHelperCount* HelperCounter(Features::Common::HelperType type) const;
+    void FlyHelpers(Features::Common::HelperType type, int n);
     void ListenWhileEnabled(bool on);
 };
 

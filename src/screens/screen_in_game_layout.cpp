@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "screens/above_banner_layout.h"
 #include "screens/group_combo.h"
 #include "screens/in_game_widgets.h"
 #include "screens/screen_in_game.h"
@@ -142,6 +143,7 @@ ScreenInGame* ScreenInGame::Build(Engine::Transform* parent) {
 
     // Booster bar.
     GameObject* bar = MakeRect("BoosterBar", safe->transform(), {0.5f, 0}, {0, 90}, {512, 150});
+    bar->AddComponent<AboveBannerLayout>();  // never under the bottom banner
     s->btnRainbow = MakeBooster(bar->transform(), "BtnRainbow", -90, ImageShape::IconRainbow,
                                 Color::FromRGBA32(255, 255, 255), Color::FromRGBA32(255, 255, 255),
                                 Features::Common::HelperType::RainbowBlock, 3);

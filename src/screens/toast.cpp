@@ -39,6 +39,8 @@ void ToastNotify::Show() {
     isShowingFlag = true;
     Engine::GameObject* o = gameObject();
     o->SetActive(true);
+    // Popups move to the top when they show; a toast is read over them.
+    if (Engine::Transform* group = transform()->parent()) group->SetAsLastSibling();
     auto* group = o->GetComponent<Engine::UI::CanvasGroup>();
     if (!group) group = o->AddComponent<Engine::UI::CanvasGroup>();
     auto* rt = o->GetComponent<Engine::UI::RectTransform>();

@@ -38,6 +38,36 @@ Engine::UI::Image* AddPanel(GameObject* o, Engine::Color color, Engine::Color to
     return img;
 }
 
+Engine::UI::SlicedSpritePtr CardArt() {
+    static const Engine::UI::SlicedSpritePtr art = [] {
+        using namespace Engine::MeshBuilder;
+        auto a = std::make_shared<Engine::UI::SlicedSprite>();
+        a->size = {120, 120};
+        a->left = a->right = a->bottom = 40;
+        a->top = 44;
+        Engine::Mesh& m = a->mesh;
+        const Engine::Vector2 c{60, 60};
+        RoundedRect(m, {60, 57}, {120, 114}, 30, Engine::Color{0, 0, 0, 0.22f},
+                    Engine::Color{0, 0, 0, 0.0f}, 6);  // soft shadow below
+        RoundedRect(m, c, {116, 116}, 28, kPanelLight, Engine::Color::FromRGBA32(226, 216, 246), 6);
+        // The top band sits wholly inside the top border, so it keeps its height.
+        RoundedRect(m, {60, 98}, {108, 32}, 14, kPanelTop, kPanel, 6);
+        for (float x : {16.0f, 104.0f})
+            for (float y : {16.0f, 98.0f})
+                Circle(m, {x, y}, 5, Engine::Color::FromRGBA32(255, 224, 120), 10);
+        return a;
+    }();
+    return art;
+}
+
+Engine::UI::Image* AddCard(GameObject* o, Engine::Color tint) {
+    auto* img = o->AddComponent<Engine::UI::Image>();
+    img->shape = Engine::UI::ImageShape::Sliced;
+    img->sprite = CardArt();
+    img->color = tint;
+    return img;
+}
+
 Engine::UI::Image* AddShape(GameObject* o, Engine::UI::ImageShape shape, Engine::Color color) {
     auto* img = o->AddComponent<Engine::UI::Image>();
     img->shape = shape;

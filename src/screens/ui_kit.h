@@ -50,6 +50,11 @@ Engine::GameObject* MakeStretch(const std::string& name, Engine::Transform* pare
                                 float inset = 0.0f);
 Engine::UI::Image* AddPanel(Engine::GameObject* o, Engine::Color color, Engine::Color top,
                             float radius, float shadow = 8.0f);
+// The offer card: nine-slice art (a light card with a coloured top band, a soft
+// inner edge and studs in the corners) that keeps its corners at any size.
+Engine::UI::SlicedSpritePtr CardArt();
+// A card image tinted by `tint` (white: as drawn).
+Engine::UI::Image* AddCard(Engine::GameObject* o, Engine::Color tint = Engine::Color::white());
 Engine::UI::Image* AddShape(Engine::GameObject* o, Engine::UI::ImageShape shape,
                             Engine::Color color);
 Engine::UI::Text* AddText(Engine::GameObject* o, const std::string& text, float size,

@@ -193,6 +193,9 @@ public:
     // The height to reserve for the bottom banner under a canvas of vertical scale
     // `canvasScaleY`, with the screen's safe-area bottom inset.
     float GetBannerHeight(float canvasScaleY);
+    // A white strip ("CanvasBanner") where the bottom banner goes, as high as the
+    // banner; made once, later calls only update its height.
+    void ShowWhiteBanner();
     static std::string MyEscapeURL(const std::string& text);
     static int GetIntDeviceVerion(const std::string& version);
     // Posts the ATT analytics form; the answer is ignored.

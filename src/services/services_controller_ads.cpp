@@ -2,8 +2,10 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
+#include "services/ads_controller.h"
 #include "services/ads_module_factory.h"
 #include "services/services_controller.h"
 
@@ -187,6 +189,8 @@ void ServicesController::ActiveNoAds(bool active) {
     m_ServiceData->isNoAds = active;
     SaveData();
     SetActiveBanner(AdsEnum::BANNER_BOTTOM, !active);
+    // The screens take back (or give up) the banner's strip at once.
+    if (auto* ads = Controllers::Get<AdsController>()) ads->UpdateBannerPanels();
 }
 
 }  // namespace Tavo

@@ -7,9 +7,15 @@
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/crypto.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/web_request.h"
 #include "flow/player_secret.h"
 #include "flow/storage/security_player_prefs.h"
@@ -154,6 +160,32 @@ float ServicesController::GetBannerHeight(float canvasScaleY) {
     // Tall screens get a taller strip (the model list is of phones that need none).
     float factor = ratio > 2.0f ? 1.2f : 1.0f;
     return factor * (Engine::Screen::safeArea().y + h / s);
+}
+
+void ServicesController::ShowWhiteBanner() {
+    Engine::GameObject* root = nullptr;
+    for (Engine::UI::Canvas* c : Engine::FindObjectsOfType<Engine::UI::Canvas>(true))
+        if (c->gameObject()->name() == "CanvasBanner") root = c->gameObject();
+    if (!root) {
+        root = Engine::GameObject::Create("CanvasBanner");
+        auto* canvas = root->AddComponent<Engine::UI::Canvas>();
+        canvas->cameraDepth = 998.0f;  // over the screens, under the banner itself
+        Engine::GameObject* strip =
+            Engine::GameObject::Create("BannerPlaceholder", root->transform());
+        auto* rect = strip->AddComponent<Engine::UI::RectTransform>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 0};
+        rect->pivot = {0.5f, 0};
+        rect->sizeDelta = {0, 0};
+        auto* image = strip->AddComponent<Engine::UI::Image>();
+        image->shape = Engine::UI::ImageShape::Rect;
+        image->color = Engine::Color::white();
+    }
+    auto* canvas = root->GetComponent<Engine::UI::Canvas>();
+    float units = canvas->canvasSize().y;
+    float scale = units > 0.0f ? static_cast<float>(Engine::Screen::height()) / units : 1.0f;
+    Engine::GameObject* strip = root->transform()->Find("BannerPlaceholder")->gameObject();
+    strip->GetComponent<Engine::UI::RectTransform>()->sizeDelta.y = GetBannerHeight(scale);
 }
 
 std::string ServicesController::MyEscapeURL(const std::string& text) {

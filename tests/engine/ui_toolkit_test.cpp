@@ -228,3 +228,33 @@ TEST_F(ScrollTest, DragStartingOnAButtonScrollsAndDoesNotClick) {
     EXPECT_GT(scroll->position().y, 0.0f);
 }
 }  // namespace
+
+namespace {
+// Nine-slice: corners keep their size, the middle takes what is left, borders that
+// do not fit shrink together.
+TEST(NineSliceTest, CornersKeepTheirSizeAndTheMiddleStretches) {
+    SlicedSprite art;
+    art.size = {100, 100};
+    art.left = art.bottom = art.right = art.top = 20;
+    struct Case {
+        Vector2 point;
+        Rect rect;
+        float k;
+        Vector2 expected;
+    };
+    const Rect wide{{-150, -30}, {150, 30}};  // 300 x 60
+    const Rect flat{{0, 0}, {200, 30}};       // too low for two 20s: 15 each
+    const Case cases[] = {
+        {{10, 10}, wide, 1.0f, {-140, -20}},  // inside the bottom-left corner
+        {{90, 90}, wide, 1.0f, {140, 20}},    // top-right corner
+        {{50, 50}, wide, 1.0f, {0, 0}},       // middle: centre
+        {{20, 0}, wide, 2.0f, {-110, -30}},   // borders scale with the canvas
+        {{10, 10}, flat, 1.0f, {10, 7.5f}},  {{100, 100}, flat, 1.0f, {200, 30}},
+    };
+    for (const Case& c : cases) {
+        Vector2 p = art.Map(c.point, c.rect, c.k);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f) << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f) << c.point.x << "," << c.point.y;
+    }
+}
+}  // namespace

@@ -107,8 +107,11 @@ std::string BoardFixture::Held() const {
 
 std::vector<std::string> BoardFixture::Names() const {
     std::vector<std::string> out;
+    // The services' news and the banner layout follow the SDKs' real-time answers,
+    // not the board.
     for (const RecordedEvent& e : m_Events)
-        if (!e.name.starts_with("Service.")) out.push_back(e.name);
+        if (!e.name.starts_with("Service.") && e.name != "Gameplay.UPDATE_BANNER_HEIGHT")
+            out.push_back(e.name);
     return out;
 }
 

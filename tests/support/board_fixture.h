@@ -59,7 +59,8 @@ protected:
     // The held container in notation, or "".
     std::string Held() const;
     // Every recorded event name, in order (all buses), without the services hub's own
-    // signals ("Service."), which follow real time rather than the play.
+    // signals ("Service.") and the banner layout, which follow real time rather than
+    // the play.
     std::vector<std::string> Names() const;
     // Names of the recorded events among `filter`, in order.
     std::vector<std::string> Names(const std::vector<std::string_view>& filter) const;

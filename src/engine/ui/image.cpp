@@ -122,15 +122,52 @@ void DrawIcon(Mesh& m, ImageShape shape, Vector2 c, float h, Color col) {
                            {c.x - h * 0.5f, c.y + h * 0.7f}},
                           col);
             break;
+        case ImageShape::IconClose:
+            Stroke(m, {{c.x - h * 0.6f, c.y - h * 0.6f}, {c.x + h * 0.6f, c.y + h * 0.6f}},
+                   h * 0.3f, col);
+            Stroke(m, {{c.x - h * 0.6f, c.y + h * 0.6f}, {c.x + h * 0.6f, c.y - h * 0.6f}},
+                   h * 0.3f, col);
+            break;
+        case ImageShape::IconCoin:
+            // A gold disc with a darker rim, an inner ring and a glint.
+            Circle(m, c, h, Darker(col, 0.78f), 24);
+            Circle(m, {c.x, c.y + h * 0.04f}, h * 0.86f, col, 24);
+            Ring(m, c, h * 0.52f, h * 0.64f, Darker(col, 0.85f), 20);
+            Ellipse(m, {c.x - h * 0.32f, c.y + h * 0.38f}, {h * 0.22f, h * 0.12f},
+                    Color{1, 1, 1, 0.7f * col.a}, Color{1, 1, 1, 0.0f}, 10);
+            break;
         default:
             break;
     }
 }
 }  // namespace
 
+namespace {
+// One axis of the nine-slice: [0, lo] keeps its size, [size - hi, size] too, the
+// middle stretches; borders that do not fit shrink in proportion.
+float MapAxis(float v, float size, float lo, float hi, float from, float to, float k) {
+    float a = lo * k, b = hi * k, span = to - from;
+    if (a + b > span && a + b > 0) {
+        float shrink = span / (a + b);
+        a *= shrink;
+        b *= shrink;
+    }
+    if (v <= lo) return from + (lo > 0 ? v / lo * a : 0.0f);
+    if (v >= size - hi) return to - (hi > 0 ? (size - v) / hi * b : 0.0f);
+    float middle = size - lo - hi;
+    return from + a + (middle > 0 ? (v - lo) / middle : 0.0f) * (span - a - b);
+}
+}  // namespace
+
+Vector2 SlicedSprite::Map(Vector2 p, const Rect& rect, float k) const {
+    return {MapAxis(p.x, size.x, left, right, rect.min.x, rect.max.x, k),
+            MapAxis(p.y, size.y, bottom, top, rect.min.y, rect.max.y, k)};
+}
+
 void Image::AddLook(LookHash& h) const {
     h.Add(static_cast<int>(shape)).Add(color).Add(cornerRadius).Add(shadowOffset).Add(shadowColor);
     h.Add(outlineWidth).Add(outlineColor).Add(topColor);
+    h.Add(static_cast<const void*>(sprite.get()));
 }
 
 void Image::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
@@ -174,6 +211,19 @@ void Image::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
                 MeshBuilder::Ring(m, c, size.x * 0.5f - outlineWidth * k, size.x * 0.5f,
                                   Fade(outlineColor, draw.alpha), 28);
             break;
+        case ImageShape::Sliced: {
+            if (!sprite) break;
+            const Mesh& art = sprite->mesh;
+            for (size_t i = 0; i < art.vertices.size(); ++i) {
+                Vector2 p = sprite->Map({art.vertices[i].x, art.vertices[i].y}, rect, k);
+                Color v = i < art.colors.size() ? art.colors[i] : Color::white();
+                m.AddVertex({p.x, p.y, 0.0f},
+                            {v.r * fill.r, v.g * fill.g, v.b * fill.b, v.a * fill.a});
+            }
+            for (size_t t = 0; t + 2 < art.triangles.size(); t += 3)
+                m.AddTriangle(art.triangles[t], art.triangles[t + 1], art.triangles[t + 2]);
+            break;
+        }
         default:
             DrawIcon(m, shape, c, std::min(size.x, size.y) * 0.5f, fill);
             break;
