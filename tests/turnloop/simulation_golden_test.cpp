@@ -96,8 +96,7 @@ protected:
         m_Tap = Tavo::EventTap::Add([this](const Tavo::TappedEvent& e) {
             // The services' news and the banner layout follow the SDKs' real-time
             // answers, not the play.
-            if (e.name.starts_with("Service.") || e.name == "Gameplay.UPDATE_BANNER_HEIGHT")
-                return;
+            if (e.name.starts_with("Service.") || e.name == "Gameplay.UPDATE_BANNER_HEIGHT") return;
             m_Events.Add(std::to_string(static_cast<int>(e.bus)) + " " + std::string(e.name) + " " +
                          std::to_string(Engine::Time::frameCount() - m_StartFrame));
         });
