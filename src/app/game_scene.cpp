@@ -6,6 +6,7 @@
 
 #include "app/boot_log_controller.h"
 #include "board/camera_controller.h"
+#include "board/combo_config.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
 #include "board/level_controller.h"
@@ -20,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/data_controller.h"
 #include "flow/game.h"
 #include "flow/game_controller.h"
@@ -31,6 +33,8 @@
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
 #include "screens/close_ads_panel.h"
+#include "screens/confetti_group.h"
+#include "screens/effect_group.h"
 #include "screens/group_popup.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
@@ -38,6 +42,7 @@
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
 #include "services/services_controller.h"
 
@@ -92,13 +97,15 @@ const std::vector<SceneNode>& SceneControllers() {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);
                  config->gameplayConfig->prefabCandyForCollectingInGame = &CandyFlightTemplate();
-                 // Combos are on until a remote value says otherwise.
-                 Features::Combo::InstallComboIcons([] { return true; });
+                 // The combo configuration's remote switch, read at each combo.
+                 Features::Combo::InstallComboIcons(IsUsingComboInGame);
                  o.AddComponent<BoardEffectsInstaller>();
              }
              if (!config->prefabConfig) config->prefabConfig = UIPrefabs::MakePrefabConfig();
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
+        // Before the game controller: the first level starts on the applied variant.
+        {"ABTestController", [](GameObject& o) { o.AddComponent<ABTestController>(); }},
         {"GameController",
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
@@ -163,6 +170,11 @@ void BuildUI(GameObject& root) {
     inGame->listHideHaveEffect = {win, lose};
     group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
     CloseAdsPanel::Build(root.transform(), canvas);
+    // Flying coins and confetti over the screens, under the toasts.
+    GameObject* effects = GameObject::Create("EffectGroup", root.transform());
+    effects->AddComponent<Engine::UI::RectTransform>()->SetStretch();
+    effects->AddComponent<EffectGroup>()->effectPrefabs = {UIPrefabs::Coin()};
+    ConfettiGroup::Build(root.transform());
     ToastGroup::Build(root.transform());
 }
 

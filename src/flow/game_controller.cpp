@@ -13,6 +13,7 @@
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "level_data/common_types.h"
+#include "screens/confetti_group.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
@@ -105,6 +106,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         OnNewGame(param);
     } else if (gameEvent == G::LEVEL_WIN) {
         OnLevelEnd(true);
+        if (ConfettiGroup* confetti = Pool::Get<ConfettiGroup>()) confetti->ShowConfetti();
     } else if (gameEvent == G::LEVEL_LOSE) {
         OnLevelEnd(false);
     } else if (gameEvent == G::LEVEL_SKIP) {

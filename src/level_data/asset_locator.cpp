@@ -56,12 +56,24 @@ std::optional<std::string> AssetLocator::ReadText(const std::filesystem::path& p
     if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be opened");
-    // Read at most one byte past the limit, so a file that grows while it is read
-    // (or lies about its size) still cannot make the text unbounded.
+    // Bounded as it is read: a file that grows meanwhile (or lies about its size)
+    // still cannot make the text unbounded.
+    return ReadStream(in, error, maxBytes);
+}
+
+std::optional<std::string> AssetLocator::ReadStream(std::istream& in, std::string* error,
+                                                    std::uintmax_t maxBytes) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
     std::string text;
     char buffer[16384];
     while (in) {
-        in.read(buffer, sizeof buffer);
+        const std::uintmax_t room = maxBytes - std::min<std::uintmax_t>(text.size(), maxBytes);
+        // Up to one byte past the limit, which tells "too large" from "just fits".
+        in.read(buffer, static_cast<std::streamsize>(
+                            std::min<std::uintmax_t>(sizeof buffer - 1, room) + 1));
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > maxBytes)
             return fail("larger than the limit of " + std::to_string(maxBytes) + " bytes");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,11 @@ public:
     static std::optional<std::string> ReadText(const std::filesystem::path& path,
                                                std::string* error = nullptr,
                                                std::uintmax_t maxBytes = kMaxTextBytes);
+    // The rest of `in` as text, or nullopt (with the reason in `error`) on a read
+    // error or past maxBytes; reads no more than one byte past the limit, so an
+    // endless stream (a pipe, a device) ends too.
+    static std::optional<std::string> ReadStream(std::istream& in, std::string* error = nullptr,
+                                                 std::uintmax_t maxBytes = kMaxTextBytes);
     // `relative` joined to `root` when it names a file inside `root`: a relative path
     // without ".." that, with symbolic links followed, stays inside. Otherwise
     // nullopt with the reason in `error`.

@@ -1,5 +1,6 @@
 #include "level_data/game_config.h"
 
+#include "board/combo_config.h"
 #include "economy/iap_shop_config.h"
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
@@ -66,6 +67,7 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
     LoadInto(config->originalLevelConfig, configDir, config->files.originalLevelConfig, errors);
     LoadInto(config->customLevelConfig, configDir, config->files.customLevelConfig, errors);
     config->tieSquareConfig = std::make_shared<Features::SquareTie::TieSquareConfig>();
+    LoadInto(config->comboConfig, configDir, config->files.comboConfig, errors);
     // Without a readable price list the shipped prices hold: a lose screen or booster
     // popup must always find a price.
     config->iapShopConfig = std::make_shared<IapShopConfig>(IapShopConfig::Defaults());

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/game.h"
 #include "flow/player_secret.h"
@@ -16,6 +17,8 @@
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
+#include "screens/effect_group.h"
+#include "screens/gold_text_count_animation.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_kit.h"
@@ -38,14 +41,13 @@ void Push(const TE::AnalyticEvent& event) {
 // (the services hub keeps the pacing); `then` always runs, after the ad or at once.
 void AfterInterstitial(const std::string& position, std::function<void()> then) {
     auto* services = Controllers::Get<ServicesController>();
-    const auto* player = Pool::Get<PlayerSecret>();
+    // Read at each request: an applied A/B variant replaces the record.
     const auto* game = Pool::Get<Game>();
-    if (!services || !player || player->level <= 3) {
+    if (!services || !game->ShowFullAdsCondition()) {
         then();
         return;
     }
-    if (services->ShowFullAdsWithTime(game ? game->timeDelayFullAds : 0.0f, position,
-                                      std::move(then)))
+    if (services->ShowFullAdsWithTime(game->timeDelayFullAds, position, std::move(then)))
         Push(TE::SFAPosition(position));
 }
 
@@ -63,7 +65,7 @@ CurrencyBank* MakeCoinBank(Engine::Transform* panel) {
     GameObject* pill = MakeRect("CoinBank", panel, {0.5f, 1}, {0, 84}, {220, 64});
     AddPanel(pill, kPanel, kPanelTop, 32, 4);
     GameObject* icon = MakeRect("Icon", pill->transform(), {0, 0.5f}, {34, 0}, {44, 44});
-    AddShape(icon, Engine::UI::ImageShape::Circle, kAccent);
+    AddShape(icon, Engine::UI::ImageShape::IconCoin, kAccent);
     auto* bank = pill->AddComponent<CurrencyBank>();
     bank->imgIcon = icon;
     bank->txtNumber = AddText(
@@ -93,7 +95,6 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
                 "", kBody, kInk);
     r.button = MakeButton("Button", r.panel->transform(), {0.5f, 0}, {0, 70}, {260, 84}, kGreen,
                           kGreenTop, caption);
-    r.coinBank = MakeCoinBank(r.panel->transform());
     return r;
 }
 }  // namespace
@@ -107,8 +108,25 @@ ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
     s->btnNext = r.button;
     s->groupBtn = r.button->gameObject();
     s->txtTitle = r.title;
+    // The reward: a coin and its amount, where the flying coins start.
+    r.reason->alignment = Engine::TextAlign::Left;
+    r.reason->fontSize = kTitle;
+    r.reason->transform()->GetComponent<Engine::UI::RectTransform>()->SetAnchored(
+        {0.5f, 0.5f}, {96, -60}, {200, 64});
     s->txtGoldReward = r.reason;
-    s->coinBank = r.coinBank;
+    GameObject* coin =
+        MakeRect("ImgGoldReward", r.panel->transform(), {0.5f, 0.5f}, {-40, -60}, {60, 60});
+    AddShape(coin, Engine::UI::ImageShape::IconCoin, kAccent);
+    s->imgGoldReward = coin;
+    // The balance in a pill above the panel, counting up as the coins land.
+    GameObject* pill = MakeRect("CurrentGold", r.panel->transform(), {0.5f, 1}, {0, 84}, {220, 64});
+    AddPanel(pill, kPanel, kPanelTop, 32, 4);
+    AddShape(MakeRect("Icon", pill->transform(), {0, 0.5f}, {34, 0}, {44, 44}),
+             Engine::UI::ImageShape::IconCoin, kAccent);
+    s->txtCurrentGold = AddText(
+        MakeRect("Number", pill->transform(), {0.5f, 0.5f}, {22, 0}, {150, 56}), "0", kBody);
+    s->goldCounter = pill->AddComponent<GoldTextCountAnimation>();
+    s->goldCounter->text = s->txtCurrentGold;
     r.title->SetText("Level Complete!");
     r.root->SetActive(false);
     return s;
@@ -126,7 +144,7 @@ void ScreenLevelWin::Show() {
                           " Complete!");
     m_GoldReward = kLevelReward;
     m_RewardTaken = false;
-    if (txtGoldReward) txtGoldReward->SetText("Reward: " + std::to_string(m_GoldReward) + " coins");
+    if (txtGoldReward) txtGoldReward->SetText(std::to_string(m_GoldReward));
     if (groupBtn) groupBtn->SetActive(true);
     BasePopup::Show();
 }
@@ -135,15 +153,26 @@ void ScreenLevelWin::OnClickNext() {
     if (m_RewardTaken) return;  // a second tap before the screen goes must not pay twice
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
-    // The reward is banked before any ad: coins already earned survive a kill during it.
+    // The reward is banked before any ad: coins already earned survive a kill during
+    // it. The counters keep the old balance until the coins land.
     const int balanceBefore = CoinWallet::Balance();
-    CoinWallet::Credit(m_GoldReward, /*updateUI=*/true);
+    const int reward = m_GoldReward;
+    CoinWallet::Credit(reward, /*updateUI=*/false);
     const int id = GetInstanceID();
-    AfterInterstitial("next_level", [id, balanceBefore] {
+    AfterInterstitial("next_level", [id, balanceBefore, reward] {
         Push(TE::ClickBtnInMainGameFlow("next_level"));
         Push(TE::ClickBtnGold("income", "next_level"));
         Push(TE::ClickBtnGoldInCome("next_level", balanceBefore));
-        // A short beat so the player sees the balance grow before the next level.
+        if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
+            s->ShowCoinEffect(reward);
+    });
+}
+
+void ScreenLevelWin::ShowCoinEffect(int amount) {
+    if (groupBtn) groupBtn->SetActive(false);
+    const int id = GetInstanceID();
+    auto done = [id] {
+        // A short beat so the player sees the balance grow before moving on.
         Engine::DOVirtual::DelayedCall(
             0.3f,
             [id] {
@@ -151,7 +180,20 @@ void ScreenLevelWin::OnClickNext() {
                     s->MoveOn();
             },
             /*ignoreTimeScale=*/true);
-    });
+    };
+    auto finish = [done] {
+        Features::Common::EventDispatcher::RaiseEvent(EventList::GamePlay::UPDATE_CURRENCY);
+        done();
+    };
+    EffectGroup* effects = Pool::Get<EffectGroup>();
+    if (!effects) {
+        finish();
+        return;
+    }
+    // The amount is in the balance already: the flight credits nothing.
+    effects->ShowEffect(EffectType::Gold, amount, UIWorldPosition(imgGoldReward),
+                        UIWorldPosition(txtCurrentGold ? txtCurrentGold->gameObject() : nullptr),
+                        nullptr, finish, 10);
 }
 
 void ScreenLevelWin::MoveOn() {
@@ -166,7 +208,7 @@ ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnRetry = r.button;
-    s->coinBank = r.coinBank;
+    s->coinBank = MakeCoinBank(r.panel->transform());
     s->btnBuy = MakeButton("BuyContinue", r.panel->transform(), {0.5f, 0}, {0, 170}, {300, 84},
                            kAccent, kAccentTop, "");
     GameObject* coin = MakeRect("Coin", s->btnBuy->transform(), {0, 0.5f}, {44, 0}, {40, 40});

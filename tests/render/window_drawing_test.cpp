@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,30 +50,26 @@ private:
             _exit(127);
         }
         close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = m_pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        // Xvfb writes the number and, in a write of its own, the newline, and quits
+        // when that second write fails: closing the pipe after the first read would
+        // kill a server that has just come up. So read to the newline (or the end:
+        // the server did not start, e.g. the display was taken).
+        std::string line;
+        char buf[32];
+        while (m_pid > 0 && line.find('\n') == std::string::npos) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            line.append(buf, static_cast<size_t>(n));
+        }
         close(fds[0]);
-        if (n > 0) {
-            std::string number(buf, buf + n - (buf[n - 1] == '\n'));
-            if (Accepts("/tmp/.X11-unix/X" + number) && waitpid(m_pid, nullptr, WNOHANG) == 0) {
-                m_name = ":" + number;
-                return;
-            }
+        // The line comes once the server takes connections.
+        if (!line.empty() && line.back() == '\n' && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            line.pop_back();
+            m_name = ":" + line;
+            return;
         }
         Stop();
-    }
-    static bool Accepts(const std::string& path) {
-        for (int i = 0; i < 200; ++i) {
-            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-            bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            if (fd >= 0) close(fd);
-            if (ok) return true;
-            usleep(10000);
-        }
-        return false;
     }
     void Stop() {
         if (m_pid > 0) {
@@ -106,19 +100,10 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
     config.width = 360;
     config.height = 780;
     std::string error;
-    bool open = false;
-    // A fresh server on a busy machine may turn the first clients away.
-    for (int attempt = 0; attempt < 5 && !open; ++attempt) {
-        if (attempt) usleep(300000);
-        Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Software);
-        Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
-        Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Auto);
-        open = Engine::Rendering::OpenWindow(config, error);
-    }
-    if (!open) {
-        unsetenv("DISPLAY");
-        GTEST_SKIP() << "the virtual display turned the window away: " << error;
-    }
+    Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Software);
+    Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
+    Engine::Sdl::SetWindowDrawing(Engine::Sdl::WindowDrawing::Auto);
+    ASSERT_TRUE(Engine::Rendering::OpenWindow(config, error)) << error;
     Tavo::DevTools::BuildBoardShowcase({});
     Engine::Runtime::RunFrames(5);
     int checked = 0;
@@ -160,12 +145,6 @@ TEST(WindowDrawingTest, RendererSwitchPicksAPathOrRefusesABadValue) {
     std::string run = "DISPLAY=" + display.name() + " " + game + " --data-dir " + dataDir +
                       " --frames 3 --seed 1 --renderer ";
     auto software = TestSupport::RunCommand(run + "software 2>&1");
-    // A fresh server on a busy machine may turn the first clients away, in more
-    // ways than one; a path that is really broken fails every attempt.
-    for (int attempt = 0; attempt < 6 && software.exitCode != 0; ++attempt) {
-        usleep(300000);
-        software = TestSupport::RunCommand(run + "software 2>&1");
-    }
     EXPECT_EQ(software.exitCode, 0) << software.output;
     EXPECT_NE(software.output.find("Window drawing: software"), std::string::npos)
         << software.output;

@@ -65,10 +65,12 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
     EXPECT_EQ(board["type"], "board");
     EXPECT_EQ(board["won"], true);
     EXPECT_EQ(board["state"], "LevelWin");
-    // "NONE" is the data controller's start-up signal: the runner plays the game's
+    // "NONE" is the data controller's start-up signal, "GamePlay.APPLY_AB_TEST" the
+    // A/B controller's: the runner plays the game's
     // scene, whose game controller saves the result.
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN", "SAVE_DATA"}));
+              (std::vector<std::string>{"NONE", "GamePlay.APPLY_AB_TEST", "GamePlay.LEVEL_WIN",
+                                        "SAVE_DATA"}));
     // Events carry their frame and payload fields.
     bool sawMerge = false;
     for (const auto& j : run.lines)
@@ -88,7 +90,8 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
     EXPECT_EQ(board["loss"], "OutOfSpace");
     EXPECT_EQ(board["won"], false);
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE", "SAVE_DATA"}));
+              (std::vector<std::string>{"NONE", "GamePlay.APPLY_AB_TEST", "GamePlay.LEVEL_LOSE",
+                                        "SAVE_DATA"}));
     bool topRow = false;
     for (const auto& node : board["nodes"])
         if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden
@@ -107,6 +110,42 @@ TEST(ScenarioToolTest, SameScenarioAndSeedGiveTheSameBytes) {
 TEST(ScenarioToolTest, ScenariosThatCannotRunFailClearly) {
     EXPECT_EQ(RunScenario("/nonexistent/scenario.json").exitCode, 1);
     EXPECT_EQ(RunScenario(Scenario("level_002.json")).exitCode, 1);  // a level, not a scenario
+}
+
+// A scenario on standard input plays like the same file; input past the limit, even
+// a stream that never ends, is refused with the limit named instead of read whole.
+TEST(ScenarioToolTest, StandardInputPlaysLikeAFileAndIsBounded) {
+    TestSupport::TempDir dir;
+    const std::string path = (dir.path() / "scenario.json").string();
+    std::ofstream(path) << R"({"levelNumber": 2, "seed": 3, "actions": [{"drop": 1}]})";
+    const std::string tool = TestSupport::BinaryPath("wobble-scenario");
+    ToolRun fromFile = RunScenario(path);
+    ASSERT_EQ(fromFile.exitCode, 0);
+    auto piped = TestSupport::RunCommand(tool + " - < " + path + " 2>/dev/null");
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.output, fromFile.text);
+
+    // Exactly at the limit still plays: "{}" and spaces up to 1 MiB.
+    auto fits =
+        TestSupport::RunCommand("{ printf '{}'; head -c 1048574 /dev/zero | tr '\\0' ' '; } | " +
+                                tool + " - 2>&1 >/dev/null");
+    EXPECT_EQ(fits.exitCode, 0) << fits.output;
+    const std::string commands[] = {
+        "head -c 1048577 /dev/zero | " + tool + " - 2>&1",  // one byte past the limit
+        "yes '{}' | " + tool + " - 2>&1",                   // a pipe that never ends
+        tool + " - < /dev/zero 2>&1",                       // a device that never ends
+    };
+    for (const std::string& command : commands) {
+        auto r = TestSupport::RunCommand(command);
+        EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.output;
+        EXPECT_THAT(r.output,
+                    ::testing::HasSubstr("cannot read the scenario from standard input: larger "
+                                         "than the limit of 1048576 bytes"))
+            << command;
+    }
+    auto missing = TestSupport::RunCommand(tool + " /nonexistent/scenario.json 2>&1");
+    EXPECT_THAT(missing.output,
+                ::testing::HasSubstr("cannot read /nonexistent/scenario.json: no such file"));
 }
 
 }  // namespace

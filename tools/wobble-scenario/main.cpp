@@ -10,7 +10,6 @@
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "app/display.h"
@@ -194,15 +193,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "echo the engine log to stderr");
     CLI11_PARSE(cli, argc, argv);
 
+    // Both bounded like every text the game reads: a pipe that never ends (or a
+    // huge file) is refused with the limit instead of filling the memory.
     std::string text;
+    std::string readError;
     if (scenarioPath == "-") {
-        std::stringstream ss;
-        ss << std::cin.rdbuf();
-        text = ss.str();
-    } else if (std::optional<std::string> file = Tavo::AssetLocator::ReadText(scenarioPath)) {
+        std::optional<std::string> in = Tavo::AssetLocator::ReadStream(std::cin, &readError);
+        if (!in) return Fail("cannot read the scenario from standard input: " + readError);
+        text = std::move(*in);
+    } else if (std::optional<std::string> file =
+                   Tavo::AssetLocator::ReadText(scenarioPath, &readError)) {
         text = std::move(*file);
     } else {
-        return Fail("cannot read " + scenarioPath);
+        return Fail("cannot read " + scenarioPath + ": " + readError);
     }
     Engine::Json::ReadReport parseReport;
     std::optional<Json> parsed = Engine::Json::Parse(text, &parseReport);
