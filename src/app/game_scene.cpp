@@ -36,6 +36,7 @@
 #include "screens/confetti_group.h"
 #include "screens/effect_group.h"
 #include "screens/group_popup.h"
+#include "screens/screen_consent.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
@@ -44,6 +45,7 @@
 #include "screens/ui_prefabs.h"
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
+#include "services/consent_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -204,6 +206,15 @@ const GameSceneSettings& GetGameSceneSettings() {
 }
 
 void BuildGameScene() {
+    if (Settings().consentGate) {
+        ScreenConsent* screen = ScreenConsent::Build();
+        auto* gate = screen->canvasConsent->AddComponent<ConsentController>();
+        gate->canvasConsent = screen->canvasConsent;
+        gate->loadingObj = screen->loadingObj;
+        gate->panelConsent = screen->panelConsent;
+        gate->btnConsentURL = screen->btnConsentURL;
+        gate->btnAccept = screen->btnAccept;
+    }
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());

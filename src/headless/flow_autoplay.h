@@ -1,7 +1,8 @@
 #pragma once
 // FlowAutoplay: the computer plays the game as a player would: it drops each held
 // container where the level bot would, and on the win and lose screens it taps
-// Next or Retry through the UI (a real pointer press routed by the canvas).
+// Next or Retry through the UI (a real pointer press routed by the canvas); a
+// consent panel it accepts.
 
 #include "engine/component.h"
 
@@ -30,6 +31,7 @@ private:
     void DropStep();
     float m_NextDropAt = 0.0f;
     float m_ResultSince = -1.0f;
+    float m_ConsentSince = -1.0f;
 };
 
 // Adds the autoplay to the active scene.
