@@ -1,8 +1,8 @@
 #pragma once
 // FlowAutoplay: the computer plays the game as a player would: it drops each held
 // container where the level bot would, and on the win and lose screens it taps
-// Next or Retry through the UI (a real pointer press routed by the canvas); a
-// consent panel it accepts.
+// Next (never the doubling ad) or Retry, and on the home screen Play, through the UI
+// (a real pointer press routed by the canvas); a consent panel it accepts.
 
 #include "engine/component.h"
 
@@ -16,7 +16,7 @@ class FlowAutoplay : public Engine::Behaviour {
 public:
     // Seconds of game time between a container arriving and its drop.
     static constexpr float kDropDelay = 0.35f;
-    // Seconds a result screen stays before its button is tapped.
+    // Seconds a result or home screen stays before its button is tapped.
     static constexpr float kResultDelay = 1.0f;
 
     int levelsWon = 0;
