@@ -11,6 +11,7 @@
 #include "flow/gameplay_group.h"
 #include "framework/pool.h"
 #include "headless/level_autoplay.h"
+#include "sdk/test_ad_overlay.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
@@ -50,6 +51,12 @@ void FlowAutoplay::DropStep() {
 }
 
 void FlowAutoplay::Update() {
+    if (Sdk::TestAdOverlay* ad = Sdk::TestAdOverlay::Current()) {
+        // Like a player: the test ad runs its course, then its close button (a
+        // rewarded ad closed sooner would grant nothing).
+        if (ad->Elapsed() >= ad->duration) ad->PressClose();
+        return;
+    }
     UIGroup* ui = Pool::Get<UIGroup>();
     if (!ui) return;
     ScreenLevelWin* win = ui->GetScreenLevelWin();

@@ -1,7 +1,8 @@
 #pragma once
 // FlowAutoplay: the computer plays the game as a player would: it drops each held
 // container where the level bot would, and on the win and lose screens it taps
-// Next or Retry through the UI (a real pointer press routed by the canvas).
+// Next or Retry through the UI (a real pointer press routed by the canvas); a test
+// ad in front is watched to its end and closed (in a window nothing else closes it).
 
 #include "engine/component.h"
 
