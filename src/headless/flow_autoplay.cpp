@@ -11,11 +11,12 @@
 #include "flow/gameplay_group.h"
 #include "framework/pool.h"
 #include "headless/level_autoplay.h"
-#include "sdk/test_ad_overlay.h"
+#include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "sdk/test_ad_overlay.h"
 
 namespace Tavo::Headless {
 
@@ -61,14 +62,21 @@ void FlowAutoplay::Update() {
     if (!ui) return;
     ScreenLevelWin* win = ui->GetScreenLevelWin();
     ScreenLevelLose* lose = ui->GetScreenLevelLose();
-    bool onWin = win && win->IsShow;
+    ScreenHome* home = Pool::Get<ScreenHome>();
+    // The win screen stays a moment after Next (the coins, the way home): wait it out.
+    bool onWin = win && win->IsShow && !win->IsRewardTaken();
     bool onLose = lose && lose->IsShow;
-    if (onWin || onLose) {
+    bool onHome = home && home->IsShow && home->IsFocus && !home->IsShopShowing();
+    if (onWin || onLose || onHome) {
         if (m_ResultSince < 0) m_ResultSince = Engine::Time::time();
         if (Engine::Time::time() - m_ResultSince >= kResultDelay) {
             m_ResultSince = -1.0f;
-            (onWin ? levelsWon : levelsLost) += 1;
-            TapButton(onWin ? win->btnNext : lose->btnRetry);
+            if (onHome) {
+                TapButton(home->btnPlay);
+            } else {
+                (onWin ? levelsWon : levelsLost) += 1;
+                TapButton(onWin ? win->btnNext : lose->btnRetry);
+            }
         }
         return;
     }
