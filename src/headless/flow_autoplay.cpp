@@ -17,6 +17,7 @@
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "sdk/test_ad_overlay.h"
 
 namespace Tavo::Headless {
 
@@ -58,6 +59,12 @@ void FlowAutoplay::Update() {
         if (Engine::Time::unscaledTime() - m_ConsentSince < kResultDelay) return;
         m_ConsentSince = -1.0f;
         TapButton(consent->btnAccept);
+        return;
+    }
+    if (Sdk::TestAdOverlay* ad = Sdk::TestAdOverlay::Current()) {
+        // Like a player: the test ad runs its course, then its close button (a
+        // rewarded ad closed sooner would grant nothing).
+        if (ad->Elapsed() >= ad->duration) ad->PressClose();
         return;
     }
     UIGroup* ui = Pool::Get<UIGroup>();

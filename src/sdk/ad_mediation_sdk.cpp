@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/runtime.h"
+#include "sdk/run_state.h"
 #include "sdk/sdk_clock.h"
 #include "sdk/sdk_settings.h"
 #include "sdk/test_ad_overlay.h"
@@ -34,13 +34,7 @@ struct State {
     std::mt19937 fill{20240611u};
 };
 State& S() {
-    static State s;
-    static const bool hooked = [] {
-        Engine::Runtime::AddResetHook([] { S() = State{}; });
-        return true;
-    }();
-    (void)hooked;
-    return s;
+    return RunState<State>();
 }
 
 bool Fills() {
