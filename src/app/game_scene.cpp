@@ -38,6 +38,7 @@
 #include "screens/effect_group.h"
 #include "screens/group_popup.h"
 #include "screens/popup_setting.h"
+#include "screens/screen_consent.h"
 #include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
@@ -47,6 +48,7 @@
 #include "screens/ui_prefabs.h"
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
+#include "services/consent_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -213,6 +215,15 @@ const GameSceneSettings& GetGameSceneSettings() {
 }
 
 void BuildGameScene() {
+    if (Settings().consentGate) {
+        ScreenConsent* screen = ScreenConsent::Build();
+        auto* gate = screen->canvasConsent->AddComponent<ConsentController>();
+        gate->canvasConsent = screen->canvasConsent;
+        gate->loadingObj = screen->loadingObj;
+        gate->panelConsent = screen->panelConsent;
+        gate->btnConsentURL = screen->btnConsentURL;
+        gate->btnAccept = screen->btnAccept;
+    }
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
