@@ -115,6 +115,10 @@ std::vector<WeakRef<GameObject>> ChildrenOf(const GameObject& g) {
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && m_activeSelf;
     bool changed = now != m_activeInHierarchy;
+    // Every child's state follows its parent's, and the hooks of each object follow
+    // its state (or wait in the open build): when this object's state stays, nothing
+    // below it changes either.
+    if (!changed) return;
     m_activeInHierarchy = now;
     if (ActivationBatch::IsOpen()) {
         if (changed) ActivationBatch::Note(this);
