@@ -49,6 +49,8 @@
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
 #include "services/consent_controller.h"
+#include "services/notification_behaviour.h"
+#include "services/notification_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -115,6 +117,9 @@ const std::vector<SceneNode>& SceneControllers() {
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
          }},
+        // After the game controller: a win has moved the player's level on when it hears it.
+        {"NotificationController",
+         [](GameObject& o) { o.AddComponent<Modules::NotificationController>(); }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
         {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
@@ -229,6 +234,9 @@ void BuildGameScene() {
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
     container->staticControllersParent = staticParent->transform();
     AddNodes(staticParent->transform(), PersistentControllers());
+    // Schedules the reminders on pause and quit; lives as long as the static objects.
+    GameObject::Create("NotificationBehaviour", staticRoot->transform())
+        ->AddComponent<Modules::NotificationBehaviour>();
 
     GameObject* eventRoot = GameObject::Create("EventController");
     eventRoot->AddComponent<EventController>();
