@@ -26,6 +26,7 @@
 #include "flow/game.h"
 #include "flow/game_controller.h"
 #include "flow/gameplay_group.h"
+#include "flow/sound_controller.h"
 #include "flow/tutorial_controller.h"
 #include "flow/ui_controller.h"
 #include "framework/event_controller.h"
@@ -36,6 +37,9 @@
 #include "screens/confetti_group.h"
 #include "screens/effect_group.h"
 #include "screens/group_popup.h"
+#include "screens/popup_setting.h"
+#include "screens/screen_consent.h"
+#include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
@@ -45,6 +49,9 @@
 #include "sdk/test_ad_overlay.h"
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
+#include "services/consent_controller.h"
+#include "services/notification_behaviour.h"
+#include "services/notification_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -111,9 +118,13 @@ const std::vector<SceneNode>& SceneControllers() {
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
          }},
+        // After the game controller: a win has moved the player's level on when it hears it.
+        {"NotificationController",
+         [](GameObject& o) { o.AddComponent<Modules::NotificationController>(); }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
         {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
+        {"SoundController", [](GameObject& o) { o.AddComponent<SoundController>(); }},
     };
     return nodes;
 }
@@ -165,10 +176,15 @@ void BuildUI(GameObject& root) {
     group->canvas = canvas;
     group->groupPopup = root.AddComponent<GroupPopup>();
     ScreenInGame* inGame = ScreenInGame::Build(root.transform());
+    ScreenHome* home = ScreenHome::Build(root.transform());
     ScreenLevelWin* win = ScreenLevelWin::Build(root.transform());
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
-    // Back in the level (next, retry, continue): the result screens shrink away.
-    inGame->listHideHaveEffect = {win, lose};
+    PopupSetting* setting = PopupSetting::Build(root.transform());
+    group->groupPopup->popupSetting = setting;
+    // Back in the level (play, next, retry, continue, replay): the result screens and
+    // the settings shrink away, the home screen goes at once.
+    inGame->listHideHaveEffect = {win, lose, setting};
+    inGame->listHideNoEffect = {home};
     group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
     CloseAdsPanel::Build(root.transform(), canvas);
     // Flying coins and confetti over the screens, under the toasts.
@@ -205,11 +221,23 @@ const GameSceneSettings& GetGameSceneSettings() {
 }
 
 void BuildGameScene() {
+    if (Settings().consentGate) {
+        ScreenConsent* screen = ScreenConsent::Build();
+        auto* gate = screen->canvasConsent->AddComponent<ConsentController>();
+        gate->canvasConsent = screen->canvasConsent;
+        gate->loadingObj = screen->loadingObj;
+        gate->panelConsent = screen->panelConsent;
+        gate->btnConsentURL = screen->btnConsentURL;
+        gate->btnAccept = screen->btnAccept;
+    }
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
     container->staticControllersParent = staticParent->transform();
     AddNodes(staticParent->transform(), PersistentControllers());
+    // Schedules the reminders on pause and quit; lives as long as the static objects.
+    GameObject::Create("NotificationBehaviour", staticRoot->transform())
+        ->AddComponent<Modules::NotificationBehaviour>();
 
     GameObject* eventRoot = GameObject::Create("EventController");
     eventRoot->AddComponent<EventController>();

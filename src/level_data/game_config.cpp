@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
 #include "level_data/custom_level_check.h"
+#include "screens/home_config.h"
 
 namespace Tavo {
 
@@ -75,6 +76,11 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
         if (auto prices =
                 LoadConfigFile<IapShopConfig>(configDir / config->files.iapShopConfig, errors))
             *config->iapShopConfig = std::move(*prices);
+    // Without a readable home configuration the shipped unlock level holds.
+    config->homeConfig = std::make_shared<HomeConfig>();
+    if (!config->files.homeConfig.empty())
+        if (auto home = LoadConfigFile<HomeConfig>(configDir / config->files.homeConfig, errors))
+            *config->homeConfig = *home;
 
     auto& catalogue = *config->originalLevelConfig;
     // A catalogue that lists files but no entries is numbered in file order.

@@ -19,8 +19,11 @@
 #include "level_data/game_config.h"
 #include "screens/effect_group.h"
 #include "screens/gold_text_count_animation.h"
+#include "screens/screen_home.h"
+#include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
+#include "screens/ui_group.h"
 #include "screens/ui_kit.h"
 #include "services/services_controller.h"
 #include "services/tracking_events.h"
@@ -97,25 +100,44 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
                           kGreenTop, caption);
     return r;
 }
+
+// A button with a play badge: the offers that cost a rewarded ad.
+Engine::UI::Button* MakeAdButton(Engine::Transform* parent, const char* name, Engine::Vector2 at,
+                                 Engine::Vector2 size, const char* caption,
+                                 Engine::UI::Text** text) {
+    Engine::UI::Button* b = MakeButton(name, parent, {0.5f, 0}, at, size, kGreen, kGreenTop, "");
+    GameObject* badge = MakeRect("Ad", b->transform(), {0, 0.5f}, {40, 0}, {44, 44});
+    AddShape(badge, Engine::UI::ImageShape::IconPlay, Engine::Color::white());
+    Engine::UI::Text* t =
+        AddText(MakeRect("Caption", b->transform(), {0.5f, 0.5f}, {20, 0}, {size.x - 70, 80}),
+                caption, kBody);
+    if (text) *text = t;
+    return b;
+}
 }  // namespace
 
 ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
     ResultParts r = BuildResult(parent, "ScreenLevelWin", kAccent, kAccentTop, "Next",
-                                Engine::UI::ImageShape::IconStar);
+                                Engine::UI::ImageShape::IconStar, /*extraHeight=*/120);
     auto* s = r.root->AddComponent<ScreenLevelWin>();
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnNext = r.button;
-    s->groupBtn = r.button->gameObject();
+    // Both offers sit in one group, hidden once the reward is on its way.
+    GameObject* group = MakeStretch("GroupBtn", r.panel->transform());
+    r.button->transform()->SetParent(group->transform(), false);
+    s->btnGoldReward = MakeAdButton(group->transform(), "BtnGoldReward", {0, 156}, {300, 76},
+                                    "Get 100", &s->txtGoldRewardAds);
+    s->groupBtn = group;
     s->txtTitle = r.title;
     // The reward: a coin and its amount, where the flying coins start.
     r.reason->alignment = Engine::TextAlign::Left;
     r.reason->fontSize = kTitle;
     r.reason->transform()->GetComponent<Engine::UI::RectTransform>()->SetAnchored(
-        {0.5f, 0.5f}, {96, -60}, {200, 64});
+        {0.5f, 0.5f}, {96, -50}, {200, 64});
     s->txtGoldReward = r.reason;
     GameObject* coin =
-        MakeRect("ImgGoldReward", r.panel->transform(), {0.5f, 0.5f}, {-40, -60}, {60, 60});
+        MakeRect("ImgGoldReward", r.panel->transform(), {0.5f, 0.5f}, {-40, -50}, {60, 60});
     AddShape(coin, Engine::UI::ImageShape::IconCoin, kAccent);
     s->imgGoldReward = coin;
     // The balance in a pill above the panel, counting up as the coins land.
@@ -134,6 +156,7 @@ ScreenLevelWin* ScreenLevelWin::Build(Engine::Transform* parent) {
 
 void ScreenLevelWin::Start() {
     SetEvent(btnNext, [this] { OnClickNext(); });
+    SetEvent(btnGoldReward, [this] { OnClickBonus(); });
 }
 
 void ScreenLevelWin::Show() {
@@ -144,13 +167,19 @@ void ScreenLevelWin::Show() {
                           " Complete!");
     m_GoldReward = kLevelReward;
     m_RewardTaken = false;
+    m_Offer.Cancel();
     if (txtGoldReward) txtGoldReward->SetText(std::to_string(m_GoldReward));
+    if (txtGoldRewardAds) txtGoldRewardAds->SetText("Get " + std::to_string(m_GoldReward * 2));
     if (groupBtn) groupBtn->SetActive(true);
+    if (btnGoldReward)
+        btnGoldReward->gameObject()->SetActive(IsBonusOffered(Pool::Get<PlayerSecret>()->level));
     BasePopup::Show();
 }
 
 void ScreenLevelWin::OnClickNext() {
-    if (m_RewardTaken) return;  // a second tap before the screen goes must not pay twice
+    // A second tap before the screen goes must not pay twice, nor Next while the
+    // bonus ad is out.
+    if (m_RewardTaken || m_Offer.IsPending()) return;
     m_RewardTaken = true;
     if (groupBtn) groupBtn->SetActive(false);
     // The reward is banked before any ad: coins already earned survive a kill during
@@ -166,6 +195,30 @@ void ScreenLevelWin::OnClickNext() {
         if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
             s->ShowCoinEffect(reward);
     });
+}
+
+void ScreenLevelWin::OnClickBonus() {
+    if (m_RewardTaken || m_Offer.IsPending()) return;
+    const int id = GetInstanceID();
+    m_Offer.Request([id] {
+        if (auto* s = dynamic_cast<ScreenLevelWin*>(Engine::Object::FindByInstanceID(id)))
+            s->OnBonusRewarded();
+    });
+}
+
+void ScreenLevelWin::OnBonusRewarded() {
+    if (m_RewardTaken || !IsShow) return;
+    m_RewardTaken = true;
+    if (groupBtn) groupBtn->SetActive(false);
+    const int balanceBefore = CoinWallet::Balance();
+    const int reward = m_GoldReward * 2;
+    Push(TE::SRAPosition("bonus_gold"));
+    Push(TE::ClickBtnGold("income", "bonus_gold"));
+    Push(TE::ClickBtnGoldInCome("bonus_gold", balanceBefore));
+    // Saved at once: the doubled reward survives a kill right after the ad. The
+    // counters keep the old balance until the coins land.
+    CoinWallet::Credit(reward, /*updateUI=*/false);
+    ShowCoinEffect(reward);
 }
 
 void ScreenLevelWin::ShowCoinEffect(int amount) {
@@ -197,7 +250,25 @@ void ScreenLevelWin::ShowCoinEffect(int amount) {
 }
 
 void ScreenLevelWin::MoveOn() {
-    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+    auto* home = Pool::Get<ScreenHome>();
+    const auto* player = Pool::Get<PlayerSecret>();
+    if (!home || !home->m_IsFirstShowInSession || !player || player->level <= 2) {
+        EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+        return;
+    }
+    // The first time in a run past level 2: the home screen, once the coins are in.
+    const int homeId = home->GetInstanceID();
+    Engine::DOVirtual::DelayedCall(
+        kHomeDelay,
+        [homeId] {
+            auto* h = dynamic_cast<ScreenHome*>(Engine::Object::FindByInstanceID(homeId));
+            UIGroup* ui = Pool::Get<UIGroup>();
+            if (!h || !ui || h->IsShow) return;
+            if (ScreenLevelWin* win = ui->GetScreenLevelWin()) ui->HideScreen(win, true);
+            ui->ShowScreen(h);
+            if (ScreenInGame* inGame = ui->GetScreenInGame()) ui->HideScreen(inGame, false);
+        },
+        /*ignoreTimeScale=*/true);
 }
 
 ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
@@ -216,6 +287,8 @@ ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
     s->txtPrice =
         AddText(MakeRect("Price", s->btnBuy->transform(), {0.5f, 0.5f}, {20, 0}, {230, 80}),
                 "Continue", kBody, kInk);
+    s->btnContinue = MakeAdButton(r.panel->transform(), "BtnContinueAds", {-110, 170}, {200, 84},
+                                  "Free", nullptr);
     s->txtTitle = r.title;
     s->txtReason = r.reason;
     r.title->SetText("Level Failed");
@@ -230,6 +303,18 @@ void ScreenLevelLose::OnNewGame() {
 void ScreenLevelLose::Start() {
     SetEvent(btnBuy, [this] { OnClickBuy(); });
     SetEvent(btnRetry, [this] { OnClickRetry(); });
+    SetEvent(btnContinue, [this] { OnClickContinueAds(); });
+}
+
+void ScreenLevelLose::SetUpButtons() {
+    // The first loss of an attempt also offers the ad; the paid continue moves aside.
+    const bool firstLoss = lostCount == 1;
+    if (btnContinue) btnContinue->gameObject()->SetActive(firstLoss);
+    if (auto* rt = btnBuy ? btnBuy->GetComponent<Engine::UI::RectTransform>() : nullptr) {
+        rt->anchoredPosition = {firstLoss ? 110.0f : 0.0f, rt->anchoredPosition.y};
+        const float scale = firstLoss ? 0.75f : 0.9f;
+        btnBuy->transform()->SetLocalScale({scale, scale, 1.0f});
+    }
 }
 
 void ScreenLevelLose::Show() {
@@ -241,6 +326,8 @@ void ScreenLevelLose::Show() {
         txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!"
                                                                               : "Out of moves!");
     if (txtPrice) txtPrice->SetText("Continue " + std::to_string(ContinuePrice()));
+    m_Offer.Cancel();
+    SetUpButtons();
     BasePopup::Show();
 }
 
@@ -255,10 +342,33 @@ int ScreenLevelLose::ContinuePrice() const {
 }
 
 void ScreenLevelLose::OnClickBuy() {
-    using Features::Common::HelperType;
-    if (m_Acted) return;  // one continue per loss, however fast the taps come
+    // One continue per loss, however fast the taps come; none while the ad is out.
+    if (m_Acted || m_Offer.IsPending()) return;
     if (!CoinWallet::TrySpend(ContinuePrice())) return;
     m_Acted = true;
+    Continue();
+}
+
+void ScreenLevelLose::OnClickContinueAds() {
+    if (m_Acted || lostCount != 1 || m_Offer.IsPending()) return;
+    const int id = GetInstanceID();
+    m_Offer.Request([id] {
+        if (auto* s = dynamic_cast<ScreenLevelLose*>(Engine::Object::FindByInstanceID(id)))
+            s->OnContinueRewarded();
+    });
+}
+
+void ScreenLevelLose::OnContinueRewarded() {
+    if (m_Acted || !IsShow) return;
+    m_Acted = true;
+    const bool outOfSpace = loseType == Features::Common::LoseType::OutOfSpace;
+    Push(TE::SRAPosition("continue"));
+    Push(TE::ClickBtnInMainGameFlow(outOfSpace ? "continue_space" : "continue_moves"));
+    Continue();
+}
+
+void ScreenLevelLose::Continue() {
+    using Features::Common::HelperType;
     EventController::RaiseEvent(EventList::GamePlay::LEVEL_CONTINUE, EventParam{});
     const HelperType helper = loseType == Features::Common::LoseType::OutOfSpace
                                   ? HelperType::RemoveLines
@@ -268,7 +378,7 @@ void ScreenLevelLose::OnClickBuy() {
 }
 
 void ScreenLevelLose::OnClickRetry() {
-    if (m_Acted) return;
+    if (m_Acted || m_Offer.IsPending()) return;
     m_Acted = true;
     AfterInterstitial(
         "retry", [] { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{}); });

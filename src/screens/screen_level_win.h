@@ -1,12 +1,15 @@
 #pragma once
 // ScreenLevelWin: the screen after a won level. It shows the completed level and the
-// reward; Next credits the reward (once per show, however often it is tapped) and
-// saves, shows an interstitial when the pacing allows, then the coins fly from the
-// reward into the balance, which counts up as they land, and the next level starts
-// ("GamePlay.NEW_GAME"). The doubling ad and the home screen after the first win come
-// with the rewarded-ad offers and the home screen.
+// reward; Next credits the reward and saves, shows an interstitial when the pacing
+// allows, then the coins fly from the reward into the balance, which counts up as
+// they land. The bonus button (from player level 5) credits twice the reward for a
+// watched rewarded ad instead, with no interstitial. Only one of the two pays, once
+// per show, however often they are tapped. Then the next level starts
+// ("GamePlay.NEW_GAME"), or, the first time in a run once the player is past level
+// 2, the home screen shows instead.
 
 #include "screens/base_popup.h"
+#include "screens/rewarded_offer.h"
 
 namespace Engine::UI {
 class Text;
@@ -19,9 +22,13 @@ class GoldTextCountAnimation;
 class ScreenLevelWin : public BasePopup {
 public:
     static constexpr int kLevelReward = 50;  // coins per won level
+    // Seconds between the coins and the home screen, the first time home.
+    static constexpr float kHomeDelay = 1.5f;
 
     Engine::GameObject* groupBtn = nullptr;  // hidden once the reward is taken
     Engine::UI::Button* btnNext = nullptr;
+    Engine::UI::Button* btnGoldReward = nullptr;  // twice the reward for a rewarded ad
+    Engine::UI::Text* txtGoldRewardAds = nullptr;
     Engine::GameObject* imgGoldReward = nullptr;    // where the coins start flying
     Engine::UI::Text* txtCurrentGold = nullptr;     // the balance, where the coins land
     GoldTextCountAnimation* goldCounter = nullptr;  // counts txtCurrentGold up
@@ -33,6 +40,11 @@ public:
     void Show() override;
     // Credits the reward and moves on; only the first call per show acts.
     void OnClickNext();
+    // Asks for the rewarded ad; once it was watched, twice the reward and move on.
+    void OnClickBonus();
+    void OnBonusRewarded();
+    // Whether the bonus button is offered at this player level.
+    static bool IsBonusOffered(int playerLevel) { return playerLevel > 4; }
     // Whether this show's reward was already credited.
     bool IsRewardTaken() const { return m_RewardTaken; }
 
@@ -46,6 +58,7 @@ public:
 private:
     void MoveOn();
     bool m_RewardTaken = false;
+    RewardedOffer m_Offer;
 };
 
 }  // namespace Tavo

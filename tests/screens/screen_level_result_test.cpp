@@ -25,6 +25,7 @@
 #include "framework/event_list.h"
 #include "framework/event_tap.h"
 #include "framework/pool.h"
+#include "screens/screen_home.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
@@ -128,6 +129,8 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
     };
     auto* services = Controllers::Get<ServicesController>();
     ASSERT_NE(services, nullptr);
+    // The home screen was seen already this run, so Next always goes to the next level.
+    Pool::Get<ScreenHome>()->m_IsFirstShowInSession = false;
     int ads = 0, adReports = 0, clicks = 0;
     services->onPushEvent = [&](const std::string& name) {
         if (name == "show_full_ad") ++ads;
