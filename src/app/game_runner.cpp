@@ -53,6 +53,10 @@ int RunGame(const AppOptions& options) {
 
     // The player's levels are recorded for bug reports (replays/ in the data folder).
     Tavo::Modules::ReplayRecorder::recordingEnabled = true;
+    // The game asks for consent before anything starts (where the region needs it).
+    GameSceneSettings scene;
+    scene.consentGate = true;
+    SetGameSceneSettings(std::move(scene));
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
     // The game controller starts the level; with autoplay the computer plays it and

@@ -41,6 +41,7 @@
 #include "screens/effect_group.h"
 #include "screens/group_popup.h"
 #include "screens/popup_setting.h"
+#include "screens/screen_consent.h"
 #include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
@@ -48,8 +49,12 @@
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "sdk/test_ad_overlay.h"
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
+#include "services/consent_controller.h"
+#include "services/notification_behaviour.h"
+#include "services/notification_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -116,6 +121,9 @@ const std::vector<SceneNode>& SceneControllers() {
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
          }},
+        // After the game controller: a win has moved the player's level on when it hears it.
+        {"NotificationController",
+         [](GameObject& o) { o.AddComponent<Modules::NotificationController>(); }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
         {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
@@ -131,8 +139,8 @@ void BuildGamePlay(GameObject& root) {
     GameObject* camObj = GameObject::Create("GameplayCamera", root.transform());
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Engine::Camera>();
-    // The screens are drawn by the canvas's own camera only.
-    cam->SetCullingMask(~(1u << Engine::UI::kUILayer));
+    // The screens are drawn by the canvas's own camera only, the test ads by theirs.
+    cam->SetCullingMask(~((1u << Engine::UI::kUILayer) | (1u << Sdk::kTestAdOverlayLayer)));
     camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
 
     GameObject::Create("Grid", root.transform())->AddComponent<Grid>();
@@ -224,11 +232,23 @@ void BuildGameScene() {
     GameObject::Create("ReplayRecorder", tools->transform())
         ->AddComponent<Modules::ReplayRecorder>();
 
+    if (Settings().consentGate) {
+        ScreenConsent* screen = ScreenConsent::Build();
+        auto* gate = screen->canvasConsent->AddComponent<ConsentController>();
+        gate->canvasConsent = screen->canvasConsent;
+        gate->loadingObj = screen->loadingObj;
+        gate->panelConsent = screen->panelConsent;
+        gate->btnConsentURL = screen->btnConsentURL;
+        gate->btnAccept = screen->btnAccept;
+    }
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
     container->staticControllersParent = staticParent->transform();
     AddNodes(staticParent->transform(), PersistentControllers());
+    // Schedules the reminders on pause and quit; lives as long as the static objects.
+    GameObject::Create("NotificationBehaviour", staticRoot->transform())
+        ->AddComponent<Modules::NotificationBehaviour>();
 
     GameObject* eventRoot = GameObject::Create("EventController");
     eventRoot->AddComponent<EventController>();

@@ -2,7 +2,8 @@
 // FlowAutoplay: the computer plays the game as a player would: it drops each held
 // container where the level bot would, and on the win and lose screens it taps
 // Next (never the doubling ad) or Retry, and on the home screen Play, through the UI
-// (a real pointer press routed by the canvas).
+// (a real pointer press routed by the canvas); a test ad in front is watched to its
+// end and closed (in a window nothing else closes it); a consent panel it accepts.
 
 #include "engine/component.h"
 
@@ -31,6 +32,7 @@ private:
     void DropStep();
     float m_NextDropAt = 0.0f;
     float m_ResultSince = -1.0f;
+    float m_ConsentSince = -1.0f;
 };
 
 // Adds the autoplay to the active scene.
