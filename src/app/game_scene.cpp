@@ -46,9 +46,12 @@
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "sdk/test_ad_overlay.h"
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
 #include "services/consent_controller.h"
+#include "services/notification_behaviour.h"
+#include "services/notification_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -115,6 +118,9 @@ const std::vector<SceneNode>& SceneControllers() {
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
          }},
+        // After the game controller: a win has moved the player's level on when it hears it.
+        {"NotificationController",
+         [](GameObject& o) { o.AddComponent<Modules::NotificationController>(); }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
         {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
@@ -128,8 +134,8 @@ void BuildGamePlay(GameObject& root) {
     GameObject* camObj = GameObject::Create("GameplayCamera", root.transform());
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Engine::Camera>();
-    // The screens are drawn by the canvas's own camera only.
-    cam->SetCullingMask(~(1u << Engine::UI::kUILayer));
+    // The screens are drawn by the canvas's own camera only, the test ads by theirs.
+    cam->SetCullingMask(~((1u << Engine::UI::kUILayer) | (1u << Sdk::kTestAdOverlayLayer)));
     camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
 
     GameObject::Create("Grid", root.transform())->AddComponent<Grid>();
@@ -229,6 +235,9 @@ void BuildGameScene() {
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
     container->staticControllersParent = staticParent->transform();
     AddNodes(staticParent->transform(), PersistentControllers());
+    // Schedules the reminders on pause and quit; lives as long as the static objects.
+    GameObject::Create("NotificationBehaviour", staticRoot->transform())
+        ->AddComponent<Modules::NotificationBehaviour>();
 
     GameObject* eventRoot = GameObject::Create("EventController");
     eventRoot->AddComponent<EventController>();
