@@ -207,6 +207,12 @@ bool CaptureTriangles(const Vertex* v, int vertexCount, const int* idx, int inde
     t.mask = mask.data();
     t.maskPitch = w;
     RasterizeTriangles(t, v, vertexCount, idx, indexCount);
+    // Room for every touched pixel at once: a capture grows the sprite's storage
+    // at most once.
+    size_t touched = 0;
+    for (uint8_t m : mask)
+        touched += m != kSkipped;
+    out.pixels.reserve(touched);
     for (int y = 0; y < h; ++y) {
         const uint8_t* m = &mask[static_cast<size_t>(y) * w];
         for (int x = 0; x < w;) {

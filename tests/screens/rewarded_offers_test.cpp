@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <string>
 #include <vector>
 
 #include "board/gameplay_events.h"
@@ -87,6 +88,7 @@ TEST_F(RewardedOffersTest, DoublingIsOfferedFromPlayerLevelFive) {
         WinAtPlayerLevel(level);
         EXPECT_EQ(win->btnGoldReward->gameObject()->activeSelf(), level > 4) << level;
         EXPECT_EQ(win->txtGoldRewardAds->text(), "Get 100");
+        Shot("result_win_level" + std::to_string(level));
         EventController::RaiseEvent(G::NEW_GAME);
         Seconds(0.6f);
     }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace Engine::Sdl {
@@ -90,9 +92,31 @@ private:
     bool m_Muted = false;
 };
 
+// Whether the machine could have a sound output at all. Without a sound card and
+// without a sound server, opening a device only fills the log with the sound
+// library's complaints before failing.
+bool MayHaveSound(std::string& why) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/snd", ec)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (std::getenv("PULSE_SERVER") || std::getenv("SDL_AUDIODRIVER")) return true;
+    if (runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) ||
+                    fs::exists(fs::path(runtime) / "pipewire-0", ec)))
+        return true;
+    why = "no sound card (/dev/snd) and no sound server";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(std::string& error) {
+    if (!MayHaveSound(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
