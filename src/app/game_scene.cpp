@@ -46,6 +46,7 @@
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "sdk/test_ad_overlay.h"
 #include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
 #include "services/consent_controller.h"
@@ -133,8 +134,8 @@ void BuildGamePlay(GameObject& root) {
     GameObject* camObj = GameObject::Create("GameplayCamera", root.transform());
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Engine::Camera>();
-    // The screens are drawn by the canvas's own camera only.
-    cam->SetCullingMask(~(1u << Engine::UI::kUILayer));
+    // The screens are drawn by the canvas's own camera only, the test ads by theirs.
+    cam->SetCullingMask(~((1u << Engine::UI::kUILayer) | (1u << Sdk::kTestAdOverlayLayer)));
     camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
 
     GameObject::Create("Grid", root.transform())->AddComponent<Grid>();
