@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -227,6 +228,11 @@ TEST_F(GameFlowTest, LevelTimeCountsTheFramesPlayedAlsoHeadless) {
     const std::any* time = TrackingEvent::GameOver(false).GetParams().Find("time");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(std::any_cast<int>(*time), 7);
+
+    // A record replaced mid-level (an A/B variant applied) has no start time.
+    auto fresh = std::make_shared<Tavo::Game>();
+    fresh->SetTimeEndLevel();
+    EXPECT_EQ(fresh->TimeFinishLevel(), 0);
 }
 
 TEST_F(GameFlowTest, InterstitialCountsAreReportedOnlyWhenListed) {
