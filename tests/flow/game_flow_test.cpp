@@ -235,6 +235,15 @@ TEST_F(GameFlowTest, LevelTimeCountsTheFramesPlayedAlsoHeadless) {
     EXPECT_EQ(fresh->TimeFinishLevel(), 0);
 }
 
+TEST_F(GameFlowTest, ReportedLevelsAndInterstitialCountsComeFromTheServicesEventTable) {
+    // The shipped table lists play_level_3, play_level_5, play_level_first_time_5 and
+    // inter_1 (rev_inter_2 and the other revenue rows are no interstitial counts).
+    const GameController* game = Controllers::Get<GameController>();
+    EXPECT_EQ(game->m_ListLevelAdjust, (std::vector<int>{3, 5}));
+    EXPECT_EQ(game->m_ListLevelFirstTimeAdjust, (std::vector<int>{5}));
+    EXPECT_EQ(game->ListEventInterAdjust, (std::vector<int>{1}));
+}
+
 TEST_F(GameFlowTest, InterstitialCountsAreReportedOnlyWhenListed) {
     Controllers::Get<GameController>()->ListEventInterAdjust = {3};
     reports.clear();
