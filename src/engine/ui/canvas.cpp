@@ -193,7 +193,15 @@ void Canvas::LateUpdate() {
 void Canvas::SyncRenderers() {
     ++m_Pass;
     // The tree's make-up (objects and their components, in order) rarely changes:
-    // it is collected again only when it did.
+    // it is collected again only when it did. Its signature is only worked out again
+    // after something below the canvas was added, removed or reordered.
+    const uint64_t structure = gameObject()->structureVersion();
+    if (structure == m_SignedStructure && m_Camera == m_SignedCamera && !m_Entries.empty()) {
+        PlaceTree();
+        return;
+    }
+    m_SignedStructure = structure;
+    m_SignedCamera = m_Camera;
     uint64_t signature = TreeSignature();
     if (signature != m_TreeSignature || m_Entries.empty()) {
         m_TreeSignature = signature;

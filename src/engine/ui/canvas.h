@@ -100,6 +100,9 @@ private:
     int m_Interceptor = 0;
     std::vector<Entry> m_Entries;
     uint64_t m_TreeSignature = 0;
+    // The structure version and camera the signature was last worked out for.
+    uint64_t m_SignedStructure = 0;
+    Camera* m_SignedCamera = nullptr;
     uint64_t m_Pass = 0;
     struct Placed {
         Rect local;      // own rectangle (origin at the pivot)
