@@ -261,6 +261,7 @@ void Canvas::CollectTree(GameObject* object, int parent, int& order) {
     m_Entries.push_back(e);
     for (auto& child : object->children())
         CollectTree(child.get(), index, order);
+    m_Entries[static_cast<size_t>(index)].end = m_Entries.size();
 }
 
 void Canvas::PlaceTree() {
@@ -276,7 +277,12 @@ void Canvas::PlaceTree() {
         const Placed& up = e.parent < 0 ? root : m_Placed[static_cast<size_t>(e.parent)];
         Placed& me = m_Placed[i];
         me.active = up.active && e.object->activeSelf();
-        if (!me.active) continue;
+        if (!me.active) {
+            // Nothing below an inactive element is placed either (most of the tree
+            // is screens that are not shown): skip its subtree.
+            i = e.end - 1;
+            continue;
+        }
         Vector2 pivot = e.rect ? e.rect->PivotInParent(up.local) : up.local.center();
         me.local = e.rect
                        ? e.rect->LocalRectIn(up.local)

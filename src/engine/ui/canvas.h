@@ -88,6 +88,7 @@ private:
         RectTransform* rect;
         CanvasGroup* group;
         CanvasRenderer* renderer;  // null: no graphics
+        size_t end = 0;            // index just past this element's subtree
     };
     uint64_t TreeSignature() const;
     void CollectTree(GameObject* object, int parent, int& order);
