@@ -11,6 +11,8 @@ find_package(CURL REQUIRED)
 # libzip's own CMake package insists on its command-line tools; pkg-config does not.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Desktop notifications (freedesktop, over D-Bus) for the reminders.
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 find_package(CLI11 CONFIG QUIET)
 if(NOT CLI11_FOUND)
   # Debian's CLI11 is header-only; fall back to the plain include path.

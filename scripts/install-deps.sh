@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev openssl libcurl4-openssl-dev libzip-dev
   libcli11-dev libstb-dev libcpp-httplib-dev
-  libsdl2-dev libsdl2-ttf-dev libimgui-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libimgui-dev fonts-dejavu-core libnotify-dev
   xvfb xauth
 )
 if [ "${1:-}" = fuzz ]; then

@@ -29,8 +29,8 @@ std::vector<std::string> MissingAssets(const std::filesystem::path& root) {
     std::vector<std::string> missing;
     GameConfigFiles files;
     ReadIfPresent(root, "config/game_config.json", files, missing);
-    for (const std::string* name :
-         {&files.gameplayConfig, &files.customLevelConfig, &files.iapShopConfig}) {
+    for (const std::string* name : {&files.gameplayConfig, &files.customLevelConfig,
+                                    &files.iapShopConfig, &files.homeConfig}) {
         if (name->empty()) continue;
         if (!AssetLocator::ReadText(root / "config" / *name)) missing.push_back("config/" + *name);
     }

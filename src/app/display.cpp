@@ -1,11 +1,13 @@
 #include "app/display.h"
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #ifdef WOBBLE_HAS_SDL
+#include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_backend.h"
 #endif
 
@@ -93,6 +95,14 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
                          : "Cannot draw off-screen: " + why + ".";
         return false;
     }
+    // Only a window is heard; runs without one never open a sound device.
+    if (windowed) {
+        std::string noSound;
+        if (auto audio = Engine::Sdl::CreateAudioBackend(noSound))
+            Engine::Audio::SetBackend(std::move(audio));
+        else
+            Engine::Debug::LogWarning("No sound: " + noSound);
+    }
     return true;
 #else
     if (windowed || !options.screenshot.empty()) {
@@ -108,6 +118,7 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
 }
 
 void StopDisplay() {
+    Engine::Audio::SetBackend(nullptr);
     Engine::Rendering::SetBackend(nullptr);
     Engine::Rendering::SetOffscreenFactory({});
 }

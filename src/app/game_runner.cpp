@@ -50,6 +50,10 @@ int RunGame(const AppOptions& options) {
     if (frames < 0 && !options.screenshot.empty()) frames = kScreenshotDefaultFrames;
     if (frames < 0 && options.headless) frames = kWindowlessDefaultFrames;
 
+    // The game asks for consent before anything starts (where the region needs it).
+    GameSceneSettings scene;
+    scene.consentGate = true;
+    SetGameSceneSettings(std::move(scene));
     RegisterGameScene();
     Engine::SceneManager::LoadSceneImmediate(std::string(kGameSceneName));
     // The game controller starts the level; with autoplay the computer plays it and

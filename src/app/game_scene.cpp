@@ -6,6 +6,7 @@
 
 #include "app/boot_log_controller.h"
 #include "board/camera_controller.h"
+#include "board/combo_config.h"
 #include "board/gameplay_user_input.h"
 #include "board/grid.h"
 #include "board/level_controller.h"
@@ -20,10 +21,12 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/data_controller.h"
 #include "flow/game.h"
 #include "flow/game_controller.h"
 #include "flow/gameplay_group.h"
+#include "flow/sound_controller.h"
 #include "flow/tutorial_controller.h"
 #include "flow/ui_controller.h"
 #include "framework/event_controller.h"
@@ -31,14 +34,24 @@
 #include "framework/static_objects_container.h"
 #include "level_data/game_config.h"
 #include "screens/close_ads_panel.h"
+#include "screens/confetti_group.h"
+#include "screens/effect_group.h"
 #include "screens/group_popup.h"
+#include "screens/popup_setting.h"
+#include "screens/screen_consent.h"
+#include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/toast.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
+#include "sdk/test_ad_overlay.h"
+#include "services/ab_test_controller.h"
 #include "services/ads_controller.h"
+#include "services/consent_controller.h"
+#include "services/notification_behaviour.h"
+#include "services/notification_controller.h"
 #include "services/services_controller.h"
 
 namespace Tavo::App {
@@ -92,20 +105,26 @@ const std::vector<SceneNode>& SceneControllers() {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);
                  config->gameplayConfig->prefabCandyForCollectingInGame = &CandyFlightTemplate();
-                 // Combos are on until a remote value says otherwise.
-                 Features::Combo::InstallComboIcons([] { return true; });
+                 // The combo configuration's remote switch, read at each combo.
+                 Features::Combo::InstallComboIcons(IsUsingComboInGame);
                  o.AddComponent<BoardEffectsInstaller>();
              }
              if (!config->prefabConfig) config->prefabConfig = UIPrefabs::MakePrefabConfig();
              o.AddComponent<DataController>()->m_GameConfig = std::move(config);
          }},
+        // Before the game controller: the first level starts on the applied variant.
+        {"ABTestController", [](GameObject& o) { o.AddComponent<ABTestController>(); }},
         {"GameController",
          [](GameObject& o) {
              o.AddComponent<GameController>()->startLevelOnLaunch = Settings().startLevelOnLaunch;
          }},
+        // After the game controller: a win has moved the player's level on when it hears it.
+        {"NotificationController",
+         [](GameObject& o) { o.AddComponent<Modules::NotificationController>(); }},
         {"UIController", [](GameObject& o) { o.AddComponent<UIController>(); }},
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
         {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
+        {"SoundController", [](GameObject& o) { o.AddComponent<SoundController>(); }},
     };
     return nodes;
 }
@@ -115,8 +134,8 @@ void BuildGamePlay(GameObject& root) {
     GameObject* camObj = GameObject::Create("GameplayCamera", root.transform());
     camObj->transform()->SetPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<Engine::Camera>();
-    // The screens are drawn by the canvas's own camera only.
-    cam->SetCullingMask(~(1u << Engine::UI::kUILayer));
+    // The screens are drawn by the canvas's own camera only, the test ads by theirs.
+    cam->SetCullingMask(~((1u << Engine::UI::kUILayer) | (1u << Sdk::kTestAdOverlayLayer)));
     camObj->AddComponent<CameraController>()->mainGameplayCamera = cam;
 
     GameObject::Create("Grid", root.transform())->AddComponent<Grid>();
@@ -157,12 +176,22 @@ void BuildUI(GameObject& root) {
     group->canvas = canvas;
     group->groupPopup = root.AddComponent<GroupPopup>();
     ScreenInGame* inGame = ScreenInGame::Build(root.transform());
+    ScreenHome* home = ScreenHome::Build(root.transform());
     ScreenLevelWin* win = ScreenLevelWin::Build(root.transform());
     ScreenLevelLose* lose = ScreenLevelLose::Build(root.transform());
-    // Back in the level (next, retry, continue): the result screens shrink away.
-    inGame->listHideHaveEffect = {win, lose};
+    PopupSetting* setting = PopupSetting::Build(root.transform());
+    group->groupPopup->popupSetting = setting;
+    // Back in the level (play, next, retry, continue, replay): the result screens and
+    // the settings shrink away, the home screen goes at once.
+    inGame->listHideHaveEffect = {win, lose, setting};
+    inGame->listHideNoEffect = {home};
     group->groupPopup->popupBuyHelperInGame = PopupBuyHelperInGame::Build(root.transform());
     CloseAdsPanel::Build(root.transform(), canvas);
+    // Flying coins and confetti over the screens, under the toasts.
+    GameObject* effects = GameObject::Create("EffectGroup", root.transform());
+    effects->AddComponent<Engine::UI::RectTransform>()->SetStretch();
+    effects->AddComponent<EffectGroup>()->effectPrefabs = {UIPrefabs::Coin()};
+    ConfettiGroup::Build(root.transform());
     ToastGroup::Build(root.transform());
 }
 
@@ -192,11 +221,23 @@ const GameSceneSettings& GetGameSceneSettings() {
 }
 
 void BuildGameScene() {
+    if (Settings().consentGate) {
+        ScreenConsent* screen = ScreenConsent::Build();
+        auto* gate = screen->canvasConsent->AddComponent<ConsentController>();
+        gate->canvasConsent = screen->canvasConsent;
+        gate->loadingObj = screen->loadingObj;
+        gate->panelConsent = screen->panelConsent;
+        gate->btnConsentURL = screen->btnConsentURL;
+        gate->btnAccept = screen->btnAccept;
+    }
     GameObject* staticRoot = GameObject::Create("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     GameObject* staticParent = GameObject::Create("StaticControllers", staticRoot->transform());
     container->staticControllersParent = staticParent->transform();
     AddNodes(staticParent->transform(), PersistentControllers());
+    // Schedules the reminders on pause and quit; lives as long as the static objects.
+    GameObject::Create("NotificationBehaviour", staticRoot->transform())
+        ->AddComponent<Modules::NotificationBehaviour>();
 
     GameObject* eventRoot = GameObject::Create("EventController");
     eventRoot->AddComponent<EventController>();

@@ -5,6 +5,7 @@
 //   "StaticObjects"   StaticObjectsContainer; its child "StaticControllers" holds the
 //                     controllers that survive scene loads;
 //   "EventController" the EventController; its children are the scene's controllers;
+//   "CanvasConsent"   (with the consent gate) the consent canvas and its controller;
 //   "Groups"          one child per group (groups are found anywhere in the scene).
 //                     "GamePlay" holds the board: the gameplay camera, the grid, the
 //                     level controller and its object holder, the first-play tutorial
@@ -49,6 +50,9 @@ struct GameSceneSettings {
     // The game controller starts the player's level when the scene starts (the
     // game). Harnesses that load their own levels into the board turn this off.
     bool startLevelOnLaunch = true;
+    // The consent gate holds the start-up back until consent is settled (the game).
+    // Harnesses and tests leave it out: their scenes start within the build.
+    bool consentGate = false;
 };
 
 // Settings used by every later build of the scene (RegisterGameScene's builder).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/runtime.h"
+
 namespace Tavo::Modules {
 
 namespace {
@@ -15,6 +17,17 @@ std::string Lower(std::string_view text) {
 }
 
 }  // namespace
+
+CheatCodeEntries& CheatCodeEntries::Shared() {
+    static CheatCodeEntries entries;
+    // Each test starts from an empty panel, as each run does.
+    static const bool resetHook = [] {
+        Engine::Runtime::AddResetHook([] { entries = CheatCodeEntries(); });
+        return true;
+    }();
+    (void)resetHook;
+    return entries;
+}
 
 CheatCodeParam& CheatCodeEntries::AddCheatCode(CheatCodeType type, const std::string& buttonText) {
     RemoveCheatCodeButtonByName(buttonText);

@@ -39,6 +39,10 @@ struct CheatCodeParam {
 
 class CheatCodeEntries {
 public:
+    // The process-wide list the developer panel draws; other parts add their entries
+    // to it (A/B test selection, test notification).
+    static CheatCodeEntries& Shared();
+
     CheatCodeParam& AddCheatCode(CheatCodeType type, const std::string& buttonText);
     CheatCodeParam& AddCheatCodeButton(const std::string& buttonText,
                                        std::function<void(CheatCodeParam&)> onClick);

@@ -52,10 +52,12 @@ void Behaviour::SyncActivation(bool objectActive) {
     bool shouldRun = objectActive && m_enabled;
     if (shouldRun && !m_enableDelivered) {
         m_enableDelivered = true;
+        Runtime::NoteRunState(this);
         if (!m_startCalled) Runtime::QueueStart(this);
         Runtime::Invoke(this, "OnEnable", [this] { OnEnable(); });
     } else if (!shouldRun && m_enableDelivered) {
         m_enableDelivered = false;
+        Runtime::NoteRunState(this);
         Runtime::Invoke(this, "OnDisable", [this] { OnDisable(); });
     }
     if (!objectActive) RoutineScheduler::StopAll(this);
@@ -64,6 +66,7 @@ void Behaviour::SyncActivation(bool objectActive) {
 void Behaviour::SendDestroyHooks() {
     if (m_enableDelivered) {
         m_enableDelivered = false;
+        Runtime::NoteRunState(this);
         Runtime::Invoke(this, "OnDisable", [this] { OnDisable(); });
     }
     if (m_awakeCalled) Runtime::Invoke(this, "OnDestroy", [this] { OnDestroy(); });

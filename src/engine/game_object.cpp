@@ -1,6 +1,8 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -97,42 +99,74 @@ void GameObject::SetActive(bool active) {
 namespace {
 // Hooks may add, remove or re-parent components and children while we walk them
 // (an OnDisable that recycles its own object): walk a snapshot and skip what left.
-std::vector<WeakRef<Behaviour>> BehavioursOf(const GameObject& g) {
-    std::vector<WeakRef<Behaviour>> out;
-    for (auto& c : g.components())
-        if (auto* b = c->AsBehaviour()) out.emplace_back(b);
-    return out;
-}
-std::vector<WeakRef<GameObject>> ChildrenOf(const GameObject& g) {
-    std::vector<WeakRef<GameObject>> out;
-    out.reserve(g.children().size());
-    for (auto& c : g.children())
-        out.emplace_back(c.get());
-    return out;
-}
+// Walks nest (a child's inside its parent's, and a hook may start another), so
+// each depth keeps buffers of its own, reused walk after walk: activating a
+// pooled object allocates nothing once warm.
+class Snapshot {
+public:
+    explicit Snapshot(const GameObject& g) : m_depth(Depth()++) {
+        auto& pool = Pool();
+        if (pool.size() <= m_depth) pool.push_back(std::make_unique<Buffers>());
+        Buffers& b = *pool[m_depth];
+        b.behaviours.clear();
+        b.children.clear();
+        for (auto& c : g.components())
+            if (auto* behaviour = c->AsBehaviour()) b.behaviours.emplace_back(behaviour);
+        for (auto& c : g.children())
+            b.children.emplace_back(c.get());
+    }
+    ~Snapshot() { --Depth(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const std::vector<WeakRef<Behaviour>>& behaviours() const {
+        return Pool()[m_depth]->behaviours;
+    }
+    const std::vector<WeakRef<GameObject>>& children() const { return Pool()[m_depth]->children; }
+
+private:
+    struct Buffers {
+        std::vector<WeakRef<Behaviour>> behaviours;
+        std::vector<WeakRef<GameObject>> children;
+    };
+    static std::vector<std::unique_ptr<Buffers>>& Pool() {
+        static thread_local std::vector<std::unique_ptr<Buffers>> pool;
+        return pool;
+    }
+    static size_t& Depth() {
+        static thread_local size_t depth = 0;
+        return depth;
+    }
+    size_t m_depth;
+};
 }  // namespace
 
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && m_activeSelf;
     bool changed = now != m_activeInHierarchy;
+    // Every child's state follows its parent's, and the hooks of each object follow
+    // its state (or wait in the open build): when this object's state stays, nothing
+    // below it changes either.
+    if (!changed) return;
     m_activeInHierarchy = now;
+    Snapshot snapshot(*this);
     if (ActivationBatch::IsOpen()) {
         if (changed) ActivationBatch::Note(this);
     } else {
-        for (auto& ref : BehavioursOf(*this))
+        for (auto& ref : snapshot.behaviours())
             if (Behaviour* b = ref.Get(); b && b->gameObject() == this)
                 b->SyncActivation(m_activeInHierarchy);
     }
-    for (auto& ref : ChildrenOf(*this))
+    for (auto& ref : snapshot.children())
         if (GameObject* child = ref.Get(); child && child->m_parent == this)
             child->RefreshActive(m_activeInHierarchy);
 }
 
 void GameObject::DeliverPendingHooks() {
-    for (auto& ref : BehavioursOf(*this))
+    Snapshot snapshot(*this);
+    for (auto& ref : snapshot.behaviours())
         if (Behaviour* b = ref.Get(); b && b->gameObject() == this)
             b->SyncActivation(m_activeInHierarchy);
-    for (auto& ref : ChildrenOf(*this))
+    for (auto& ref : snapshot.children())
         if (GameObject* child = ref.Get(); child && child->m_parent == this)
             child->DeliverPendingHooks();
 }
@@ -140,13 +174,14 @@ void GameObject::DeliverPendingHooks() {
 void GameObject::NotifyDestroy() {
     m_destroying = true;
     MarkDestroyPending();
-    for (auto& ref : BehavioursOf(*this)) {
+    Snapshot snapshot(*this);
+    for (auto& ref : snapshot.behaviours()) {
         Behaviour* b = ref.Get();
         if (!b || b->gameObject() != this) continue;
         RoutineScheduler::StopAll(b);
         b->SendDestroyHooks();
     }
-    for (auto& ref : ChildrenOf(*this))
+    for (auto& ref : snapshot.children())
         if (GameObject* child = ref.Get(); child && child->m_parent == this) child->NotifyDestroy();
 }
 

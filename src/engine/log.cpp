@@ -75,6 +75,10 @@ void Debug::SetLogEnabled(bool enabled) {
 bool Debug::IsLogEnabled() {
     return State().enabled;
 }
+bool Debug::IsLogging(LogType type) {
+    const LogState& s = State();
+    return s.enabled && static_cast<int>(type) >= static_cast<int>(s.filter);
+}
 void Debug::SetStderrEnabled(bool enabled) {
     State().toStderr = enabled;
 }

@@ -29,6 +29,9 @@ public:
     // The log switch: when off, nothing is written or delivered.
     static void SetLogEnabled(bool enabled);
     static bool IsLogEnabled();
+    // Whether a message of this type would be written: callers on hot paths skip
+    // building a message nobody will see.
+    static bool IsLogging(LogType type);
     // Echo to stderr (on by default; quiet tools and tests turn it off).
     static void SetStderrEnabled(bool enabled);
 

@@ -46,6 +46,7 @@ struct Store {
     std::string loggedOpenError;
     std::string loggedSaveError;
     bool changedSinceSaveError = false;
+    bool durable = true;  // each Save waits until the disk holds it
 };
 
 // Never destroyed, so that destructors running at process exit may still use it.
@@ -220,7 +221,9 @@ OpenResult TryOpen(const std::string& path, sqlite3*& out, std::map<std::string,
     if (mode != "wal")
         return refuse("the WAL journal is not available (journal mode " + mode + ")",
                       OpenResult::Failed);
-    if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if ((rc = Exec(db, S().durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF")) !=
+        SQLITE_OK)
+        return fail(rc);
     if (empty) {
         rc = Exec(db,
                   "CREATE TABLE prefs ("
@@ -502,6 +505,12 @@ std::optional<std::string> PlayerPrefs::StoredText(const std::string& key) {
 bool PlayerPrefs::IsStoreRead() {
     EnsureLoaded();
     return S().diskRead;
+}
+
+void PlayerPrefs::SetDurable(bool durable) {
+    Store& s = S();
+    s.durable = durable;
+    if (s.db) Exec(s.db, durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
 }
 
 bool PlayerPrefs::RetryOpen() {

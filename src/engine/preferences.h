@@ -63,6 +63,11 @@ public:
     // False when the save failed.
     static bool Flush();
 
+    // Whether each Save waits until the disk holds what it wrote (the default). A store
+    // that is thrown away after the run (a headless run's scratch folder) turns it off:
+    // the same rows are written, only not forced to the disk before Save returns.
+    static void SetDurable(bool durable);
+
     // The database file the store uses (or will use) in the data folder.
     static std::string StorePath();
     // Closes the database and forgets the in-memory copy, unsaved changes included; the

@@ -17,9 +17,29 @@ struct RasterTarget {
     int pitch = 0;  // bytes per row
     // Clip rectangle (defaults to the whole target when w or h <= 0).
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    // The pixel `pixels` points at: a target may be a window onto a larger image
+    // (positions stay in the larger image's pixels, so a drawing lands on exactly
+    // the same pixels with the same colours wherever it is rasterised).
+    int originX = 0, originY = 0;
+    // Where given (same origin and size, `maskPitch` bytes a row), how each pixel
+    // was written: 0 untouched, 1 its colour no longer depends on what was beneath
+    // (an opaque write, maybe blended over since), 2 blended with what was beneath.
+    uint8_t* mask = nullptr;
+    int maskPitch = 0;
 };
 
 void RasterizeTriangles(const RasterTarget& target, const Vertex* vertices, int vertexCount,
                         const int* indices, int indexCount);
+
+// Rasterises triangles into `out` over the box x0..x1, y0..y1 (exclusive ends)
+// instead of a target: the pixels they give. Without a background, false (and
+// `out` empty) when some pixel depends on what lies beneath; over an opaque
+// background, those pixels are kept as they come out over it, and the sprite says
+// so when there are any.
+bool CaptureTriangles(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                      int x0, int y0, int x1, int y1, const Color* background, PixelSprite& out);
+
+// Copies a captured sprite into the target, within its clip rectangle.
+void DrawSprite(const RasterTarget& target, const PixelSprite& sprite);
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 // it (cameras, renderers, sorting, input mapping) is shared; a back end only turns
 // pixel-space triangles and text into an image and reports raw window events.
 //   Vertex, TextDraw, Image     what crosses the boundary
+//   PixelSprite                 a drawing kept as the pixels it gives
 //   RawInputEvent               window-level events, in window pixels
 //   RenderBackend               the interface
 //   NullRenderBackend           headless default: draws nothing, costs nothing
@@ -44,6 +45,28 @@ struct Image {
     Color At(int x, int y) const;
     // Writes a PNG; false (and an error logged) when the file cannot be written.
     bool WritePng(const std::string& path) const;
+};
+
+// The pixels a drawing gives, in the back end's own pixel layout, as runs along
+// rows. Copying it is the same as drawing it again where its pixels do not depend
+// on what lies beneath (it covers them opaquely, or blends over its own opaque
+// parts), or, when `overBackground`, where it lies straight on the background it
+// was captured over.
+struct PixelSprite {
+    struct Span {
+        int x, y, length;
+        uint32_t first;  // index of its first pixel in `pixels`
+    };
+    std::vector<uint32_t> pixels;
+    std::vector<Span> spans;  // top to bottom
+    bool overBackground = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers (x1, y1 exclusive)
+    void Clear() {
+        pixels.clear();
+        spans.clear();
+        overBackground = false;
+        x0 = y0 = x1 = y1 = 0;
+    }
 };
 
 enum class RawInputType {
@@ -103,6 +126,21 @@ public:
     // exact within any clip rectangle (memory frames): a frame may then skip
     // BeginFrame and redraw only the rectangles that changed.
     virtual bool KeepsFrame() const { return false; }
+    // Draws triangles into `out` instead of the frame, over the pixel box x0..x1,
+    // y0..y1 (x1, y1 exclusive): each pixel exactly as DrawMesh would give it, over
+    // an opaque `background` when given. False (and `out` empty) when some pixel
+    // would depend on what lies beneath (and no background is given), or when this
+    // back end cannot (only back ends that keep their frame can).
+    virtual bool CapturePixels(const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, int x0, int y0, int x1, int y1,
+                               const Color* background, PixelSprite& out) {
+        (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
+        (void)x0, (void)y0, (void)x1, (void)y1, (void)background;
+        out.Clear();
+        return false;
+    }
+    // Copies a sprite made by CapturePixels into the frame, within the clip rectangle.
+    virtual void DrawPixels(const PixelSprite& sprite) { (void)sprite; }
 };
 
 class NullRenderBackend final : public RenderBackend {

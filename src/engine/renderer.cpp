@@ -71,6 +71,8 @@ void RenderCache::Clear() {
     indices.clear();
     texts.clear();
     runs.clear();
+    pixels.Clear();
+    pixelState = Pixels::Untried;
     x0 = y0 = x1 = y1 = 0;
 }
 

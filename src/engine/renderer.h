@@ -69,6 +69,13 @@ struct RenderCache {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int lastOrder = -1;      // its place in the last retained frame's draw order
     uint64_t lastFrame = 0;  // the last retained frame that drew it
+    uint64_t madeFrame = 0;  // the retained frame that drew it afresh
+    // Once a drawing has been kept for a frame, back ends that can keep it as the
+    // pixels it gives (when none of them depends on what lies beneath), and
+    // redrawing it is then a copy.
+    enum class Pixels { Untried, Kept, Unusable };
+    Pixels pixelState = Pixels::Untried;
+    PixelSprite pixels;
     void Clear();
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };

@@ -1,7 +1,13 @@
 #include "engine/rendering.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <typeinfo>
 
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -246,6 +252,44 @@ long MergeDirty(const ViewRect& view) {
     return area;
 }
 
+// Whether a drawing is redrawn by copying its pixels: tried once it has been kept
+// for a frame (a drawing that changes every frame would pay for the capture in
+// vain), never for drawings with text. `background`: the opaque colour its camera
+// clears to when nothing is drawn before it but that (the first camera).
+bool KeptAsPixels(RenderCache& c, RenderBackend& backend, uint64_t frame, const Color* background) {
+    if (c.pixelState == RenderCache::Pixels::Untried && c.madeFrame < frame && c.texts.empty()) {
+        bool kept = backend.CapturePixels(c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                          c.indices.data(), static_cast<int>(c.indices.size()),
+                                          c.x0, c.y0, c.x1, c.y1, background, c.pixels);
+        c.pixelState = kept ? RenderCache::Pixels::Kept : RenderCache::Pixels::Unusable;
+    }
+    return c.pixelState == RenderCache::Pixels::Kept;
+}
+
+// Boxes drawn so far inside one redrawn rectangle, to tell whether a drawing lies
+// straight on the camera's background there. Only the first few are kept (the
+// board's tiles come first); past them nothing counts as on the background.
+struct DrawnBelow {
+    static constexpr int kMax = 48;
+    RenderState::Box boxes[kMax];
+    int count = 0;
+    bool full = false;
+    bool Clear(const RenderState::Box& b) const {
+        if (full) return false;
+        for (int i = 0; i < count; ++i)
+            if (boxes[i].x0 < b.x1 && b.x0 < boxes[i].x1 && boxes[i].y0 < b.y1 &&
+                b.y0 < boxes[i].y1)
+                return false;
+        return true;
+    }
+    void Add(const RenderState::Box& b) {
+        if (count == kMax)
+            full = true;
+        else
+            boxes[count++] = b;
+    }
+};
+
 void DrawBackground(RenderBackend& backend, const Camera& cam, const ViewRect& view) {
     if (!cam.clearsBackground()) return;
     Color c = cam.backgroundColor();
@@ -309,6 +353,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 ctx.EndCapture();
                 c.key = key;
                 c.stamp = stamp;
+                c.madeFrame = s.frame;
                 ComputeBox(c, backend, view);
                 MarkDirty(c);
                 ++stats.rebuilt;
@@ -342,11 +387,31 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
                               static_cast<float>(view.width), static_cast<float>(view.height));
             DrawBackground(backend, cam, view);
+            // Only the first camera's background is known to lie under a drawing.
+            Color clear = cam.backgroundColor();
+            const Color* background = ci == 0 && cam.clearsBackground() ? &clear : nullptr;
+            DrawnBelow below;
             for (Renderer* r : orders[ci]) {
-                const RenderCache& c = r->renderCache();
+                RenderCache& c = r->renderCache();
                 if (c.empty() || c.x1 <= clip.x0 || c.x0 >= clip.x1 || c.y1 <= clip.y0 ||
                     c.y0 >= clip.y1)
                     continue;
+                bool kept = KeptAsPixels(c, backend, s.frame, background);
+                // Where it really draws: its pixels when kept as pixels, else its box.
+                const PixelSprite& px = c.pixels;
+                const RenderState::Box inside =
+                    kept ? RenderState::Box{std::max(px.x0, clip.x0), std::max(px.y0, clip.y0),
+                                            std::min(px.x1, clip.x1), std::min(px.y1, clip.y1)}
+                         : RenderState::Box{std::max(c.x0, clip.x0), std::max(c.y0, clip.y0),
+                                            std::min(c.x1, clip.x1), std::min(c.y1, clip.y1)};
+                if (kept && (inside.x0 >= inside.x1 || inside.y0 >= inside.y1)) continue;
+                bool copy = kept && (!px.overBackground || (background && below.Clear(inside)));
+                if (background) below.Add(inside);
+                if (copy) {
+                    ctx.Flush();  // what is drawn before it goes first
+                    backend.DrawPixels(c.pixels);
+                    continue;
+                }
                 const int clipBox[4] = {clip.x0, clip.y0, clip.x1, clip.y1};
                 ctx.Replay(c, &clipBox[0]);
             }
@@ -473,6 +538,7 @@ void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
 
 void Rendering::RenderFrame() {
     RenderState& s = S();
+    auto started = std::chrono::steady_clock::now();
     RenderBackend& backend = *s.backend;
     ViewRect now = LayoutView(backend.DrawableSize(), s.aspect);
     if (now.width != s.view.width || now.height != s.view.height || now.x != s.view.x ||
@@ -490,6 +556,8 @@ void Rendering::RenderFrame() {
     }
     backend.EndFrame();
     stats.framesPresented++;
+    stats.drawSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     s.stats = stats;
 }
 

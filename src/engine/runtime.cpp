@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -34,7 +36,32 @@ enum HookList : int {
 
 struct BehaviourList {
     std::vector<Behaviour*> items;
+    // One bit per entry: the behaviour has started and its OnEnable was delivered.
+    // Most registered behaviours sit inactive in pools; the frame loop finds the
+    // running ones from these bits instead of touching every behaviour several
+    // times a frame.
+    std::vector<std::uint64_t> running;
     size_t dead = 0;
+
+    void SetRunning(size_t i, bool on) {
+        if ((i >> 6) >= running.size()) running.resize((i >> 6) + 1, 0);
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        running[i >> 6] = on ? running[i >> 6] | bit : running[i >> 6] & ~bit;
+    }
+    bool IsRunning(size_t i) const {
+        return (i >> 6) < running.size() && (running[i >> 6] >> (i & 63) & 1);
+    }
+    // The first running entry at or after `i` (below `end`), or `end`.
+    size_t NextRunning(size_t i, size_t end) const {
+        while (i < end) {
+            const size_t word = i >> 6;
+            if (word >= running.size()) return end;
+            const std::uint64_t bits = running[word] & (~std::uint64_t{0} << (i & 63));
+            if (bits) return std::min(end, (word << 6) + std::countr_zero(bits));
+            i = (word + 1) << 6;
+        }
+        return end;
+    }
 };
 
 struct FrameSystem {
@@ -101,6 +128,16 @@ void ForEachIn(HookList list, F&& f) {
         if (Behaviour* b = items[i]) f(b, i);
 }
 
+// The same, for the entries that may run now (started, enable delivered), read as
+// the walk reaches them, so what earlier calls enable or disable counts at once.
+template <class F>
+void ForEachRunningIn(HookList list, F&& f) {
+    BehaviourList& l = S().lists[list];
+    const size_t n = l.items.size();
+    for (size_t i = l.NextRunning(0, n); i < n; i = l.NextRunning(i + 1, n))
+        if (Behaviour* b = l.items[i]) f(b, i);
+}
+
 template <class F>
 void ForEachLiveBehaviour(F&& f) {
     ForEachIn(kAllList, [&f](Behaviour* b, size_t) { f(b); });
@@ -115,6 +152,7 @@ void Runtime::RunStartQueue() {
         if (!b || b->m_startCalled || !b->isActiveAndEnabled()) continue;
         // Marked before the call so a Start that re-enables does not queue again.
         b->m_startCalled = true;
+        Runtime::NoteRunState(b);
         Runtime::Invoke(b, "Start", [b] { b->Start(); });
     }
     q.clear();
@@ -124,10 +162,20 @@ void Runtime::CompactBehaviours() {
     for (int l = 0; l < kListCount; ++l) {
         BehaviourList& list = S().lists[l];
         if (list.dead < 64 && list.dead * 4 < list.items.size()) continue;
-        std::erase(list.items, nullptr);
+        size_t kept = 0;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            Behaviour* b = list.items[i];
+            if (!b) continue;
+            const bool running = list.IsRunning(i);
+            list.items[kept] = b;
+            list.SetRunning(kept, running);
+            b->m_registryIndex[l] = static_cast<int>(kept);
+            ++kept;
+        }
+        list.items.resize(kept);
+        list.running.resize((kept + 63) >> 6);
+        if (kept & 63) list.running.back() &= (std::uint64_t{1} << (kept & 63)) - 1;
         list.dead = 0;
-        for (size_t i = 0; i < list.items.size(); ++i)
-            list.items[i]->m_registryIndex[l] = static_cast<int>(i);
     }
 }
 
@@ -135,7 +183,18 @@ void Runtime::DropFromHookList(int list, size_t index) {
     BehaviourList& l = S().lists[list];
     if (Behaviour* b = l.items[index]) b->m_registryIndex[list] = -1;
     l.items[index] = nullptr;
+    l.SetRunning(index, false);
     l.dead++;
+}
+
+void Runtime::NoteRunState(Behaviour* b) {
+    const unsigned char running = b->m_startCalled && b->m_enableDelivered;
+    for (int l = 0; l < kListCount; ++l) {
+        BehaviourList& list = S().lists[l];
+        int i = b->m_registryIndex[l];
+        if (i >= 0 && i < static_cast<int>(list.items.size()) && list.items[i] == b)
+            list.SetRunning(static_cast<size_t>(i), running);
+    }
 }
 
 namespace {
@@ -195,7 +254,7 @@ void Runtime::Step() {
     // One per-frame hook over its list: a behaviour whose base hook reported it is not
     // overridden leaves the list, the others are called once started and active.
     auto RunHook = [](HookList list, unsigned char unusedBit, const char* name, auto hook) {
-        ForEachIn(list, [&](Behaviour* b, size_t i) {
+        ForEachRunningIn(list, [&](Behaviour* b, size_t i) {
             if (b->m_unusedHooks & unusedBit)
                 DropFromHookList(list, i);
             else if (b->m_startCalled && b->isActiveAndEnabled())
@@ -334,9 +393,10 @@ void Runtime::MakePersistent(Object* obj) {
 
 void Runtime::RegisterBehaviour(Behaviour* b) {
     for (int l = 0; l < kListCount; ++l) {
-        auto& items = S().lists[l].items;
-        b->m_registryIndex[l] = static_cast<int>(items.size());
-        items.push_back(b);
+        BehaviourList& list = S().lists[l];
+        b->m_registryIndex[l] = static_cast<int>(list.items.size());
+        list.items.push_back(b);
+        list.SetRunning(list.items.size() - 1, false);
     }
 }
 

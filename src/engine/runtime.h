@@ -63,6 +63,8 @@ public:
     static void RegisterBehaviour(Behaviour* b);
     static void UnregisterBehaviour(Behaviour* b);
     static void QueueStart(Behaviour* b);
+    // After a behaviour's started or enable-delivered state changed.
+    static void NoteRunState(Behaviour* b);
     // Calls a hook; an escaping exception is logged (naming the hook and object)
     // and does not stop the frame.
     template <class F>

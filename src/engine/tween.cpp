@@ -293,9 +293,33 @@ int KillMatching(Match&& match, bool complete) {
 
 // ---- Frame system ----
 
+// The roots a frame walks (tweens made meanwhile start next frame), in storage
+// kept from frame to frame: a frame of tweens allocates nothing.
+class RootsSnapshot {
+public:
+    RootsSnapshot() {
+        m_roots.swap(Spare());
+        m_roots.assign(M().roots.begin(), M().roots.end());
+    }
+    ~RootsSnapshot() {
+        if (m_roots.capacity() > Spare().capacity()) m_roots.swap(Spare());
+    }
+    RootsSnapshot(const RootsSnapshot&) = delete;
+    RootsSnapshot& operator=(const RootsSnapshot&) = delete;
+    const std::vector<int>& roots() const { return m_roots; }
+
+private:
+    static std::vector<int>& Spare() {
+        static std::vector<int> spare;
+        return spare;
+    }
+    std::vector<int> m_roots;
+};
+
 void UpdateAll() {
     Busy busy;
-    std::vector<int> snapshot = M().roots;  // tweens made meanwhile start next frame
+    RootsSnapshot walk;
+    const std::vector<int>& snapshot = walk.roots();
     double scaled = Time::deltaTime();
     double unscaled = Time::unscaledDeltaTime();
     for (int h : snapshot) {

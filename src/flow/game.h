@@ -17,6 +17,9 @@ public:
     bool isHaveSquareTie = true;
     DateTime timeStartLevel;  // local time the current level started
     DateTime timeEndLevel;    // local time the current level ended
+
+    // Interstitials are asked for from level 4 on (the player's level above 3).
+    bool ShowFullAdsCondition() const;
 };
 
 }  // namespace Tavo

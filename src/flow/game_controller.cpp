@@ -13,6 +13,10 @@
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "level_data/common_types.h"
+#include "level_data/game_config.h"
+#include "screens/confetti_group.h"
+#include "screens/home_config.h"
+#include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
@@ -36,9 +40,17 @@ void GameController::BehaviourAwake() {
 }
 
 void GameController::BehaviourStart() {
-    // The home screen opens here once it exists and the player's level has reached
-    // its unlock level; until then every start goes straight into the level.
+    // The home screen opens once the player's level has reached its unlock level;
+    // until then every start goes straight into the level.
     if (!startLevelOnLaunch) return;
+    const auto* config = Pool::Get<GameConfig>();
+    const HomeConfig* homeConfig = config ? config->homeConfig.get() : nullptr;
+    UIGroup* ui = Pool::Get<UIGroup>();
+    auto* home = Pool::Get<ScreenHome>();
+    if (homeConfig && ui && home && homeConfig->IsHomeAvailable(Pool::Get<PlayerSecret>()->level)) {
+        ui->ShowScreen(home);
+        return;
+    }
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
 }
 
@@ -105,6 +117,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         OnNewGame(param);
     } else if (gameEvent == G::LEVEL_WIN) {
         OnLevelEnd(true);
+        if (ConfettiGroup* confetti = Pool::Get<ConfettiGroup>()) confetti->ShowConfetti();
     } else if (gameEvent == G::LEVEL_LOSE) {
         OnLevelEnd(false);
     } else if (gameEvent == G::LEVEL_SKIP) {

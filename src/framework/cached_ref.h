@@ -67,6 +67,8 @@ public:
     // True when it named an engine object that no longer exists.
     bool IsStale() const { return m_objectId != 0 && !Engine::Object::IsAlive(m_objectId); }
     bool IsOwning() const { return m_owned != nullptr; }
+    // The engine object it names (0: none, or a plain record).
+    int ObjectId() const { return m_objectId; }
     std::shared_ptr<void> ReleaseOwned() { return std::move(m_owned); }
 
 private:

@@ -4,6 +4,7 @@
 // default one and keeps returning it; scene objects are never created here, and a
 // scene object that has been destroyed answers null.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -69,10 +70,20 @@ public:
 
     template <class T>
     static T* Get() {
+        // The board asks for the same few types thousands of times a frame: each type
+        // remembers its answer until the registry next changes (a type lookup hashes
+        // and compares type names). A remembered scene object is still checked for
+        // life on every call, as the entry itself would be.
+        static Remembered remembered;
+        if (remembered.generation == s_Generation) return remembered.Answer<T>();
         auto& dict = Dict();
         auto it = dict.find(typeid(T));
-        if (it != dict.end()) return it->second.template As<T>();
+        if (it != dict.end()) {
+            remembered = {s_Generation, it->second.template As<T>(), it->second.ObjectId()};
+            return remembered.Answer<T>();
+        }
         if constexpr (std::is_base_of_v<Engine::Object, T> || !std::is_default_constructible_v<T>) {
+            remembered = {s_Generation, nullptr, 0};
             return nullptr;
         } else {
             auto created = std::make_shared<T>();
@@ -105,11 +116,29 @@ public:
         ClearAllSingle();
         ClearAllCreate();
     }
-    static void ClearAllSingle() { Dict().clear(); }
+    static void ClearAllSingle() {
+        ++s_Generation;
+        Dict().clear();
+    }
     static void ClearAllCreate() { Factories().clear(); }
 
 private:
+    // What Get<T> last answered, valid while the registry's generation stays.
+    struct Remembered {
+        std::uint64_t generation = 0;
+        void* target = nullptr;
+        int objectId = 0;
+        template <class T>
+        T* Answer() const {
+            if (objectId != 0 && !Engine::Object::IsAlive(objectId)) return nullptr;
+            return static_cast<T*>(target);
+        }
+    };
+    // Bumped by every change of the registry.
+    static inline std::uint64_t s_Generation = 1;
+
     static void Store(std::type_index type, CachedRef entry) {
+        ++s_Generation;
         auto& dict = Dict();
         auto it = dict.find(type);
         if (it != dict.end() && it->second.IsOwning())

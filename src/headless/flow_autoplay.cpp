@@ -11,10 +11,13 @@
 #include "flow/gameplay_group.h"
 #include "framework/pool.h"
 #include "headless/level_autoplay.h"
+#include "screens/screen_consent.h"
+#include "screens/screen_home.h"
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "sdk/test_ad_overlay.h"
 
 namespace Tavo::Headless {
 
@@ -50,18 +53,39 @@ void FlowAutoplay::DropStep() {
 }
 
 void FlowAutoplay::Update() {
+    // The consent panel: accept after a beat, as a player would.
+    for (ScreenConsent* consent : Engine::FindObjectsOfType<ScreenConsent>()) {
+        if (m_ConsentSince < 0) m_ConsentSince = Engine::Time::unscaledTime();
+        if (Engine::Time::unscaledTime() - m_ConsentSince < kResultDelay) return;
+        m_ConsentSince = -1.0f;
+        TapButton(consent->btnAccept);
+        return;
+    }
+    if (Sdk::TestAdOverlay* ad = Sdk::TestAdOverlay::Current()) {
+        // Like a player: the test ad runs its course, then its close button (a
+        // rewarded ad closed sooner would grant nothing).
+        if (ad->Elapsed() >= ad->duration) ad->PressClose();
+        return;
+    }
     UIGroup* ui = Pool::Get<UIGroup>();
     if (!ui) return;
     ScreenLevelWin* win = ui->GetScreenLevelWin();
     ScreenLevelLose* lose = ui->GetScreenLevelLose();
-    bool onWin = win && win->IsShow;
+    ScreenHome* home = Pool::Get<ScreenHome>();
+    // The win screen stays a moment after Next (the coins, the way home): wait it out.
+    bool onWin = win && win->IsShow && !win->IsRewardTaken();
     bool onLose = lose && lose->IsShow;
-    if (onWin || onLose) {
+    bool onHome = home && home->IsShow && home->IsFocus && !home->IsShopShowing();
+    if (onWin || onLose || onHome) {
         if (m_ResultSince < 0) m_ResultSince = Engine::Time::time();
         if (Engine::Time::time() - m_ResultSince >= kResultDelay) {
             m_ResultSince = -1.0f;
-            (onWin ? levelsWon : levelsLost) += 1;
-            TapButton(onWin ? win->btnNext : lose->btnRetry);
+            if (onHome) {
+                TapButton(home->btnPlay);
+            } else {
+                (onWin ? levelsWon : levelsLost) += 1;
+                TapButton(onWin ? win->btnNext : lose->btnRetry);
+            }
         }
         return;
     }

@@ -24,11 +24,14 @@ ScratchDataFolder::ScratchDataFolder() {
         Engine::Debug::LogWarning("Cannot make a scratch data folder under " + base.string());
     }
     Engine::PlayerPrefs::Close();
+    // Everything here is removed with the folder: nothing needs to wait for the disk.
+    Engine::PlayerPrefs::SetDurable(false);
     Engine::Application::SetPersistentDataPath(m_path);
 }
 
 ScratchDataFolder::~ScratchDataFolder() {
     Engine::PlayerPrefs::Close();
+    Engine::PlayerPrefs::SetDurable(true);
     Engine::Application::SetPersistentDataPath("");
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);

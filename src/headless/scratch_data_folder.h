@@ -2,7 +2,7 @@
 // A fresh data folder for a headless run (the level bot, the scenario runner, the
 // benchmarks): the scene's data controller then loads and saves a record of its own
 // instead of the player's. The folder and everything in it go with the object, and
-// the default data folder comes back.
+// the default data folder comes back. Saves meanwhile do not wait for the disk.
 
 #include <string>
 

@@ -1,9 +1,11 @@
 #include "level_data/game_config.h"
 
+#include "board/combo_config.h"
 #include "economy/iap_shop_config.h"
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
 #include "level_data/custom_level_check.h"
+#include "screens/home_config.h"
 
 namespace Tavo {
 
@@ -66,6 +68,7 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
     LoadInto(config->originalLevelConfig, configDir, config->files.originalLevelConfig, errors);
     LoadInto(config->customLevelConfig, configDir, config->files.customLevelConfig, errors);
     config->tieSquareConfig = std::make_shared<Features::SquareTie::TieSquareConfig>();
+    LoadInto(config->comboConfig, configDir, config->files.comboConfig, errors);
     // Without a readable price list the shipped prices hold: a lose screen or booster
     // popup must always find a price.
     config->iapShopConfig = std::make_shared<IapShopConfig>(IapShopConfig::Defaults());
@@ -73,6 +76,11 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
         if (auto prices =
                 LoadConfigFile<IapShopConfig>(configDir / config->files.iapShopConfig, errors))
             *config->iapShopConfig = std::move(*prices);
+    // Without a readable home configuration the shipped unlock level holds.
+    config->homeConfig = std::make_shared<HomeConfig>();
+    if (!config->files.homeConfig.empty())
+        if (auto home = LoadConfigFile<HomeConfig>(configDir / config->files.homeConfig, errors))
+            *config->homeConfig = *home;
 
     auto& catalogue = *config->originalLevelConfig;
     // A catalogue that lists files but no entries is numbered in file order.

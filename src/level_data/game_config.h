@@ -4,7 +4,7 @@
 // each sub-configuration, and is read-only afterwards.
 //
 // The sub-configurations of other parts of the game (materials, particles, the
-// prefab table, the home screen, combos) stay null until those parts
+// prefab table, the home screen) stay null until those parts
 // add their records and loaders; their file names are already kept in `files`.
 
 #include <filesystem>
@@ -26,7 +26,9 @@ class ParticleConfig;
 class PrefabConfig;
 class HomeConfig;
 class IapShopConfig;
+namespace Features::Combo {
 class ComboConfig;
+}
 
 // game_config.json: the file of each sub-configuration, relative to assets/config.
 struct GameConfigFiles {
@@ -69,7 +71,7 @@ public:
     std::shared_ptr<PrefabConfig> prefabConfig;
     std::shared_ptr<HomeConfig> homeConfig;
     std::shared_ptr<IapShopConfig> iapShopConfig;
-    std::shared_ptr<ComboConfig> comboConfig;
+    std::shared_ptr<Features::Combo::ComboConfig> comboConfig;
     std::shared_ptr<Features::SquareTie::TieSquareConfig> tieSquareConfig;
 
     GameConfigFiles files;                // where each sub-configuration came from

@@ -48,7 +48,7 @@ void GroupCombo::DisableAll() {
 }
 
 void GroupCombo::ShowAnimation(int count) {
-    if (count <= 2 || !isUsingCombo) return;
+    if (count <= 2 || (isUsingCombo && !isUsingCombo())) return;
     DisableAll();
     Engine::SkeletonAnimation* s =
         Pick(ListFor(count, doubleSkeletons, tripleSkeletons, quadSkeletons));

@@ -4,7 +4,10 @@
 // random). Image banners (ShowVfx) slide in and out; the screen uses the animated
 // ones. Both are feedback only and follow one on/off switch.
 
+#include <functional>
 #include <vector>
+
+#include "board/combo_config.h"
 
 #include "framework/base_game_behaviour.h"
 
@@ -25,9 +28,9 @@ public:
     std::vector<Engine::UI::Image*> doubleImages, tripleImages, quadImages;
     std::vector<Engine::SkeletonAnimation*> doubleSkeletons, tripleSkeletons, quadSkeletons;
     float imageComboSize = 1.0f;
-    // The remote switch for combos (the combo configuration's default until the
-    // remote value arrives).
-    bool isUsingCombo = true;
+    // The remote switch for combos, read at each banner (the combo configuration's
+    // remote value, or its default until one arrives).
+    std::function<bool()> isUsingCombo = IsUsingComboInGame;
 
     void ShowAnimation(int count);
     void ShowVfx(int count);

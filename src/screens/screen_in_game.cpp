@@ -1,6 +1,7 @@
 #include "screens/screen_in_game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "board/base_block.h"
@@ -11,7 +12,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/object_pool.h"
-#include "engine/random.h"
 #include "engine/skeleton_animation.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -29,6 +29,7 @@
 #include "level_data/gameplay_config.h"
 #include "level_data/prefab_config.h"
 #include "screens/base_popup.h"
+#include "screens/effect_group.h"
 #include "screens/group_combo.h"
 #include "screens/group_popup.h"
 #include "screens/in_game_widgets.h"
@@ -379,8 +380,8 @@ void ScreenInGame::FlyHelpers(HelperType type, int n) {
         if (!rt) rt = icon->AddComponent<Engine::UI::RectTransform>();
         rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
         rt->anchoredPosition = {0, 0};
-        const Engine::Vector2 burst{static_cast<float>(Engine::Random::Range(-300, 300)),
-                                    static_cast<float>(Engine::Random::Range(-300, 300))};
+        const Engine::Vector2 burst{std::floor(EffectRandomRange(-300.0f, 300.0f)),
+                                    std::floor(EffectRandomRange(-300.0f, 300.0f))};
         auto move = [rt](Engine::Vector2 to, float seconds) {
             return Engine::DOTween::To<Engine::Vector2>(
                        [rt] { return rt->anchoredPosition; },

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "framework/pool.h"
 #include "screens/ui_kit.h"
+#include "services/services_controller.h"
 
 namespace Tavo {
 
@@ -67,6 +68,11 @@ void ToastNotify::Show() {
 void ToastGroup::LocateGroup() {
     Pool::Set(this);
     HideAllToast();
+    // The services hub says "The ads is not ready" through this group's toast.
+    ServicesController::showRewardNotReadyToast = [] {
+        if (auto* group = Pool::Get<ToastGroup>())
+            if (ToastNotify* notify = group->Notify()) notify->ShowAdsNotReady();
+    };
 }
 
 const std::vector<BaseToast*>& ToastGroup::ListToast() {

@@ -2,9 +2,10 @@
 
 #include <map>
 #include <random>
+#include <vector>
 
 #include "engine/log.h"
-#include "engine/runtime.h"
+#include "sdk/run_state.h"
 #include "sdk/sdk_clock.h"
 #include "sdk/sdk_settings.h"
 #include "sdk/test_ad_overlay.h"
@@ -19,6 +20,8 @@ struct State {
     std::string key;
     bool initialized = false;
     bool initializing = false;
+    std::vector<std::function<void()>> onInitialized;
+    std::function<bool(const std::string&)> consentRule;
     bool consent = false;
     AdMediationCallbacks cb;
     std::map<std::string, std::map<std::string, std::string>> extras;
@@ -31,13 +34,7 @@ struct State {
     std::mt19937 fill{20240611u};
 };
 State& S() {
-    static State s;
-    static const bool hooked = [] {
-        Engine::Runtime::AddResetHook([] { S() = State{}; });
-        return true;
-    }();
-    (void)hooked;
-    return s;
+    return RunState<State>();
 }
 
 bool Fills() {
@@ -98,12 +95,31 @@ void AdMediationSdk::SetVerboseLogging(bool verbose) {
     if (verbose) Engine::Debug::Log("Ad mediation: verbose logging on");
 }
 void AdMediationSdk::Initialize(std::function<void()> onInitialized) {
-    if (S().key.empty() || S().initializing) return;
+    if (S().key.empty()) return;
+    if (S().initialized) {
+        Later([notice = std::move(onInitialized)] {
+            if (notice) notice();
+        });
+        return;
+    }
+    S().onInitialized.push_back(std::move(onInitialized));
+    if (S().initializing) return;
     S().initializing = true;
-    SdkClock::Later(SdkSettings::Get().initDelay, [onInitialized = std::move(onInitialized)] {
+    SdkClock::Later(SdkSettings::Get().initDelay, [] {
         S().initialized = true;
-        if (onInitialized) onInitialized();
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(S().onInitialized);
+        for (auto& notice : waiting)
+            if (notice) notice();
     });
+}
+AdMediationSdk::ConsentDialogState AdMediationSdk::GetConsentDialogState() {
+    if (!S().initialized) return ConsentDialogState::Unknown;
+    const bool applies = S().consentRule && S().consentRule(CountryCode());
+    return applies ? ConsentDialogState::Applies : ConsentDialogState::DoesNotApply;
+}
+void AdMediationSdk::SetConsentRegionRule(std::function<bool(const std::string&)> applies) {
+    S().consentRule = std::move(applies);
 }
 bool AdMediationSdk::IsInitialized() {
     return S().initialized;

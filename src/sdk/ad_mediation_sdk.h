@@ -11,6 +11,8 @@
 //   - the banner is a strip at the bottom of the view;
 //   - every impression raises a revenue notice (network, unit, placement, format).
 // Notices are delivered to the callbacks set with SetCallbacks, from the frame loop.
+// The consent dialog state follows the player's country (SdkSettings::countryCode):
+// consent applies where the installed region rule says so.
 
 #include <functional>
 #include <string>
@@ -46,9 +48,15 @@ class AdMediationSdk {
 public:
     static void SetSdkKey(const std::string& key);
     static void SetVerboseLogging(bool verbose);
-    // Answers `onInitialized` later (never without a key).
+    // Answers `onInitialized` later (never without a key); every caller gets the one
+    // notice, also one asking while the SDK is initialising or after it has.
     static void Initialize(std::function<void()> onInitialized);
     static bool IsInitialized();
+    // Whether the consent dialog applies to this player, known once initialised.
+    enum class ConsentDialogState { Unknown = 0, Applies = 1, DoesNotApply = 2 };
+    static ConsentDialogState GetConsentDialogState();
+    // Which countries (ISO codes) need consent; none until one is set.
+    static void SetConsentRegionRule(std::function<bool(const std::string& country)> applies);
     static void SetHasUserConsent(bool consent);
     static void SetCallbacks(AdMediationCallbacks callbacks);
     static void SetLocalExtraParameter(const std::string& unit, const std::string& key,

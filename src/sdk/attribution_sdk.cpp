@@ -1,18 +1,15 @@
 #include "sdk/attribution_sdk.h"
 
-#include "engine/runtime.h"
 #include "sdk/event_journal.h"
+#include "sdk/run_state.h"
 
 namespace Sdk {
 namespace {
+struct StartedFlag {
+    bool value = false;
+};
 bool& Started() {
-    static bool value = false;
-    static const bool hooked = [] {
-        Engine::Runtime::AddResetHook([] { Started() = false; });
-        return true;
-    }();
-    (void)hooked;
-    return value;
+    return RunState<StartedFlag>().value;
 }
 EventJournal& Journal() {
     return EventJournal::Of("attribution.jsonl");

@@ -53,17 +53,36 @@ EventJournal& EventJournal::Of(std::string_view fileName) {
 }
 
 void EventJournal::Append(std::string_view kind, const nlohmann::ordered_json& record) {
-    nlohmann::ordered_json line;
-    line["t"] = Engine::Time::realtimeSinceStartupAsDouble();
-    line["kind"] = kind;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        line[it.key()] = it.value();
-    m_buffer += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // {"t":...,"kind":"...", then the record's own members: written as text rather
+    // than by copying the record into a new object.
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    const std::size_t before = m_buffer.size();
+    m_buffer += "{\"t\":";
+    m_buffer += nlohmann::json(Engine::Time::realtimeSinceStartupAsDouble()).dump();
+    m_buffer += ",\"kind\":";
+    m_buffer += nlohmann::json(kind).dump(-1, ' ', false, kReplace);
+    if (record.is_object() && !record.empty()) {
+        std::string members = record.dump(-1, ' ', false, kReplace);
+        m_buffer += ',';
+        m_buffer.append(members, 1, std::string::npos);  // without its '{'
+    } else {
+        m_buffer += '}';
+    }
     m_buffer += '\n';
-    if (m_buffer.size() <= kMaxBufferedBytes) return;
-    // Keep the newest lines: drop whole lines from the front.
+    m_appended += m_buffer.size() - before;
+    if (BufferedBytes() > kMaxBufferedBytes) DropOldest();
+}
+
+void EventJournal::DropOldest() {
+    // Keep the newest lines: whole lines go from the front.
     std::size_t cut = m_buffer.find('\n', m_buffer.size() - kMaxBufferedBytes);
-    m_buffer.erase(0, cut == std::string::npos ? m_buffer.size() : cut + 1);
+    m_start = cut == std::string::npos ? m_buffer.size() : cut + 1;
+    if (m_start > m_buffer.size() - m_start) {
+        m_buffer.erase(0, m_start);
+        m_start = 0;
+    }
+    if (m_reportedDrop) return;
+    m_reportedDrop = true;
     Engine::Debug::LogWarning("Event journal " + m_fileName +
                               " cannot be written; dropping its oldest lines");
 }
@@ -73,12 +92,13 @@ std::string EventJournal::Path() const {
 }
 
 bool EventJournal::Flush() {
-    if (m_buffer.empty()) return true;
+    m_reportedDrop = false;
+    if (BufferedBytes() == 0) return true;
     std::error_code ec;
     std::filesystem::path path = Path();
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    if (out) out.write(m_buffer.data() + m_start, static_cast<std::streamsize>(BufferedBytes()));
     if (out) out.flush();
     if (!out) {
         if (!m_reportedFailure)
@@ -88,6 +108,7 @@ bool EventJournal::Flush() {
     }
     m_reportedFailure = false;
     m_buffer.clear();
+    m_start = 0;
     return true;
 }
 

@@ -7,7 +7,9 @@
 // second of real time (a frame system) and on FlushAll (the services hub calls it on
 // pause and quit). A folder that cannot be written never stops play: the failure is
 // logged once, lines are kept up to kMaxBufferedBytes, and beyond that the oldest
-// are dropped with one log line per flush.
+// are dropped with one log line per flush. Dropping only moves the start of the
+// kept lines; the dropped bytes are given back once they outweigh the kept ones, so
+// a push costs the same whether or not the journal is full.
 
 #include <cstddef>
 #include <string>
@@ -31,14 +33,20 @@ public:
     static void FlushAll();
 
     // Lines appended and not yet written.
-    std::size_t BufferedBytes() const { return m_buffer.size(); }
+    std::size_t BufferedBytes() const { return m_buffer.size() - m_start; }
+    // Bytes of every line appended since the journal was made (written, kept or dropped).
+    std::size_t AppendedBytes() const { return m_appended; }
     std::string Path() const;
 
 private:
     explicit EventJournal(std::string fileName) : m_fileName(std::move(fileName)) {}
+    void DropOldest();
     std::string m_fileName;
     std::string m_buffer;
+    std::size_t m_start = 0;  // the kept lines begin here; before it, dropped ones
+    std::size_t m_appended = 0;
     bool m_reportedFailure = false;
+    bool m_reportedDrop = false;  // since the last flush attempt
 };
 
 }  // namespace Sdk

@@ -1,18 +1,15 @@
 #include "sdk/header_bidding_sdk.h"
 
-#include "engine/runtime.h"
+#include "sdk/run_state.h"
 #include "sdk/sdk_clock.h"
 
 namespace Sdk {
 namespace {
+struct InitialisedFlag {
+    bool value = false;
+};
 bool& Initialised() {
-    static bool value = false;
-    static const bool hooked = [] {
-        Engine::Runtime::AddResetHook([] { Initialised() = false; });
-        return true;
-    }();
-    (void)hooked;
-    return value;
+    return RunState<InitialisedFlag>().value;
 }
 }  // namespace
 

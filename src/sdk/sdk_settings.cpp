@@ -1,6 +1,6 @@
 #include "sdk/sdk_settings.h"
 
-#include "engine/runtime.h"
+#include "sdk/run_state.h"
 
 namespace Sdk {
 namespace {
@@ -9,13 +9,7 @@ double& FillOverride() {
     return rate;
 }
 SdkSettings& Current() {
-    static SdkSettings s;
-    static const bool hooked = [] {
-        Engine::Runtime::AddResetHook([] { Current() = SdkSettings{}; });
-        return true;
-    }();
-    (void)hooked;
-    return s;
+    return RunState<SdkSettings>();
 }
 }  // namespace
 

@@ -40,6 +40,13 @@ struct SdkSettings {
     std::string countryCode = "US";
     std::string advertisingId = "00000000-0000-0000-0000-000000000000";
 
+    // Remote configuration: at most remoteFetchLimit fetches reach the network in any
+    // remoteFetchWindowSeconds of real time; further ones fail as throttled until the
+    // window frees up. A server answering 429 throttles for remoteServerThrottleSeconds.
+    int remoteFetchLimit = 5;
+    double remoteFetchWindowSeconds = 60.0;
+    double remoteServerThrottleSeconds = 60.0;
+
     static void DescribeJson(Engine::Json::Shape<SdkSettings>& s) {
         using S = SdkSettings;
         s.Field("initDelay", &S::initDelay)
@@ -59,7 +66,10 @@ struct SdkSettings {
             .Field("screenDensity", &S::screenDensity)
             .Field("consent", &S::consent)
             .Field("countryCode", &S::countryCode)
-            .Field("advertisingId", &S::advertisingId);
+            .Field("advertisingId", &S::advertisingId)
+            .Field("remoteFetchLimit", &S::remoteFetchLimit)
+            .Field("remoteFetchWindowSeconds", &S::remoteFetchWindowSeconds)
+            .Field("remoteServerThrottleSeconds", &S::remoteServerThrottleSeconds);
     }
 
     // The settings in use (defaults until Set).

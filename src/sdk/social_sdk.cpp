@@ -1,20 +1,17 @@
 #include "sdk/social_sdk.h"
 
-#include "engine/runtime.h"
 #include "sdk/event_journal.h"
+#include "sdk/run_state.h"
 #include "sdk/sdk_clock.h"
 #include "sdk/sdk_settings.h"
 
 namespace Sdk {
 namespace {
+struct InitialisedFlag {
+    bool value = false;
+};
 bool& Initialised() {
-    static bool value = false;
-    static const bool hooked = [] {
-        Engine::Runtime::AddResetHook([] { Initialised() = false; });
-        return true;
-    }();
-    (void)hooked;
-    return value;
+    return RunState<InitialisedFlag>().value;
 }
 EventJournal& Journal() {
     return EventJournal::Of("social.jsonl");

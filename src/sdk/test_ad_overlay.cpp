@@ -17,7 +17,7 @@ namespace {
 constexpr float kOverlayX = 10000.0f;
 constexpr float kBannerX = 20000.0f;
 constexpr float kHalfHeight = 10.0f;
-constexpr int kOverlayLayer = 31;
+constexpr int kOverlayLayer = kTestAdOverlayLayer;
 
 Engine::WeakRef<TestAdOverlay>& CurrentRef() {
     static Engine::WeakRef<TestAdOverlay> ref;

@@ -12,6 +12,10 @@
 
 namespace Sdk {
 
+// The layer the test ads draw on, seen only by their own cameras (the game's cameras
+// leave it out of their culling masks).
+inline constexpr int kTestAdOverlayLayer = 31;
+
 class TestAdOverlay : public Engine::Behaviour {
 public:
     std::string unit;

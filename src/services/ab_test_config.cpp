@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/random.h"
+
 namespace Tavo {
 
 namespace {
@@ -42,6 +44,60 @@ bool ABTestConfig::IsPlatform(const std::string& platformName) const {
 std::optional<std::string> ABTestConfig::GetLastAbName() const {
     if (ListEventsAB.empty()) return std::nullopt;
     return ListEventsAB.back();
+}
+
+ABTestDate ABTestConfig::GetAbTestDate(int index) const {
+    return ABTestDate{this, Date(), GetVersion(index)};
+}
+
+std::string ABTestConfig::GetUpdateAbTestAction() const {
+    if (!IsBlank(customUpdateAction)) return customUpdateAction;
+    return std::string(UPDATE_PREFIX) + std::to_string(Date());
+}
+
+std::string ABTestConfig::GetResultAbTestAction() const {
+    if (!IsBlank(customResultAction)) return customResultAction;
+    return std::string(RESULT_PREFIX) + std::to_string(Date());
+}
+
+std::string ABTestConfig::GetAbTestAction(std::string_view prefix) const {
+    return prefix == UPDATE_PREFIX ? GetUpdateAbTestAction() : GetResultAbTestAction();
+}
+
+bool ABTestConfig::CheckSemiOverride() const {
+    if (percentOverride <= 0) return false;
+    return Engine::Random::Range(0.0f, 100.0f) <= percentOverride;
+}
+
+void ABTestConfig::SetDefaultRatioAndAB() {
+    ListRandomRatio.assign(ListEventsAB.size(), 1);
+    if (ListEventsAB.empty()) return;
+    const auto at = ListEventsAB.front().find("_v");
+    if (at == std::string::npos) return;
+    const std::string_view digits = std::string_view(ListEventsAB.front()).substr(at + 2);
+    int first = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), first);
+    if (ec != std::errc()) return;
+    for (std::size_t i = 1; i < ListEventsAB.size(); ++i)
+        ListEventsAB[i] = KeyName + "_v" + std::to_string(first + static_cast<int>(i));
+}
+
+std::string ABTestDate::FullVersion() const {
+    return (config ? config->KeyName : std::string()) + "_v" + std::to_string(version);
+}
+
+bool ABTestDate::IsOverrideResult(const ABTestDate& active, const std::vector<OverrideEntry>& table,
+                                  const std::vector<bool>& applyFlags, int& overrideDate) const {
+    overrideDate = -1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const OverrideEntry& entry = table[i];
+        if (entry.date < date || entry.date > active.date) continue;
+        if (i >= applyFlags.size() || !applyFlags[i]) continue;
+        if (entry.isExempt && entry.isExempt(date, version)) continue;
+        overrideDate = entry.date;
+        return true;
+    }
+    return false;
 }
 
 void ABTestConfig::DescribeJson(Engine::Json::Shape<ABTestConfig>& s) {

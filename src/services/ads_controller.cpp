@@ -1,5 +1,6 @@
 #include "services/ads_controller.h"
 
+#include <algorithm>
 #include <any>
 
 #include "engine/application.h"
@@ -22,7 +23,29 @@ bool AdsController::IsActive() const {
 }
 
 void AdsController::BehaviourStart() {
+    FindPanels();
     if (Engine::Application::isEditor()) UpdateBannerPanels();
+}
+
+void AdsController::BehaviourLateUpdate(float) {
+    RaiseIfChanged(false);
+}
+
+void AdsController::FindPanels() {
+    m_Panels.clear();
+    for (CloseAdsPanel* panel : MultipleFind<CloseAdsPanel>(true))
+        m_Panels.emplace_back(panel);
+}
+
+void AdsController::RaiseIfChanged(bool always) {
+    float reserved = 0.0f;
+    for (const auto& ref : m_Panels)
+        if (CloseAdsPanel* panel = ref.Get())
+            reserved = std::max(reserved, panel->ReservedHeight());
+    if (!always && reserved == m_LastReserved) return;
+    m_LastReserved = reserved;
+    Features::Common::EventDispatcher::RaiseEvent(EventList::GamePlay::UPDATE_BANNER_HEIGHT,
+                                                  std::any(reserved));
 }
 
 void AdsController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
@@ -41,6 +64,7 @@ void AdsController::OnEventRaise(std::string_view gameEvent, const EventParam&) 
 }
 
 void AdsController::UpdateBannerPanels() {
+    FindPanels();
     ServicesController* services = Services();
     bool noAds = !services || services->GetServiceData().isNoAds ||
                  (services->config && services->config->IsNoAds);
@@ -52,8 +76,7 @@ void AdsController::UpdateBannerPanels() {
         panel->gameObject()->SetActive(true);
         panel->SetBannerHeight(services->GetBannerHeight(panel->CanvasScaleY()));
     }
-    Features::Common::EventDispatcher::RaiseEvent(EventList::GamePlay::UPDATE_BANNER_HEIGHT,
-                                                  std::any(ReservedBannerHeight()));
+    RaiseIfChanged(true);
 }
 
 float AdsController::ReservedBannerHeight() {

@@ -76,7 +76,10 @@ bool BaseAnalyticModule::CheckPushedUniqueEvent(const std::string& name,
 
 void AnalyticEventMock::PushEvent(const std::string& name, float, const AnalyticParams& params) {
     if (m_IsDisable) return;
-    Engine::Debug::Log("AnalyticMockEvent " + name + ": " + AnalyticParamsToJson(params).dump());
+    // The parameters' text is only made when somebody reads the log.
+    if (Engine::Debug::IsLogging(Engine::LogType::Log))
+        Engine::Debug::Log("AnalyticMockEvent " + name + ": " +
+                           AnalyticParamsToJson(params).dump());
 }
 
 void AnalyticEventMock::SetUserProperty(const std::string& name, const std::string& value) {
@@ -90,7 +93,8 @@ void FBAnalyticEvent::PushEvent(const std::string& name, float value,
                                 const AnalyticParams& params) {
     if (m_IsDisable) return;
     if (Sdk::SocialSdk::IsInitialized()) {
-        Engine::Debug::Log("Push Facebook Event: " + name + ", " + FloatText(value));
+        if (Engine::Debug::IsLogging(Engine::LogType::Log))
+            Engine::Debug::Log("Push Facebook Event: " + name + ", " + FloatText(value));
         Sdk::SocialSdk::LogAppEvent(name, value, AnalyticParamsToJson(params));
         return;
     }
@@ -150,7 +154,9 @@ void FirebaseAnalyticModule::PushEvent(const std::string& name, float value,
         else
             Engine::Debug::LogWarning("Firebase doesn't support this type");
     }
-    Engine::Debug::Log("Push Firebase Event: " + name + ", " + FloatText(static_cast<float>(v)));
+    if (Engine::Debug::IsLogging(Engine::LogType::Log))
+        Engine::Debug::Log("Push Firebase Event: " + name + ", " +
+                           FloatText(static_cast<float>(v)));
     Sdk::AnalyticsSdk::LogEvent(SdkEventName(name), out);
 }
 

@@ -79,20 +79,20 @@ void ApplovinModule::SubscribeCallbacks() {
             ++m_LoadFullAdCount;
             AdsStateData::DebugLog("Reload full ad after failed to load:" +
                                    std::to_string(m_LoadFullAdCount));
-            LoadInterstitial(nullptr);
+            LoadFullScreen(AdsEnum::INTERSTITIAL, nullptr);
         }
     };
     cb.onInterstitialHidden = [this](const std::string&) {
         AdsStateData::DebugLog("InterstitialAd_OnAdClosed");
         m_FullAdsState.Reset();
         AdsStateData::SafeInvoke(std::exchange(m_FullAdsState.onShow, nullptr), AdsEventArgs::DONE);
-        if (m_IsAutoReload) LoadInterstitial(nullptr);
+        if (m_IsAutoReload) LoadFullScreen(AdsEnum::INTERSTITIAL, nullptr);
     };
     cb.onInterstitialDisplayFailed = [this](const std::string&, const std::string&) {
         AdsStateData::DebugLog("InterstitialAd_OnAdFailedToDisplay");
         AdsStateData::SafeInvoke(std::exchange(m_FullAdsState.onShow, nullptr), AdsEventArgs::FAIL);
         m_FullAdsState.Reset();
-        if (m_IsAutoReload) LoadInterstitial(nullptr);
+        if (m_IsAutoReload) LoadFullScreen(AdsEnum::INTERSTITIAL, nullptr);
     };
     cb.onRewardedLoaded = [this](const std::string&) {
         AdsStateData::DebugLog("RewardedAdsView_OnAdLoaded");
@@ -110,7 +110,7 @@ void ApplovinModule::SubscribeCallbacks() {
             ++m_LoadRewardCount;
             AdsStateData::DebugLog("Reload reward after failed to load:" +
                                    std::to_string(m_LoadRewardCount));
-            LoadReward(nullptr);
+            LoadFullScreen(AdsEnum::REWARD, nullptr);
         }
     };
     cb.onRewardedDisplayFailed = [this](const std::string&, const std::string& error) {
@@ -128,7 +128,7 @@ void ApplovinModule::SubscribeCallbacks() {
         m_RewardAdsState.Reset();
         // Closed before the reward: nobody is answered.
         m_RewardAdsState.onShow = nullptr;
-        if (m_IsAutoReload) LoadReward(nullptr);
+        if (m_IsAutoReload) LoadFullScreen(AdsEnum::REWARD, nullptr);
     };
     cb.onBannerLoaded = [](const std::string&) { Engine::Debug::Log("BannerAd_OnAdLoaded"); };
     cb.onBannerLoadFailed = [](const std::string&, const std::string& error) {
@@ -169,8 +169,8 @@ bool ApplovinModule::IsLoaded(AdsEnum kind) {
 void ApplovinModule::Load(AdsEnum kind, AdsCallback callback) {
     if (!m_IsInit) return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL);
     if (IsBanner(kind)) return LoadBanner(kind, std::move(callback));
-    if (kind == AdsEnum::INTERSTITIAL) return LoadInterstitial(std::move(callback));
-    if (kind == AdsEnum::REWARD) return LoadReward(std::move(callback));
+    if (kind == AdsEnum::INTERSTITIAL || kind == AdsEnum::REWARD)
+        return LoadFullScreen(kind, std::move(callback));
 }
 
 void ApplovinModule::LoadBanner(AdsEnum kind, AdsCallback callback) {
@@ -192,53 +192,50 @@ void ApplovinModule::LoadBanner(AdsEnum kind, AdsCallback callback) {
         });
 }
 
-void ApplovinModule::LoadInterstitial(AdsCallback callback) {
-    if (m_Config.interstitialID.empty())
-        return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
-    auto load = [this](AdsCallback cb) {
-        m_FullAdsState.onLoad = std::move(cb);
-        if (m_FullAdsState.isLoading) return;
-        if (Sdk::AdMediationSdk::IsInterstitialReady(m_Config.interstitialID)) {
-            AdsStateData::SafeInvoke(std::exchange(m_FullAdsState.onLoad, nullptr),
-                                     AdsEventArgs::DONE);
-            return;
-        }
-        m_FullAdsState.isLoading = true;
-        m_FullAdsState.isLoaded = m_FullAdsState.isWaitToShow = false;
-        Sdk::AdMediationSdk::LoadInterstitial(m_Config.interstitialID);
-    };
-    if (isFirstLoadInter && !m_amazonConfig.interstitialID.empty()) {
-        isFirstLoadInter = false;
-        std::string unit = m_Config.interstitialID;
-        Sdk::HeaderBiddingSdk::RequestBid(
-            m_amazonConfig.interstitialID, 320, 480, true,
-            [unit, load, callback](bool ok, std::string payload) {
-                Sdk::AdMediationSdk::SetLocalExtraParameter(
-                    unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
-                load(callback);
-            });
-        return;
-    }
-    load(std::move(callback));
+ApplovinModule::FullScreenKind ApplovinModule::Kind(AdsEnum kind) {
+    if (kind == AdsEnum::INTERSTITIAL)
+        return {m_FullAdsState,
+                m_Config.interstitialID,
+                m_amazonConfig.interstitialID,
+                isFirstLoadInter,
+                &Sdk::AdMediationSdk::IsInterstitialReady,
+                &Sdk::AdMediationSdk::LoadInterstitial,
+                true};
+    return {m_RewardAdsState,
+            m_Config.rewardID,
+            m_amazonConfig.rewardID,
+            isFirstLoadReward,
+            &Sdk::AdMediationSdk::IsRewardedAdReady,
+            &Sdk::AdMediationSdk::LoadRewardedAd,
+            false};
 }
 
-void ApplovinModule::LoadReward(AdsCallback callback) {
-    if (m_Config.rewardID.empty())
+void ApplovinModule::LoadFullScreen(AdsEnum kind, AdsCallback callback) {
+    FullScreenKind k = Kind(kind);
+    if (k.unitId.empty())
         return AdsStateData::SafeInvoke(std::move(callback), AdsEventArgs::FAIL_NO_ID);
-    auto load = [this](AdsCallback cb) {
-        m_RewardAdsState.onLoad = std::move(cb);
-        if (m_RewardAdsState.isLoading || Sdk::AdMediationSdk::IsRewardedAdReady(m_Config.rewardID))
+    auto load = [this, kind](AdsCallback cb) {
+        FullScreenKind k = Kind(kind);
+        k.state.onLoad = std::move(cb);
+        if (k.state.isLoading) return;
+        if (k.isReady(k.unitId)) {
+            // A loaded interstitial answers at once; a loaded reward stays silent.
+            if (k.answerWhenReady)
+                AdsStateData::SafeInvoke(std::exchange(k.state.onLoad, nullptr),
+                                         AdsEventArgs::DONE);
             return;
-        m_RewardAdsState.isLoading = true;
-        m_RewardAdsState.isLoaded = false;
-        Sdk::AdMediationSdk::LoadRewardedAd(m_Config.rewardID);
+        }
+        k.state.isLoading = true;
+        k.state.isLoaded = false;
+        if (k.answerWhenReady) k.state.isWaitToShow = false;
+        k.load(k.unitId);
     };
-    if (isFirstLoadReward && !m_amazonConfig.rewardID.empty()) {
-        isFirstLoadReward = false;
-        std::string unit = m_Config.rewardID;
+    // The first load of each kind carries a header-bidding bid when a slot is set.
+    if (k.isFirstLoad && !k.bidSlot.empty()) {
+        k.isFirstLoad = false;
+        std::string unit = k.unitId;
         Sdk::HeaderBiddingSdk::RequestBid(
-            m_amazonConfig.rewardID, 320, 480, true,
-            [unit, load, callback](bool ok, std::string payload) {
+            k.bidSlot, 320, 480, true, [unit, load, callback](bool ok, std::string payload) {
                 Sdk::AdMediationSdk::SetLocalExtraParameter(
                     unit, ok ? "amazon_ad_response" : "amazon_ad_error", payload);
                 load(callback);

@@ -38,8 +38,18 @@ public:
 private:
     void SubscribeCallbacks();
     void LoadBanner(AdsEnum kind, AdsCallback callback);
-    void LoadInterstitial(AdsCallback callback);
-    void LoadReward(AdsCallback callback);
+    // What tells the two full-screen kinds apart when loading.
+    struct FullScreenKind {
+        AdsStateData& state;
+        const std::string& unitId;
+        const std::string& bidSlot;
+        bool& isFirstLoad;
+        bool (*isReady)(const std::string& unit);
+        void (*load)(const std::string& unit);
+        bool answerWhenReady;  // the interstitial: a ready ad answers DONE at once
+    };
+    FullScreenKind Kind(AdsEnum fullScreenKind);
+    void LoadFullScreen(AdsEnum fullScreenKind, AdsCallback callback);
     void OnRevenue(const std::string& unit, const std::string& network,
                    const std::string& placement, const std::string& format, double revenue);
 

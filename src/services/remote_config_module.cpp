@@ -166,7 +166,8 @@ Engine::Routine FirebaseRemoteConfigModule::IEFetch(std::function<void()> callba
     if (m_Address.empty()) {
         Engine::Debug::Log("Fetch failed for unknown reason");
     } else {
-        m_Sdk.FetchAsync(m_Address, requestOptions);
+        // A cache expiration of zero: every load asks the service.
+        m_Sdk.FetchAsync(m_Address, requestOptions, 0.0);
         co_await Engine::WaitUntil([this] { return m_Sdk.IsFetchDone(); });
         switch (m_Sdk.Status()) {
             case Sdk::LastFetchStatus::Pending:
@@ -174,16 +175,18 @@ Engine::Routine FirebaseRemoteConfigModule::IEFetch(std::function<void()> callba
                 break;
             case Sdk::LastFetchStatus::Failure:
                 if (m_Sdk.FailureReason() == Sdk::FetchFailureReason::Throttled)
-                    Engine::Debug::Log("Fetch throttled until " +
-                                       std::to_string(m_Sdk.ThrottleEndTime()));
-                else
+                    Engine::Debug::Log(
+                        "Fetch throttled until " +
+                        Sdk::RemoteConfigSdk::WallClockText(m_Sdk.ThrottleEndWallClock()));
+                else if (m_Sdk.FailureReason() == Sdk::FetchFailureReason::Error)
                     Engine::Debug::Log("Fetch failed for unknown reason (" + m_Sdk.FailureText() +
                                        ")");
                 break;
             case Sdk::LastFetchStatus::Success: {
                 m_Sdk.Activate();
                 Engine::Debug::Log("Remote data loaded and ready (last fetch time " +
-                                   std::to_string(m_Sdk.FetchTime()) + ").");
+                                   Sdk::RemoteConfigSdk::WallClockText(m_Sdk.FetchWallClock()) +
+                                   ").");
                 m_DictValue = m_Sdk.AllValues();
                 for (const auto& [name, data] : m_DictData) {
                     const std::string value = GetRemoteValue(name);

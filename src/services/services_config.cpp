@@ -44,6 +44,13 @@ const VersionConfig& ServicesConfig::GetPlatformVersion(const std::string& platf
     return lower == "ios" ? versionIOS : versionAndroid;
 }
 
+std::vector<const ABTestConfig*> ServicesConfig::GetListAbTestConfig() const {
+    std::vector<const ABTestConfig*> list;
+    for (const ABTestConfig& test : abTestConfigs)
+        if (!isVersionByPlatform || test.IsPlatform(platform)) list.push_back(&test);
+    return list;
+}
+
 const std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall() {
     if (!EcpmAdsWaterfall.empty()) return EcpmAdsWaterfall;
     for (std::size_t i = 0; i < EcpmAds.size(); ++i)

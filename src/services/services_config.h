@@ -95,6 +95,8 @@ public:
 
     const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
     const VersionConfig& GetPlatformVersion(const std::string& platformName) const;
+    // The A/B tests in order; with isVersionByPlatform only those of `platform`.
+    std::vector<const ABTestConfig*> GetListAbTestConfig() const;
     // Sorted by eCPM, highest first, when no explicit waterfall is set.
     const std::vector<EcpmAdConfig>& GetEcpmAdsWaterfall();
     const AdjustAnalyticEventConfig* EventConfig() const {

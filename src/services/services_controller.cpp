@@ -120,6 +120,11 @@ IUserLocation& ServicesController::Location() {
     EnsureBindings();
     return *m_Location;
 }
+IScoreService& ServicesController::Score() {
+    EnsureBindings();
+    if (!m_Score) m_Score = std::make_unique<ScoreModule>(*m_DataSecure, LeaderBoard());
+    return *m_Score;
+}
 ILoginService& ServicesController::Login() {
     EnsureBindings();
     if (!m_Login) m_Login = std::make_unique<LoginMock>();
@@ -165,6 +170,7 @@ void ServicesController::InitServices() {
 
     m_Login = std::make_unique<LoginMock>();
     m_LeaderBoard = std::make_unique<LeaderBoardMock>();
+    m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
 
     auto mock = std::make_unique<AnalyticEventMock>();
     auto social = std::make_unique<FBAnalyticEvent>();

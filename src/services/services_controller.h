@@ -36,6 +36,7 @@
 #include "services/event_count_module.h"
 #include "services/i_ads_service.h"
 #include "services/remote_config_module.h"
+#include "services/score_service.h"
 #include "services/service_data.h"
 #include "services/services_config.h"
 #include "services/set_up_sdk.h"
@@ -106,6 +107,7 @@ public:
     IAdsService& Ads();
     ILeaderBoardService& LeaderBoard();
     ILoginService& Login();
+    IScoreService& Score();
     ITimeService& Time();
     IDataService& DataRemote();
     IAnalyticABTestService& ABTest();
@@ -250,6 +252,7 @@ private:
     std::unique_ptr<IAdsService> m_Ads;
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
     std::unique_ptr<ILoginService> m_Login;
+    std::unique_ptr<IScoreService> m_Score;
     std::vector<std::unique_ptr<IAnalyticEvent>> m_OwnedSinks;
     std::vector<IAnalyticEvent*> m_ListAnalytics;
     FirebaseAnalyticModule* m_FirebaseAnalytic = nullptr;

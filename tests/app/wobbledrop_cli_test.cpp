@@ -129,7 +129,8 @@ TEST(WobbledropCli, AnIncompleteAssetsFolderNamesWhatIsMissingAndFails) {
 TEST(WobbledropCli, AMissingFontIsNamedAndTheDefaultFontDrawsTheText) {
     TestSupport::TempDir dir;
     const std::string shot = (dir.path() / "shot.png").string();
-    RunResult r = RunGame("--screenshot " + shot + " --frames 2 --font /nonexistent/font.ttf");
+    // Past the consent gate's first frames (its loading indicator draws no text).
+    RunResult r = RunGame("--screenshot " + shot + " --frames 30 --font /nonexistent/font.ttf");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Font file /nonexistent/font.ttf not found: using the default font"),
               std::string::npos)

@@ -75,3 +75,64 @@ TEST(RasterTest, ColoursInterpolateBetweenVertices) {
     EXPECT_NEAR(c.img.At(0, 1).r, 0.005f, 0.01f);
     EXPECT_NEAR(c.img.At(100, 1).r, 0.995f, 0.01f);
 }
+
+// A drawing kept as pixels redraws exactly what its triangles draw, clipped or
+// not; one whose pixels blend with what lies beneath is kept only over a known
+// background, and says so.
+TEST(RasterTest, CapturedPixelsRedrawExactlyWhatTheTrianglesDraw) {
+    const Color beneath{0.2f, 0.4f, 0.6f, 1.0f};  // whole bytes, however they are rounded
+    const Color opaque{0.9f, 0.4f, 0.1f, 1.0f}, glaze{1.0f, 1.0f, 1.0f, 0.45f};
+    // A gradient square, a blended highlight on it, and a blended patch off it.
+    const Vertex v[12] = {{{3.2f, 2.7f}, opaque},
+                          {{15.6f, 3.1f}, {0.1f, 0.8f, 0.3f, 1}},
+                          {{14.9f, 14.4f}, opaque},
+                          {{2.8f, 13.9f}, {0.5f, 0.5f, 0.9f, 1}},
+                          {{5.1f, 4.3f}, glaze},
+                          {{9.7f, 4.9f}, glaze},
+                          {{6.2f, 8.8f}, {1, 1, 1, 0.1f}},
+                          {{16.5f, 15.2f}, glaze},
+                          {{19.5f, 15.0f}, glaze},
+                          {{18.0f, 19.6f}, glaze},
+                          {{0, 0}, opaque},
+                          {{0, 0}, opaque}};
+    const int onOwn[9] = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+    const int offOwn[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9};
+    struct Case {
+        const char* what;
+        const int* indices;
+        int count;
+        bool withBackground;
+        bool kept;
+        bool overBackground;
+    };
+    const Case cases[] = {
+        {"opaque with a glaze on itself", onOwn, 9, false, true, false},
+        {"a patch blending with what is beneath", offOwn, 12, false, false, false},
+        {"the same over a known background", offOwn, 12, true, true, true},
+    };
+    for (const Case& c : cases) {
+        PixelSprite sprite;
+        bool kept = CaptureTriangles(v, 12, c.indices, c.count, 1, 1, 21, 21,
+                                     c.withBackground ? &beneath : nullptr, sprite);
+        ASSERT_EQ(kept, c.kept) << c.what;
+        if (!kept) {
+            EXPECT_TRUE(sprite.spans.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(sprite.overBackground, c.overBackground) << c.what;
+        // Whole, and through clips that cut the shapes anywhere.
+        const int clips[3][4] = {{0, 0, 0, 0}, {4, 5, 7, 3}, {9, 0, 12, 22}};
+        for (const auto& clip : clips) {
+            Canvas drawn(22, 22, beneath), copied(22, 22, beneath);
+            for (Canvas* canvas : {&drawn, &copied}) {
+                canvas->target.clipX = clip[0];
+                canvas->target.clipY = clip[1];
+                canvas->target.clipW = clip[2];
+                canvas->target.clipH = clip[3];
+            }
+            RasterizeTriangles(drawn.target, v, 12, c.indices, c.count);
+            DrawSprite(copied.target, sprite);
+            EXPECT_EQ(drawn.img.pixels, copied.img.pixels) << c.what << ", clip x " << clip[0];
+        }
+    }
+}

@@ -251,7 +251,7 @@ TEST_F(ScreenInGameTest, ComboBannerStartsAtThreeGroupsAndHidesWhenPlayed) {
     EXPECT_EQ(shown(), 1);
     Seconds(1.5f);
     EXPECT_EQ(shown(), 0);
-    combo->isUsingCombo = false;  // the remote switch
+    combo->isUsingCombo = [] { return false; };  // the remote switch
     EventDispatcher::RaiseEvent(G::GET_COMBO_JELLY_BLOCK, 4);
     EXPECT_EQ(shown(), 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "framework/event_list.h"
 #include "framework/event_tap.h"
 #include "framework/pool.h"
+#include "screens/screen_home.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
@@ -101,13 +103,14 @@ TEST_F(ScreenLevelResultTest, WinRewardIsCreditedOnceAndNextActsOnce) {
     EventController::RaiseEvent(G::LEVEL_WIN);
     Seconds(2.2f);
     ASSERT_TRUE(win->IsShow);
-    EXPECT_EQ(win->coinBank->txtNumber->text(), "30");
+    EXPECT_EQ(win->txtCurrentGold->text(), "30");
     newGames = 0;
     win->btnNext->Click();
     win->btnNext->Click();  // a double tap
-    EXPECT_EQ(Coins(), 80);
-    EXPECT_EQ(win->coinBank->txtNumber->text(), "80") << "the counter follows the credit";
-    Seconds(0.5f);
+    EXPECT_EQ(Coins(), 80) << "banked before the coins fly";
+    EXPECT_EQ(win->txtCurrentGold->text(), "30") << "the counter waits for the coins";
+    Seconds(1.5f);
+    EXPECT_EQ(win->txtCurrentGold->text(), "80") << "and has counted up when they landed";
     EXPECT_EQ(newGames, 1) << "Next starts the next level once";
     EXPECT_EQ(Coins(), 80);
 }
@@ -126,6 +129,8 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
     };
     auto* services = Controllers::Get<ServicesController>();
     ASSERT_NE(services, nullptr);
+    // The home screen was seen already this run, so Next always goes to the next level.
+    Pool::Get<ScreenHome>()->m_IsFirstShowInSession = false;
     int ads = 0, adReports = 0, clicks = 0;
     services->onPushEvent = [&](const std::string& name) {
         if (name == "show_full_ad") ++ads;
@@ -133,7 +138,11 @@ TEST_F(ScreenLevelResultTest, NextShowsAnInterstitialOnlyWhenPacingAllows) {
         if (name == "click_btn_in_maingame_flow") ++clicks;
     };
     for (const Step& s : steps) {
-        Pool::Get<Game>()->timeDelayFullAds = 45.0f;
+        // A fresh record, as an applied A/B variant publishes it: the screens read
+        // the one in Pool at each request.
+        auto game = std::make_shared<Game>();
+        game->timeDelayFullAds = 45.0f;
+        Pool::Set(game);
         Pool::Get<PlayerSecret>()->level = s.levelWon;
         EventController::RaiseEvent(G::NEW_GAME);
         Seconds(0.5f);

@@ -89,6 +89,14 @@ TEST_F(AdsControllerTest, ScreensKeepClearOfTheBannerAndTakeItBackWithNoAds) {
     Engine::Runtime::Step();
     EXPECT_TRUE(panel->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(Engine::UI::RectTransform::CanvasRectOf(BoosterBar()).min.y, lifted);
+
+    // A screen that switches the panel off and on (the home screen) moves the bar too.
+    panel->gameObject()->SetActive(false);
+    Engine::Runtime::Step();
+    EXPECT_LT(Engine::UI::RectTransform::CanvasRectOf(BoosterBar()).min.y, lifted);
+    panel->gameObject()->SetActive(true);
+    Engine::Runtime::Step();
+    EXPECT_FLOAT_EQ(Engine::UI::RectTransform::CanvasRectOf(BoosterBar()).min.y, lifted);
 }
 
 TEST_F(AdsControllerTest, EndLevelAdsShowsAnInterstitialThenStartsANewGame) {

@@ -15,6 +15,7 @@
 #include "engine/runtime.h"
 #include "flow/storage/json_service.h"
 #include "flow/storage/player_prefs_module.h"
+#include "sdk/sdk_settings.h"
 #include "services/remote_config_module.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_dir.h"
@@ -137,6 +138,70 @@ TEST_F(RemoteConfigTest, HostileAnswersKeepTheCacheAndDefaults) {
         EXPECT_EQ(fresh->GetInt("Coins", 5), 12);
         EXPECT_EQ(m_plain->GetString("RemoteCoins", ""), "12");
     }
+}
+
+// Too many fetches in the window, or a server asking to slow down, end as throttled:
+// the network is not asked, the cached values stand, the callback still runs, and a
+// fetch goes out again once the window has passed.
+TEST_F(RemoteConfigTest, ThrottledFetchesKeepTheValuesUntilTheWindowPasses) {
+    Sdk::SdkSettings settings;
+    settings.remoteFetchLimit = 2;
+    settings.remoteFetchWindowSeconds = 0.5;
+    settings.remoteServerThrottleSeconds = 0.5;
+    Sdk::SdkSettings::Set(settings);
+    struct Restore {
+        ~Restore() { Sdk::SdkSettings::Set(Sdk::SdkSettings{}); }
+    } restore;
+    LoopbackHttpServer server;
+    server.Set("/config.json", {200, R"({"Coins":"12"})", {}});
+    server.Set("/busy", {429, R"({"Coins":"99"})", {}});
+    auto remote = Make();
+    const std::string address = server.BaseUrl() + "/config.json";
+    ASSERT_EQ(Load(*remote, address), 1);
+    ASSERT_EQ(Load(*remote, address), 1);
+    m_logs.clear();
+    EXPECT_EQ(Load(*remote, address), 1);
+    EXPECT_EQ(Logged("Fetch throttled until "), 1);
+    EXPECT_EQ(server.Count("/config.json"), 2);
+    EXPECT_EQ(remote->Sdk().FailureReason(), Sdk::FetchFailureReason::Throttled);
+    EXPECT_GT(remote->Sdk().ThrottleEndTime(), 0.0);
+    EXPECT_EQ(remote->GetInt("Coins", 5), 12);
+
+    Engine::Runtime::RunFrames(40);  // past the window
+    server.Set("/config.json", {200, R"({"Coins":"13"})", {}});
+    EXPECT_EQ(Load(*remote, address), 1);
+    EXPECT_EQ(server.Count("/config.json"), 3);
+    EXPECT_EQ(remote->GetInt("Coins", 5), 13);
+
+    Engine::Runtime::RunFrames(40);
+    m_logs.clear();
+    EXPECT_EQ(Load(*remote, server.BaseUrl() + "/busy"), 1);
+    EXPECT_EQ(Logged("Fetch throttled until "), 1);
+    EXPECT_EQ(remote->GetInt("Coins", 5), 13);
+    EXPECT_EQ(Load(*remote, address), 1);  // still inside the server's pause
+    EXPECT_EQ(server.Count("/config.json"), 3);
+}
+
+// A caller's cache expiration answers a young fetch of the same address from the
+// last answer; zero (what the game uses) always asks.
+TEST_F(RemoteConfigTest, CacheExpirationAnswersYoungFetchesFromTheLastOne) {
+    LoopbackHttpServer server;
+    server.Set("/config.json", {200, R"({"Coins":"12"})", {}});
+    Sdk::RemoteConfigSdk sdk;
+    auto fetch = [&](double expiration) {
+        sdk.FetchAsync(server.BaseUrl() + "/config.json", {}, expiration);
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!sdk.IsFetchDone() && std::chrono::steady_clock::now() < end) {
+            Engine::Runtime::Step();
+            std::this_thread::sleep_for(1ms);
+        }
+        return sdk.Status();
+    };
+    EXPECT_EQ(fetch(3600), Sdk::LastFetchStatus::Success);
+    EXPECT_EQ(fetch(3600), Sdk::LastFetchStatus::Success);
+    EXPECT_EQ(server.Count("/config.json"), 1);
+    EXPECT_EQ(fetch(0), Sdk::LastFetchStatus::Success);
+    EXPECT_EQ(server.Count("/config.json"), 2);
 }
 
 TEST_F(RemoteConfigTest, ValuesOfTheWrongTypeLeaveTheDefault) {

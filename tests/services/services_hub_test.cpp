@@ -216,3 +216,21 @@ TEST_F(ServicesHubTest, PauseSavesBothRecordsUnderTheirKeys) {
 }
 
 }  // namespace
+
+TEST_F(ServicesHubTest, BestScoresAreKeptAcrossRunsAndSubmitted) {
+    ServicesController* hub = StartRun();
+    IScoreService& score = hub->Score();
+    EXPECT_EQ(score.GetBestHighScore("level", -1), -1);  // none kept yet
+    EXPECT_TRUE(score.SetNewBestHighScore("level", 40));
+    EXPECT_FALSE(score.SetNewBestHighScore("level", 30));
+    EXPECT_TRUE(score.SetNewBestLowScore("time", 90));
+    EXPECT_TRUE(score.SetNewBestLowScore("time", 75));
+    EXPECT_FALSE(score.SetNewBestLowScore("time", 80));
+    score.SubmitBestHighScore2("level", 55);
+    EXPECT_EQ(score.GetServerScore("level"), 55);
+    Engine::Runtime::SetApplicationPaused(true);
+    EndRun();
+    IScoreService& again = StartRun()->Score();
+    EXPECT_EQ(again.GetLocalScore("level"), 55);
+    EXPECT_EQ(again.GetBestLowScore("time"), 75);
+}

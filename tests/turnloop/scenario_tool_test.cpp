@@ -65,10 +65,12 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToWin) {
     EXPECT_EQ(board["type"], "board");
     EXPECT_EQ(board["won"], true);
     EXPECT_EQ(board["state"], "LevelWin");
-    // "NONE" is the data controller's start-up signal: the runner plays the game's
+    // "NONE" is the data controller's start-up signal, "GamePlay.APPLY_AB_TEST" the
+    // A/B controller's: the runner plays the game's
     // scene, whose game controller saves the result.
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_WIN", "SAVE_DATA"}));
+              (std::vector<std::string>{"NONE", "GamePlay.APPLY_AB_TEST", "GamePlay.LEVEL_WIN",
+                                        "SAVE_DATA"}));
     // Events carry their frame and payload fields.
     bool sawMerge = false;
     for (const auto& j : run.lines)
@@ -88,7 +90,8 @@ TEST(ScenarioToolTest, ShippedLevelPlaysFromLoadToLossBySpace) {
     EXPECT_EQ(board["loss"], "OutOfSpace");
     EXPECT_EQ(board["won"], false);
     EXPECT_EQ(EventNames(run, "controller"),
-              (std::vector<std::string>{"NONE", "GamePlay.LEVEL_LOSE", "SAVE_DATA"}));
+              (std::vector<std::string>{"NONE", "GamePlay.APPLY_AB_TEST", "GamePlay.LEVEL_LOSE",
+                                        "SAVE_DATA"}));
     bool topRow = false;
     for (const auto& node : board["nodes"])
         if (node["y"] == 7) topRow = true;  // grid of 8 rows: row 7 is hidden

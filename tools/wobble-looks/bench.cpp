@@ -124,18 +124,22 @@ struct Sample {
     double wall = 0;  // seconds per frame
     double allocations = 0;
     double redrawn = 0;  // pixels drawn again per frame
+    double draw = 0;     // seconds per frame spent drawing (wall)
 };
 
 Sample Measure(int frames, const std::function<void(int)>& perFrame, int& frameNumber) {
     unsigned long allocations = AllocationCount();
     double cpu = CpuSeconds(), wall = WallSeconds();
     long redrawn = 0;
+    double draw = 0;
     for (int i = 0; i < frames; ++i) {
         perFrame(frameNumber++);
         Engine::Runtime::Step();
         redrawn += Engine::Rendering::lastFrameStats().redrawnPixels;
+        draw += Engine::Rendering::lastFrameStats().drawSeconds;
     }
     Sample s;
+    s.draw = draw / frames;
     s.redrawn = static_cast<double>(redrawn) / frames;
     s.cpu = (CpuSeconds() - cpu) / frames;
     s.wall = (WallSeconds() - wall) / frames;
@@ -291,7 +295,7 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
     Measure(60, std::ref(cascade), frame);
     std::vector<double> board, boardWall, still, blank, blankWall, allocations, idleAllocations,
         blankWhole;
-    std::vector<double> boardRedrawn, idleRedrawnAll;
+    std::vector<double> boardRedrawn, idleRedrawnAll, boardDraw, idleDraw;
     int idleRebuilt = 0;
     long idleRedrawn = 0;
     Engine::FrameStats stats;
@@ -299,12 +303,14 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
         Sample s = Measure(perRound, std::ref(cascade), frame);
         stats = Engine::Rendering::lastFrameStats();
         board.push_back(s.cpu);
+        boardDraw.push_back(s.draw);
         boardRedrawn.push_back(s.redrawn);
         boardWall.push_back(s.wall);
         allocations.push_back(s.allocations);
         Measure(90, idle, frame);  // merges and splashes run out
         Sample quiet = Measure(perRound, idle, frame);
         still.push_back(quiet.cpu);
+        idleDraw.push_back(quiet.draw);
         idleRedrawnAll.push_back(quiet.redrawn);
         idleAllocations.push_back(quiet.allocations);
         Engine::FrameStats idleStats = Engine::Rendering::lastFrameStats();
@@ -333,12 +339,14 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
         "allocs=%g allocs_lo=%g allocs_hi=%g idle_allocs=%g idle_allocs_lo=%g idle_allocs_hi=%g "
         "renderers=%d triangles=%d batches=%d "
         "first_frame=%g whole=%g whole_lo=%g whole_hi=%g idle_rebuilt=%d idle_redrawn=%ld "
-        "board_rebuilt=%d board_redrawn=%ld board_area=%g idle_area=%g\n",
+        "board_rebuilt=%d board_redrawn=%ld board_area=%g idle_area=%g board_draw=%g "
+        "idle_draw=%g\n",
         sb.median, sb.low, sb.high, bw.median, bw.low, bw.high, ss.median, ss.low, ss.high,
         sk.median, sk.low, sk.high, kw.median, sa.median, sa.low, sa.high, ia.median, ia.low,
         ia.high, stats.renderers, stats.triangles, stats.drawCalls, firstFrame, whole.median,
         whole.low, whole.high, idleRebuilt, idleRedrawn, stats.rebuilt, stats.redrawnPixels,
-        median(boardRedrawn).median, median(idleRedrawnAll).median);
+        median(boardRedrawn).median, median(idleRedrawnAll).median, median(boardDraw).median,
+        median(idleDraw).median);
     std::fflush(stdout);
     Engine::Runtime::Shutdown();
     return 0;
@@ -381,6 +389,10 @@ int RunBench(const BenchOptions& options) {
             static_cast<int>(f["batches"]));
         std::printf("  the same board idle         : %s ms CPU per frame\n",
                     Format(spread("idle"), 1e3).c_str());
+        std::printf(
+            "  of which drawing (wall)     : %.3f ms mid-cascade, %.3f ms idle (the rest is the "
+            "frame's other work)\n",
+            f["board_draw"] * 1e3, f["idle_draw"] * 1e3);
         std::printf(
             "  blank frame, drawn whole    : %s ms CPU per frame (the reference of the "
             "aims)\n",

@@ -112,11 +112,14 @@ Vector2 JellyBodyRenderer::Bend(const Shape& shape, Vector2 p) {
 }
 
 uint64_t JellyBodyRenderer::LookKey() const {
+    // The drawing reads only the shape and the material (the shape is found once:
+    // every key of the board is asked for every frame).
     const Engine::Material* m = activeMaterial();
+    const Shape shape = CurrentShape();
     Engine::LookHash h;
-    h.Add(transform()->position()).Add(transform()->lossyScale());
+    h.Add(shape.centre).Add(shape.size).Add(shape.offset);
     if (m) h.Add(m->color()).Add(m->secondaryColor()).Add(m->GetFloat("_Rainbow"));
-    return h.Add(CurrentShape().offset).value();
+    return h.value();
 }
 
 void JellyBodyRenderer::Render(Engine::RenderContext& context) {
@@ -277,11 +280,14 @@ uint64_t JellyFaceRenderer::LookKey() const {
     bool playing = progress >= 0.0f && progress < 1.0f;
     h.Add(e->eyes).Add(e->mouth).Add(playing ? progress : -1.0f);
     h.Add(transform()->lossyScale());
-    // On a body the face is placed by the body's shape, not by its own position.
-    if (body)
-        h.Add(body->LookKey());
-    else
+    // On a body the face is placed and sized by the body's shape, not by its own
+    // position.
+    if (body) {
+        const JellyBodyRenderer::Shape shape = body->CurrentShape();
+        h.Add(shape.centre).Add(shape.offset).Add(body->transform()->lossyScale());
+    } else {
         h.Add(transform()->position());
+    }
     return h.value();
 }
 

@@ -53,6 +53,11 @@ public:
     void PollInput(std::vector<RawInputEvent>& out) override;
     // Contract: memory frames keep their pixels (off-screen and the software window).
     bool KeepsFrame() const override { return m_surface != nullptr; }
+    // Contract: memory frames only; the same rasteriser as DrawMesh.
+    bool CapturePixels(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       int x0, int y0, int x1, int y1, const Color* background,
+                       PixelSprite& out) override;
+    void DrawPixels(const PixelSprite& sprite) override;
 
 private:
     struct CachedText {
@@ -66,6 +71,7 @@ private:
     CachedText* Text(const std::string& text, int pointSize, bool bold);
     void ClearTextCache();
     int FingerId(SDL_FingerID finger);
+    RasterTarget FrameTarget() const;
     bool UseSoftwareWindow();
     bool MakeFrame(int width, int height, std::string& error);
     void FollowWindowSize();
@@ -289,6 +295,36 @@ void SdlBackend::SetClipRect(int x, int y, int w, int h) {
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 
+RasterTarget SdlBackend::FrameTarget() const {
+    RasterTarget target;
+    target.pixels = static_cast<uint8_t*>(m_surface->pixels);
+    target.width = m_surface->w;
+    target.height = m_surface->h;
+    target.pitch = m_surface->pitch;
+    target.clipX = m_clip.x;
+    target.clipY = m_clip.y;
+    target.clipW = m_clip.w;
+    target.clipH = m_clip.h;
+    return target;
+}
+
+bool SdlBackend::CapturePixels(const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, int x0, int y0, int x1, int y1,
+                               const Color* background, PixelSprite& out) {
+    if (!m_surface || m_surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        out.Clear();
+        return false;
+    }
+    return CaptureTriangles(vertices, vertexCount, indices, indexCount, x0, y0, x1, y1, background,
+                            out);
+}
+
+void SdlBackend::DrawPixels(const PixelSprite& sprite) {
+    if (!m_surface || !m_renderer) return;
+    SDL_RenderFlush(m_renderer);  // queued text first, as drawn
+    DrawSprite(FrameTarget(), sprite);
+}
+
 void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
     if (!m_renderer || vertexCount <= 0 || indexCount <= 0) return;
@@ -296,15 +332,7 @@ void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* in
         // Our own span filler writes straight into the surface; text queued on
         // the renderer goes first so the order stays as drawn.
         SDL_RenderFlush(m_renderer);
-        RasterTarget target{static_cast<uint8_t*>(m_surface->pixels),
-                            m_surface->w,
-                            m_surface->h,
-                            m_surface->pitch,
-                            m_clip.x,
-                            m_clip.y,
-                            m_clip.w,
-                            m_clip.h};
-        RasterizeTriangles(target, vertices, vertexCount, indices, indexCount);
+        RasterizeTriangles(FrameTarget(), vertices, vertexCount, indices, indexCount);
         return;
     }
     if (vertexCount == 4 && indexCount == 6 && FillIfOpaqueRect(vertices)) return;

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas_renderer.h"
 
 namespace Engine::UI {
 namespace {
@@ -83,29 +84,20 @@ void Canvas::OnDestroy() {
     m_Interceptor = 0;
 }
 
-void Canvas::Walk(const GameObject* object, UIDraw* draw, float alpha, bool interactable,
-                  Vector2 point, Hit* hit) const {
+void Canvas::Walk(const GameObject* object, bool interactable, Vector2 point, Hit* hit) const {
     if (!object->activeInHierarchy()) return;
-    if (const CanvasGroup* g = object->GetComponent<CanvasGroup>()) {
-        alpha *= g->alpha;
+    if (const CanvasGroup* g = object->GetComponent<CanvasGroup>())
         interactable = interactable && g->interactable;
-    }
-    bool drawn = false;
+    bool placed = false;
     Rect rect;
-    Vector2 scale;
     for (auto& c : object->components()) {
         auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->enabled()) continue;
-        if (!drawn) {
+        if (!graphic || !graphic->enabled() || !graphic->raycastTarget) continue;
+        if (!placed) {
             rect = RectTransform::CanvasRectOf(object);
-            scale = RectTransform::CanvasScaleOf(object);
-            drawn = true;
+            placed = true;
         }
-        if (draw) {
-            UIDraw local{draw->context, alpha, draw->scratch};
-            graphic->Draw(local, rect, scale);
-        }
-        if (hit && graphic->raycastTarget && rect.Contains(point)) {
+        if (rect.Contains(point)) {
             hit->blocked = true;
             hit->handler = nullptr;
             hit->handlerObject = 0;
@@ -124,12 +116,12 @@ void Canvas::Walk(const GameObject* object, UIDraw* draw, float alpha, bool inte
     }
     for (auto& child : object->children())
         if (child.get() != (m_Camera ? m_Camera->gameObject() : nullptr))
-            Walk(child.get(), draw, alpha, interactable, point, hit);
+            Walk(child.get(), interactable, point, hit);
 }
 
 IPointerHandler* Canvas::HitTest(Vector2 canvasPoint, bool* blocked) const {
     Hit hit;
-    if (isActiveAndEnabled()) Walk(gameObject(), nullptr, 1.0f, true, canvasPoint, &hit);
+    if (isActiveAndEnabled()) Walk(gameObject(), true, canvasPoint, &hit);
     if (blocked) *blocked = hit.blocked;
     return hit.handler;
 }
@@ -137,7 +129,7 @@ IPointerHandler* Canvas::HitTest(Vector2 canvasPoint, bool* blocked) const {
 bool Canvas::Intercept(Vector2 screen) {
     if (!isActiveAndEnabled()) return false;
     Hit hit;
-    Walk(gameObject(), nullptr, 1.0f, true, ScreenToCanvas(screen), &hit);
+    Walk(gameObject(), true, ScreenToCanvas(screen), &hit);
     if (!hit.blocked) return false;
     m_Pressed = hit.handler;
     m_PressedObject = hit.handlerObject;
@@ -193,41 +185,125 @@ void Canvas::TransferToScroll(Vector2 point, Vector2 delta) {
     }
 }
 
-void Canvas::AddLookOf(const GameObject* object, LookHash& hash, float alpha) const {
-    if (!object->activeInHierarchy()) return;
-    if (const CanvasGroup* g = object->GetComponent<CanvasGroup>()) alpha *= g->alpha;
-    bool placed = false;
-    for (auto& c : object->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->enabled()) continue;
-        if (!placed) {
-            Rect r = RectTransform::CanvasRectOf(object);
-            hash.Add(static_cast<const void*>(object)).Add(r.min).Add(r.max).Add(alpha);
-            placed = true;
-        }
-        graphic->AddLook(hash);
-    }
-    for (auto& child : object->children())
-        if (child.get() != (m_Camera ? m_Camera->gameObject() : nullptr))
-            AddLookOf(child.get(), hash, alpha);
+void Canvas::LateUpdate() {
+    SyncRenderers();
+    FollowView();
 }
 
-uint64_t Canvas::LookKey() const {
+void Canvas::SyncRenderers() {
+    ++m_Pass;
+    // The tree's make-up (objects and their components, in order) rarely changes:
+    // it is collected again only when it did.
+    uint64_t signature = TreeSignature();
+    if (signature != m_TreeSignature || m_Entries.empty()) {
+        m_TreeSignature = signature;
+        m_Entries.clear();
+        // Elements draw in tree order after anything sorted at the canvas's own order.
+        int order = sortingOrder() + 1;
+        for (auto& child : gameObject()->children())
+            if (child.get() != (m_Camera ? m_Camera->gameObject() : nullptr))
+                CollectTree(child.get(), -1, order);
+    }
+    PlaceTree();
+}
+
+uint64_t Canvas::TreeSignature() const {
     LookHash hash;
-    hash.Add(canvasSize());
-    AddLookOf(gameObject(), hash, 1.0f);
+    struct Walker {
+        const GameObject* camera;
+        LookHash& hash;
+        void Visit(const GameObject* o) {
+            hash.Add(o->GetInstanceID()).Add(static_cast<int>(o->components().size()));
+            for (auto& c : o->components())
+                hash.Add(c->GetInstanceID());
+            hash.Add(static_cast<int>(o->children().size()));
+            for (auto& child : o->children())
+                if (child.get() != camera) Visit(child.get());
+        }
+    };
+    Walker{m_Camera ? m_Camera->gameObject() : nullptr, hash}.Visit(gameObject());
     return hash.value();
+}
+
+void Canvas::CollectTree(GameObject* object, int parent, int& order) {
+    if (object->GetComponent<Canvas>()) return;  // a nested canvas keeps its own
+    Entry e{object, parent, nullptr, nullptr, nullptr};
+    bool hasGraphic = false;
+    for (auto& c : object->components()) {
+        Component* comp = c.get();
+        if (auto* rt = dynamic_cast<RectTransform*>(comp))
+            e.rect = rt;
+        else if (auto* g = dynamic_cast<CanvasGroup*>(comp))
+            e.group = g;
+        else if (auto* r = dynamic_cast<CanvasRenderer*>(comp))
+            e.renderer = r;
+        else if (dynamic_cast<Graphic*>(comp))
+            hasGraphic = true;
+    }
+    if (hasGraphic && !e.renderer) e.renderer = object->AddComponent<CanvasRenderer>();
+    if (e.renderer) {
+        if (!hasGraphic)
+            e.renderer = nullptr;  // its graphics went: it draws nothing
+        else {
+            e.renderer->SetLayer(kUILayer);
+            e.renderer->SetSortingOrder(order++);
+        }
+    }
+    const int index = static_cast<int>(m_Entries.size());
+    m_Entries.push_back(e);
+    for (auto& child : object->children())
+        CollectTree(child.get(), index, order);
+}
+
+void Canvas::PlaceTree() {
+    // One pass down the tree: each element's rectangle from its parent's, as
+    // RectTransform::CanvasRectOf works it out one element at a time.
+    Vector2 half = canvasSize() * 0.5f;
+    const CanvasGroup* own = gameObject()->GetComponent<CanvasGroup>();
+    const Placed root{{half * -1.0f, half}, {0, 0}, {1, 1}, own ? own->alpha : 1.0f, true};
+    m_Placed.resize(m_Entries.size());
+    const int canvasId = GetInstanceID();
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        const Entry& e = m_Entries[i];
+        const Placed& up = e.parent < 0 ? root : m_Placed[static_cast<size_t>(e.parent)];
+        Placed& me = m_Placed[i];
+        me.active = up.active && e.object->activeSelf();
+        if (!me.active) continue;
+        Vector2 pivot = e.rect ? e.rect->PivotInParent(up.local) : up.local.center();
+        me.local = e.rect
+                       ? e.rect->LocalRectIn(up.local)
+                       : Rect{up.local.min - up.local.center(), up.local.max - up.local.center()};
+        Vector3 s3 = e.object->transform()->localScale();
+        me.origin = up.origin + Vector2{up.scale.x * pivot.x, up.scale.y * pivot.y};
+        me.scale = {up.scale.x * s3.x, up.scale.y * s3.y};
+        me.alpha = up.alpha * (e.group ? e.group->alpha : 1.0f);
+        if (!e.renderer) continue;
+        Vector2 a{me.origin.x + me.scale.x * me.local.min.x,
+                  me.origin.y + me.scale.y * me.local.min.y};
+        Vector2 b{me.origin.x + me.scale.x * me.local.max.x,
+                  me.origin.y + me.scale.y * me.local.max.y};
+        CanvasRenderer::Placement& p = e.renderer->m_Placed;
+        p.canvas = this;
+        p.alpha = me.alpha;
+        p.rect = {{std::min(a.x, b.x), std::min(a.y, b.y)},
+                  {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        p.scale = me.scale;
+        e.renderer->m_CanvasId = canvasId;
+        e.renderer->m_PlacedPass = m_Pass;
+    }
+}
+
+void Canvas::FollowView() {
+    if (!m_Camera) return;
+    // The camera follows the view: one canvas unit per reference pixel. Canvas space
+    // is world space at the origin, seen only by this camera.
+    m_Camera->SetOrthographicSize(canvasSize().y * 0.5f);
+    m_Camera->transform()->SetPosition({0.0f, 0.0f, -10.0f});
 }
 
 void Canvas::Render(RenderContext& context) {
     if (!m_Camera || &context.camera() != m_Camera) return;
-    // The camera follows the view: one canvas unit per reference pixel.
-    m_Camera->SetOrthographicSize(canvasSize().y * 0.5f);
-    // Canvas space is world space at the origin, seen only by this camera.
-    m_Camera->transform()->SetPosition({0.0f, 0.0f, -10.0f});
-    UIDraw draw{context, 1.0f, m_Scratch};
-    Walk(gameObject(), &draw, 1.0f, true, {}, nullptr);
-    context.Flush();
+    FollowView();
 }
 
 void SafeArea::Update() {

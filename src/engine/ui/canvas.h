@@ -1,14 +1,16 @@
 #pragma once
 // Canvas: the root of a UI tree. It lays the tree out at a reference resolution
-// scaled to the game view, draws it (in tree order: later siblings on top) through
-// its own camera on the UI layer, and routes pointer presses: the top-most
+// scaled to the game view, has it drawn (in tree order: later siblings on top)
+// through its own camera on the UI layer, and routes pointer presses: the top-most
 // interactive element under the pointer takes the press; a press no element takes
 // goes on to the board's triggers.
 //   Scaler     referenceResolution, matchWidthOrHeight
-//   Drawing    Render (tree walk), the UI camera
+//   Drawing    one CanvasRenderer per element with graphics, kept in tree order by
+//              SyncRenderers (every LateUpdate); the UI camera
 //   Input      HitTest, the input interceptor, press delivery in Update
 //   Safe area  SafeAreaRect (canvas space), SafeArea component keeps a panel in it
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/renderer.h"
@@ -19,6 +21,8 @@ class Camera;
 }
 
 namespace Engine::UI {
+
+class CanvasRenderer;
 
 // Renderers on this layer are drawn only by UI cameras.
 inline constexpr int kUILayer = 5;
@@ -54,12 +58,20 @@ public:
     void Awake() override;
     // Contract: delivers this frame's captured press events.
     void Update() override;
+    // Contract: brings the elements' renderers in line with the tree before drawing.
+    void LateUpdate() override;
+    // Gives every element with graphics under the canvas (inactive ones too) its
+    // renderer and puts the renderers in tree order. LateUpdate runs it; call it
+    // after changing the tree outside the frame loop, before drawing.
+    void SyncRenderers();
+    // Counts SyncRenderers passes (elements placed in the latest one use its results).
+    uint64_t placementPass() const { return m_Pass; }
     // Contract: unhooks the interceptor.
     void OnDestroy() override;
-    // Contract: draws the tree when `context` is this canvas's own camera.
+    // Contract: keeps the UI camera on the view; the elements draw themselves.
     void Render(RenderContext& context) override;
-    // Contract: the look of the whole tree (what is on, where, and how it looks).
-    uint64_t LookKey() const override;
+    // Contract: the canvas itself draws nothing: a key that never changes.
+    uint64_t LookKey() const override { return 2; }
 
 private:
     struct Hit {
@@ -67,16 +79,36 @@ private:
         int handlerObject = 0;
         bool blocked = false;
     };
-    void Walk(const GameObject* object, UIDraw* draw, float alpha, bool interactable, Vector2 point,
-              Hit* hit) const;
+    void Walk(const GameObject* object, bool interactable, Vector2 point, Hit* hit) const;
     bool Intercept(Vector2 screen);
-    void AddLookOf(const GameObject* object, LookHash& hash, float alpha) const;
+    // The tree as the last pass saw it, in tree order (parents before children).
+    struct Entry {
+        GameObject* object;
+        int parent;  // index of the parent entry (-1: the canvas)
+        RectTransform* rect;
+        CanvasGroup* group;
+        CanvasRenderer* renderer;  // null: no graphics
+    };
+    uint64_t TreeSignature() const;
+    void CollectTree(GameObject* object, int parent, int& order);
+    void PlaceTree();
+    void FollowView();
     // Hands the press to the nearest scrolling area above the pressed element.
     void TransferToScroll(Vector2 point, Vector2 delta);
 
     Camera* m_Camera = nullptr;
     int m_Interceptor = 0;
-    Mesh m_Scratch;
+    std::vector<Entry> m_Entries;
+    uint64_t m_TreeSignature = 0;
+    uint64_t m_Pass = 0;
+    struct Placed {
+        Rect local;      // own rectangle (origin at the pivot)
+        Vector2 origin;  // canvas point of the own origin
+        Vector2 scale;   // own space to canvas
+        float alpha;
+        bool active;
+    };
+    std::vector<Placed> m_Placed;
     // The press this canvas took: its handler (by object id, so a destroyed one is
     // skipped), and whether the Down event is still to be delivered.
     IPointerHandler* m_Pressed = nullptr;

@@ -178,6 +178,10 @@ void Image::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
     Vector2 c = rect.center();
     float k = std::min(std::abs(scale.x), std::abs(scale.y));
     Color fill = Fade(color, draw.alpha);
+    // A see-through blocker (an input lock, a hit area) draws nothing at all.
+    const bool seen = fill.a > 0 || (shadowOffset > 0 && shadowColor.a > 0) ||
+                      (outlineWidth > 0 && outlineColor.a > 0) || topColor.a > 0;
+    if (!seen || draw.alpha <= 0) return;
     switch (shape) {
         case ImageShape::Rect:
             MeshBuilder::Rect(m, c, size, fill);

@@ -50,12 +50,15 @@ Rect RectTransform::LocalRectOf(const GameObject* object) {
     Rect p = LocalRectOf(parent);
     const RectTransform* rt = object->GetComponent<RectTransform>();
     if (!rt) return {p.min - p.center(), p.max - p.center()};
+    return rt->LocalRectIn(p);
+}
+
+Rect RectTransform::LocalRectIn(Rect p) const {
     Vector2 ps = p.size();
-    Vector2 span{(rt->anchorMax.x - rt->anchorMin.x) * ps.x,
-                 (rt->anchorMax.y - rt->anchorMin.y) * ps.y};
-    Vector2 size = span + rt->sizeDelta;
-    return {{-rt->pivot.x * size.x, -rt->pivot.y * size.y},
-            {(1 - rt->pivot.x) * size.x, (1 - rt->pivot.y) * size.y}};
+    Vector2 span{(anchorMax.x - anchorMin.x) * ps.x, (anchorMax.y - anchorMin.y) * ps.y};
+    Vector2 size = span + sizeDelta;
+    return {{-pivot.x * size.x, -pivot.y * size.y},
+            {(1 - pivot.x) * size.x, (1 - pivot.y) * size.y}};
 }
 
 Vector2 RectTransform::LocalToCanvasOf(const GameObject* object, Vector2 local) {

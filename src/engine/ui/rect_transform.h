@@ -53,9 +53,10 @@ public:
     static Vector2 CanvasScaleOf(const GameObject* object);
     static Rect CanvasRectOf(const GameObject* object);
 
-private:
-    // Pivot position in the parent's own space.
+    // Pivot position in the parent's own space, for a parent of that own rectangle.
     Vector2 PivotInParent(Rect parentRect) const;
+    // This element's own rectangle inside a parent of that own rectangle.
+    Rect LocalRectIn(Rect parentRect) const;
 };
 
 }  // namespace Engine::UI

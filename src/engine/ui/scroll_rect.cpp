@@ -114,18 +114,19 @@ GameObject* RecycledListView::CellFor(int index) const {
 void RecycledListView::Reload() {
     m_Offsets.clear();
     int count = listDelegate ? std::max(0, listDelegate->GetCount()) : 0;
-    float y = 0.0f;
+    float y = paddingTop;
     m_Offsets.reserve(static_cast<size_t>(count) + 1);
     for (int i = 0; i < count; ++i) {
         m_Offsets.push_back(y);
         y += listDelegate->GetCellSize(i) + spacing;
     }
     m_Offsets.push_back(std::max(0.0f, y - (count > 0 ? spacing : 0.0f)));
+    const float contentHeight = m_Offsets.back() + paddingBottom;
     if (scrollRect && scrollRect->content) {
         scrollRect->content->anchorMin = {0, 1};
         scrollRect->content->anchorMax = {1, 1};
         scrollRect->content->pivot = {0.5f, 1};
-        scrollRect->content->sizeDelta = {0, m_Offsets.back()};
+        scrollRect->content->sizeDelta = {0, contentHeight};
     }
     for (auto& [index, cell] : m_Visible) {
         cell->SetActive(false);

@@ -64,6 +64,9 @@ public:
     ScrollRect* scrollRect = nullptr;
     IListViewDelegate* listDelegate = nullptr;
     float spacing = 0.0f;
+    // Empty space above the first row and below the last one.
+    float paddingTop = 0.0f;
+    float paddingBottom = 0.0f;
 
     // Re-reads count and sizes and refills every visible cell.
     void Reload();

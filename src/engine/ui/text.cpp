@@ -85,10 +85,16 @@ void Text::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
     if (m_Plain.empty()) return;
     float k = std::abs(scale.y);
     if (k <= 0.0f) return;
-    std::vector<std::string> lines = Lines(rect.size().x / std::max(1e-3f, std::abs(scale.x)));
+    // Most labels are one line that is never wrapped: drawn as they are, with no list
+    // of lines built (labels are drawn again whenever they move or scale).
+    const bool oneLine = !wrap && m_Plain.find('\n') == std::string::npos;
+    std::vector<std::string> lines;
+    if (!oneLine) lines = Lines(rect.size().x / std::max(1e-3f, std::abs(scale.x)));
+    const size_t lineCount = oneLine ? 1 : lines.size();
+    auto line = [&](size_t i) -> const std::string& { return oneLine ? m_Plain : lines[i]; };
     float lineHeight = fontSize * k;
     float step = lineHeight * lineSpacing;
-    float blockHeight = step * static_cast<float>(lines.size() - 1);
+    float blockHeight = step * static_cast<float>(lineCount - 1);
     float top;
     switch (verticalAlignment) {
         case VerticalAlign::Top:
@@ -107,12 +113,12 @@ void Text::Draw(UIDraw& draw, const Rect& rect, Vector2 scale) {
     Color c = m_TagColor.a > 0 ? m_TagColor.WithAlpha(color.a) : color;
     c = c.WithAlpha(c.a * draw.alpha);
     bool isBold = bold || m_TagBold;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lineCount; ++i) {
         float y = top - step * static_cast<float>(i);
         if (shadowOffset > 0)
-            draw.context.DrawText(lines[i], {x, y - shadowOffset * k, 0}, lineHeight,
+            draw.context.DrawText(line(i), {x, y - shadowOffset * k, 0}, lineHeight,
                                   shadowColor.WithAlpha(shadowColor.a * c.a), alignment, isBold);
-        draw.context.DrawText(lines[i], {x, y, 0}, lineHeight, c, alignment, isBold);
+        draw.context.DrawText(line(i), {x, y, 0}, lineHeight, c, alignment, isBold);
     }
 }
 
