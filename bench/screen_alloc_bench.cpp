@@ -83,10 +83,10 @@ void BM_ShowHideAllocations(benchmark::State& state) {
         target = ui->GetScreenInGame();
         auto* in = target->gameObject()->AddComponent<Tavo::EffectUI>();
         in->action = Tavo::ActionType::SHOW;
-        in->effect = Tavo::EffectType::GROUP_CANVAS_FADE;
+        in->effect = Tavo::EffectUI::EffectType::GROUP_CANVAS_FADE;
         auto* out = target->gameObject()->AddComponent<Tavo::EffectUI>();
         out->action = Tavo::ActionType::HIDE;
-        out->effect = Tavo::EffectType::SLIDE_RIGHT_LEFT;
+        out->effect = Tavo::EffectUI::EffectType::SLIDE_RIGHT_LEFT;
     }
     const int what = static_cast<int>(state.range(0));
     auto cycle = [&] {

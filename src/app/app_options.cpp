@@ -38,6 +38,11 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--remote-config", options.remoteConfig,
                    "Remote configuration document: an http(s) address or file:PATH");
+    cli.add_option("--time-policy", options.timePolicy,
+                   "Server-time policy kept in the service record from this run on (QA): "
+                   "offline (device clock), online (a failed request is a failure) or mix "
+                   "(a failed request falls back to the device clock)")
+        ->check(CLI::IsMember({"offline", "online", "mix"}));
     cli.add_option("--assets", options.assetsDir,
                    "Folder with the levels and configuration (default: the installed or "
                    "source-tree assets)")
@@ -61,6 +66,13 @@ void ApplyAppOptions(const AppOptions& options) {
     if (options.adsFill) Sdk::SdkSettings::OverrideFillRate(*options.adsFill);
     if (!options.remoteConfig.empty())
         Tavo::ServicesController::remoteConfigAddressOverride = options.remoteConfig;
+    if (!options.timePolicy.empty()) {
+        using T = Tavo::ServiceData::TimeCheckType;
+        Tavo::ServicesController::timeCheckTypeOverride =
+            options.timePolicy == "online" ? T::AllOnline
+            : options.timePolicy == "mix"  ? T::Mix
+                                           : T::AllOffline;
+    }
     uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     Engine::Random::InitState(seed);
     Engine::Debug::Log("Random seed: " + std::to_string(seed));

@@ -24,6 +24,7 @@ struct AppOptions {
     std::optional<double> adsFill;  // share of test-ad loads that fill (0 to 1)
     std::string assetsDir;          // levels and configuration (empty: installed or source)
     std::string remoteConfig;       // remote configuration document (address or file:PATH)
+    std::string timePolicy;         // server-time policy to store: offline, online or mix
     std::string renderer = "auto";  // how a window draws: auto, gpu or software
 };
 

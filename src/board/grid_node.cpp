@@ -25,7 +25,19 @@ void GridNode::SetStateRenderer(StateRenderer state) {
 }
 
 BaseBlockContainer* GridNode::GetBlockContainer() const {
-    return g ? g->GetComponent<BaseBlockContainer>() : nullptr;
+    if (!g) return nullptr;
+    // Components are only ever appended, so the first one found stays the first for
+    // as long as it exists; an object at a reused address has another id.
+    if (g == m_FoundFor && g->GetInstanceID() == m_FoundForId && Engine::Object::IsAlive(m_FoundId))
+        return m_Found;
+    BaseBlockContainer* found = g->GetComponent<BaseBlockContainer>();
+    if (found) {
+        m_FoundFor = g;
+        m_FoundForId = g->GetInstanceID();
+        m_Found = found;
+        m_FoundId = found->GetInstanceID();
+    }
+    return found;
 }
 
 void GridNode::Reset() {

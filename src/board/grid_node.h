@@ -53,6 +53,13 @@ public:
 
 private:
     StateRenderer m_State = StateRenderer::Normal;
+    // The last answer of GetBlockContainer (the match search asks thousands of times
+    // a frame): for the object of that id, its first container component, whose id
+    // tells whether it still exists.
+    mutable const Engine::GameObject* m_FoundFor = nullptr;
+    mutable int m_FoundForId = 0;
+    mutable BaseBlockContainer* m_Found = nullptr;
+    mutable int m_FoundId = 0;
 };
 
 }  // namespace Tavo::Features::GamePlay

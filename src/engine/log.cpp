@@ -1,5 +1,7 @@
 #include "engine/log.h"
 
+#include <cstdint>
+
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -12,6 +14,7 @@ struct LogState {
     LogType filter = LogType::Log;
     bool enabled = true;
     bool toStderr = true;
+    std::uint64_t written = 0;
 };
 LogState& State() {
     // Never destroyed: objects still alive when the program exits must not outlive it.
@@ -42,6 +45,7 @@ void Debug::LogError(std::string_view m) {
 
 void Debug::Write(LogType type, std::string_view message) {
     LogState& s = State();
+    ++s.written;
     if (!s.enabled || static_cast<int>(type) < static_cast<int>(s.filter)) return;
     std::string text(message);
     if (s.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(type), text.c_str());
@@ -52,6 +56,10 @@ void Debug::Write(LogType type, std::string_view message) {
         targets.push_back(l);
     for (auto& l : targets)
         l(type, text);
+}
+
+std::uint64_t Debug::WriteCount() {
+    return State().written;
 }
 
 int Debug::AddListener(Listener listener) {

@@ -2,6 +2,7 @@
 // The engine log: information, warnings and errors go to stderr and to every
 // listener (the services hub keeps them for the support mail; tests read them).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogType type, std::string_view message);
+    // Messages passed to Write so far, delivered or not: a caller can tell whether a
+    // step it ran had anything to say.
+    static std::uint64_t WriteCount();
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);

@@ -1,5 +1,6 @@
 #include "engine/object_pool.h"
 
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -60,9 +61,30 @@ Transform* PoolRoot() {
     return root->transform();
 }
 
+// Whether components of one dynamic type are poolable, by type: every spawn and
+// recycle asks for each component of a whole tree, and a failed cross cast is slow.
+bool IsPoolableType(Component* c) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(*c);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<IPoolable*>(c) != nullptr).first;
+    return it->second;
+}
+
+// The poolable components of `g` and its descendants, inactive ones included, in
+// the order GetComponentsInChildren gives them.
+void CollectPoolables(const GameObject* g, std::vector<IPoolable*>& out) {
+    for (const auto& c : g->components())
+        if (IsPoolableType(c.get())) out.push_back(dynamic_cast<IPoolable*>(c.get()));
+    for (const auto& child : g->children())
+        CollectPoolables(child.get(), out);
+}
+
 template <class F>
 void ForEachPoolable(GameObject* g, F&& f) {
-    for (IPoolable* poolable : g->GetComponentsInChildren<IPoolable>(true))
+    std::vector<IPoolable*> poolables;
+    CollectPoolables(g, poolables);
+    for (IPoolable* poolable : poolables)
         f(poolable);
 }
 }  // namespace

@@ -177,11 +177,12 @@ void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount,
     }
 }
 
-bool CaptureTriangles(const Vertex* v, int vertexCount, const int* idx, int indexCount, int x0,
+bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
                       int y0, int x1, int y1, const Color* background, PixelSprite& out) {
     out.Clear();
     if (x1 <= x0 || y1 <= y0) return false;
     if (background && background->a < 0.998f) background = nullptr;
+    if (!background) beneathCount = 0;  // what lies beneath is unknown anyway
     const int w = x1 - x0, h = y1 - y0;
     // The background word exactly as the rasteriser fills it.
     uint32_t under = 0;
@@ -204,9 +205,13 @@ bool CaptureTriangles(const Vertex* v, int vertexCount, const int* idx, int inde
     t.pitch = w * 4;
     t.originX = x0;
     t.originY = y0;
+    for (int i = 0; i < beneathCount; ++i)
+        RasterizeTriangles(t, beneath[i].vertices, beneath[i].vertexCount, beneath[i].indices,
+                           beneath[i].indexCount);
     t.mask = mask.data();
     t.maskPitch = w;
-    RasterizeTriangles(t, v, vertexCount, idx, indexCount);
+    RasterizeTriangles(t, drawing.vertices, drawing.vertexCount, drawing.indices,
+                       drawing.indexCount);
     // Room for every touched pixel at once: a capture grows the sprite's storage
     // at most once.
     size_t touched = 0;

@@ -31,13 +31,13 @@ struct RasterTarget {
 void RasterizeTriangles(const RasterTarget& target, const Vertex* vertices, int vertexCount,
                         const int* indices, int indexCount);
 
-// Rasterises triangles into `out` over the box x0..x1, y0..y1 (exclusive ends)
-// instead of a target: the pixels they give. Without a background, false (and
+// Rasterises `drawing` into `out` over the box x0..x1, y0..y1 (exclusive ends)
+// instead of a target: the pixels it touches. Without a background, false (and
 // `out` empty) when some pixel depends on what lies beneath; over an opaque
-// background, those pixels are kept as they come out over it, and the sprite says
-// so when there are any.
-bool CaptureTriangles(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                      int x0, int y0, int x1, int y1, const Color* background, PixelSprite& out);
+// background (and the `beneath` drawings drawn on it first), those pixels are kept
+// as they come out there, and the sprite says so when there are any.
+bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
+                      int y0, int x1, int y1, const Color* background, PixelSprite& out);
 
 // Copies a captured sprite into the target, within its clip rectangle.
 void DrawSprite(const RasterTarget& target, const PixelSprite& sprite);

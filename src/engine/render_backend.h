@@ -47,6 +47,14 @@ struct Image {
     bool WritePng(const std::string& path) const;
 };
 
+// Triangles to draw (three indices each), as DrawMesh takes them.
+struct MeshView {
+    const Vertex* vertices = nullptr;
+    int vertexCount = 0;
+    const int* indices = nullptr;
+    int indexCount = 0;
+};
+
 // The pixels a drawing gives, in the back end's own pixel layout, as runs along
 // rows. Copying it is the same as drawing it again where its pixels do not depend
 // on what lies beneath (it covers them opaquely, or blends over its own opaque
@@ -126,15 +134,16 @@ public:
     // exact within any clip rectangle (memory frames): a frame may then skip
     // BeginFrame and redraw only the rectangles that changed.
     virtual bool KeepsFrame() const { return false; }
-    // Draws triangles into `out` instead of the frame, over the pixel box x0..x1,
-    // y0..y1 (x1, y1 exclusive): each pixel exactly as DrawMesh would give it, over
-    // an opaque `background` when given. False (and `out` empty) when some pixel
-    // would depend on what lies beneath (and no background is given), or when this
-    // back end cannot (only back ends that keep their frame can).
-    virtual bool CapturePixels(const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount, int x0, int y0, int x1, int y1,
-                               const Color* background, PixelSprite& out) {
-        (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
+    // Draws `drawing` into `out` instead of the frame, over the pixel box x0..x1,
+    // y0..y1 (x1, y1 exclusive): the pixels it touches, each exactly as DrawMesh
+    // would give it, over an opaque `background` when given and the `beneath`
+    // drawings drawn on that first. False (and `out` empty) when some pixel would
+    // depend on what lies beneath and no background is given, or when this back
+    // end cannot (only back ends that keep their frame can).
+    virtual bool CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount,
+                               int x0, int y0, int x1, int y1, const Color* background,
+                               PixelSprite& out) {
+        (void)drawing, (void)beneath, (void)beneathCount;
         (void)x0, (void)y0, (void)x1, (void)y1, (void)background;
         out.Clear();
         return false;

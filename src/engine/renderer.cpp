@@ -73,6 +73,7 @@ void RenderCache::Clear() {
     runs.clear();
     pixels.Clear();
     pixelState = Pixels::Untried;
+    beneath = beneathNow = beneathSince = 0;
     x0 = y0 = x1 = y1 = 0;
 }
 

@@ -71,11 +71,15 @@ struct RenderCache {
     uint64_t lastFrame = 0;  // the last retained frame that drew it
     uint64_t madeFrame = 0;  // the retained frame that drew it afresh
     // Once a drawing has been kept for a frame, back ends that can keep it as the
-    // pixels it gives (when none of them depends on what lies beneath), and
-    // redrawing it is then a copy.
+    // pixels it gives, and redrawing it is then a copy. Pixels that blend with
+    // what lies beneath are kept with it: `beneath` tells what that was (the other
+    // drawings under its box), and the copy holds while `beneathNow` is the same.
     enum class Pixels { Untried, Kept, Unusable };
     Pixels pixelState = Pixels::Untried;
     PixelSprite pixels;
+    uint64_t beneath = 0;
+    uint64_t beneathNow = 0;    // 0: not followed
+    uint64_t beneathSince = 0;  // the retained frame `beneathNow` last changed in
     void Clear();
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };

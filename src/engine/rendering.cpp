@@ -252,16 +252,72 @@ long MergeDirty(const ViewRect& view) {
     return area;
 }
 
+bool Overlap(const RenderCache& a, const RenderCache& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Drawings this large whose pixels blend with what lies beneath are followed: the
+// drawings under their box are noted every frame, and their pixels are kept over
+// those (smaller ones cost less drawn again than followed).
+constexpr long kFollowArea = 400;
+
+bool Followed(const RenderCache& c) {
+    if (c.empty() || !c.texts.empty()) return false;
+    if (static_cast<long>(c.x1 - c.x0) * (c.y1 - c.y0) < kFollowArea) return false;
+    return c.pixelState == RenderCache::Pixels::Untried ||
+           (c.pixelState == RenderCache::Pixels::Kept && c.pixels.overBackground);
+}
+
+uint64_t NothingBeneath() {
+    return LookHash().Add(0).value();
+}
+
+// What lies under a drawing's box before it in the first camera's order: the
+// drawings there and their looks (0 when one of them cannot be told by its look).
+uint64_t BeneathOf(const std::vector<Renderer*>& order, size_t index, const RenderCache& c) {
+    LookHash h;
+    int n = 0;
+    for (size_t k = 0; k < index && k < order.size(); ++k) {
+        const RenderCache& b = order[k]->renderCache();
+        if (b.empty() || !Overlap(b, c)) continue;
+        if (b.key == 0 || !b.texts.empty()) return 0;
+        h.Add(static_cast<const void*>(order[k])).Add(b.key);
+        ++n;
+    }
+    return n == 0 ? NothingBeneath() : h.Add(n).value();
+}
+
 // Whether a drawing is redrawn by copying its pixels: tried once it has been kept
 // for a frame (a drawing that changes every frame would pay for the capture in
 // vain), never for drawings with text. `background`: the opaque colour its camera
-// clears to when nothing is drawn before it but that (the first camera).
-bool KeptAsPixels(RenderCache& c, RenderBackend& backend, uint64_t frame, const Color* background) {
+// clears to, for the first camera (nothing lies under its drawings but that and
+// the drawings before them); `order` is that camera's draw order.
+bool KeptAsPixels(RenderCache& c, RenderBackend& backend, uint64_t frame, const Color* background,
+                  const std::vector<Renderer*>& order) {
+    const MeshView drawing{c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
+                           static_cast<int>(c.indices.size())};
     if (c.pixelState == RenderCache::Pixels::Untried && c.madeFrame < frame && c.texts.empty()) {
-        bool kept = backend.CapturePixels(c.vertices.data(), static_cast<int>(c.vertices.size()),
-                                          c.indices.data(), static_cast<int>(c.indices.size()),
+        bool kept = backend.CapturePixels(drawing, nullptr, 0, c.x0, c.y0, c.x1, c.y1, background,
+                                          c.pixels);
+        c.pixelState = kept ? RenderCache::Pixels::Kept : RenderCache::Pixels::Unusable;
+        c.beneath = NothingBeneath();
+    }
+    // A followed drawing over what lies beneath it now, once that has held a frame.
+    if (c.pixelState == RenderCache::Pixels::Kept && c.pixels.overBackground && background &&
+        c.beneathNow != 0 && c.beneath != c.beneathNow && c.beneathSince < frame) {
+        static thread_local std::vector<MeshView> under;
+        under.clear();
+        for (size_t k = 0; k < order.size(); ++k) {
+            const RenderCache& b = order[k]->renderCache();
+            if (&b == &c) break;
+            if (!b.empty() && Overlap(b, c))
+                under.push_back({b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                 b.indices.data(), static_cast<int>(b.indices.size())});
+        }
+        bool kept = backend.CapturePixels(drawing, under.data(), static_cast<int>(under.size()),
                                           c.x0, c.y0, c.x1, c.y1, background, c.pixels);
         c.pixelState = kept ? RenderCache::Pixels::Kept : RenderCache::Pixels::Unusable;
+        c.beneath = c.beneathNow;
     }
     return c.pixelState == RenderCache::Pixels::Kept;
 }
@@ -341,7 +397,9 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                           static_cast<float>(view.width), static_cast<float>(view.height));
         uint64_t stamp = Mix(frameStamp, ci + 1);
         Rendering::DrawOrder(cam, orders[ci]);
-        for (Renderer* r : orders[ci]) {
+        const bool follow = ci == 0 && cam.clearsBackground();
+        for (size_t index = 0; index < orders[ci].size(); ++index) {
+            Renderer* r = orders[ci][index];
             RenderCache& c = r->renderCache();
             uint64_t key = r->LookKey();
             bool wasDrawn = c.lastFrame + 1 == s.frame;
@@ -367,6 +425,9 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             }
             c.lastOrder = order++;
             c.lastFrame = s.frame;
+            uint64_t beneath = follow && Followed(c) ? BeneathOf(orders[ci], index, c) : 0;
+            if (beneath != c.beneathNow) c.beneathSince = s.frame;
+            c.beneathNow = beneath;
             if (!c.texts.empty()) hasText = true;
             s.drawn.push_back(r);
             ++stats.renderers;
@@ -396,7 +457,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 if (c.empty() || c.x1 <= clip.x0 || c.x0 >= clip.x1 || c.y1 <= clip.y0 ||
                     c.y0 >= clip.y1)
                     continue;
-                bool kept = KeptAsPixels(c, backend, s.frame, background);
+                bool kept = KeptAsPixels(c, backend, s.frame, background, orders[ci]);
                 // Where it really draws: its pixels when kept as pixels, else its box.
                 const PixelSprite& px = c.pixels;
                 const RenderState::Box inside =
@@ -405,7 +466,11 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                          : RenderState::Box{std::max(c.x0, clip.x0), std::max(c.y0, clip.y0),
                                             std::min(c.x1, clip.x1), std::min(c.y1, clip.y1)};
                 if (kept && (inside.x0 >= inside.x1 || inside.y0 >= inside.y1)) continue;
-                bool copy = kept && (!px.overBackground || (background && below.Clear(inside)));
+                // Pixels that blend with what lies beneath: kept over what is there now,
+                // or over the background alone where nothing else is drawn beneath.
+                bool copy = kept && (!px.overBackground ||
+                                     (c.beneathNow != 0 ? c.beneath == c.beneathNow
+                                                        : background && below.Clear(inside)));
                 if (background) below.Add(inside);
                 if (copy) {
                     ctx.Flush();  // what is drawn before it goes first

@@ -28,13 +28,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
+    if (m_positionAt == s_changes) return m_position;
     Transform* up = parent();
-    return up ? up->TransformPoint(m_localPosition) : m_localPosition;
+    m_position = up ? up->TransformPoint(m_localPosition) : m_localPosition;
+    m_positionAt = s_changes;
+    return m_position;
 }
 
 void Transform::SetPosition(Vector3 world) {
     Transform* up = parent();
     m_localPosition = up ? up->InverseTransformPoint(world) : world;
+    ++s_changes;
 }
 
 Quaternion Transform::rotation() const {
@@ -45,6 +49,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
     Transform* up = parent();
     m_localRotation = up ? up->rotation().inverse() * world : world;
+    ++s_changes;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -62,7 +67,7 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 eulerDegrees, Space space) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
     if (space == Space::Self)
-        m_localRotation = m_localRotation * q;
+        SetLocalRotation(m_localRotation * q);
     else
         SetRotation(q * rotation());
 }
@@ -79,6 +84,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = self->Detach();
     if (!owned) return;
     self->AttachUnder(target, std::move(owned), -1);
+    ++s_changes;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -86,6 +92,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
         m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                         safeDiv(worldScale.z, ps.z)};
+        ++s_changes;
     }
     self->RefreshActive(target ? target->activeInHierarchy() : true);
 }

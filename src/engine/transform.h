@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object relative to its parent. The tree
 // itself (children, order) lives in GameObject; Transform reads it from there.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/component.h"
@@ -14,13 +15,22 @@ enum class Space { Self = 0, World = 1 };
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        m_localPosition = p;
+        ++s_changes;
+    }
     Quaternion localRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q; }
+    void SetLocalRotation(Quaternion q) {
+        m_localRotation = q;
+        ++s_changes;
+    }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        m_localScale = s;
+        ++s_changes;
+    }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -55,6 +65,12 @@ private:
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale = Vector3::one();
+    // Counts every change of any transform (a change up the tree moves this one too):
+    // the world position is remembered for as long as the count stays, since the
+    // board asks for the same positions many times between two changes.
+    static inline std::uint64_t s_changes = 1;
+    mutable std::uint64_t m_positionAt = 0;
+    mutable Vector3 m_position{};
 };
 
 }  // namespace Engine

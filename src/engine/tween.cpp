@@ -1,5 +1,8 @@
 // The tween manager.
-//   State        - tween records by handle, the list of tweens that play on their own
+//   State        - tween records by handle, the list of tweens that play on their own;
+//                  records (and their map nodes) are reused, so once tweens are warm a
+//                  new tween allocates nothing
+//   Values       - typed from/to tweens with their getter and setter kept in the record
 //   Lifecycle    - start, render, advance, finish, kill (every callback may kill,
 //                  start or complete any tween: records are freed only when no
 //                  manager call is on the stack)
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -34,6 +38,8 @@ namespace {
 constexpr double kEpsilon = 1e-5;
 
 enum class Kind { Value, Sequence, Callback };
+// What a typed value tween animates (None: an `apply` callback does it).
+enum class ValueType { None, Float, Vector2, Vector3, Color };
 
 struct Child {
     int handle;
@@ -54,6 +60,18 @@ struct Record {
     std::function<void()> start;       // value: reads the start value
     std::function<void(float)> apply;  // value: eased progress
     std::function<void()> callback;    // callback entry of a sequence
+    // Typed value tweens: from (read when it first plays) and to, as four floats.
+    ValueType valueType = ValueType::None;
+    float from[4] = {0, 0, 0, 0};
+    float to[4] = {0, 0, 0, 0};
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<Vector2()> getVector2;
+    std::function<void(Vector2)> setVector2;
+    std::function<Vector3()> getVector3;
+    std::function<void(Vector3)> setVector3;
+    std::function<Color()> getColor;
+    std::function<void(Color)> setColor;
     double duration = 0.0;
     // Progress.
     double delayElapsed = 0.0;
@@ -71,9 +89,12 @@ struct Record {
     double lastAddedAt = 0.0;
 };
 
+using RecordMap = std::unordered_map<int, std::unique_ptr<Record>>;
+
 struct Manager {
-    std::unordered_map<int, std::unique_ptr<Record>> records;
-    std::vector<int> roots;  // creation order
+    RecordMap records;
+    std::vector<RecordMap::node_type> spare;  // collected records, kept for reuse
+    std::vector<int> roots;                   // creation order
     int nextHandle = 1;
     int depth = 0;
     int systemId = 0;
@@ -86,11 +107,32 @@ Manager& M() {
     return m;
 }
 
+// Empties a collected record for reuse, keeping the storage of its id and entries.
+void Recycle(Record& r) {
+    std::string id = std::move(r.id);
+    std::vector<Child> children = std::move(r.children);
+    r = Record{};
+    id.clear();
+    children.clear();
+    r.id = std::move(id);
+    r.children = std::move(children);
+}
+
 void Collect() {
     Manager& m = M();
     if (m.depth > 0 || !m.needsCollect) return;
     m.needsCollect = false;
-    std::erase_if(m.records, [](const auto& entry) { return entry.second->dead; });
+    for (auto it = m.records.begin(); it != m.records.end();) {
+        if (!it->second->dead) {
+            ++it;
+            continue;
+        }
+        auto next = std::next(it);
+        RecordMap::node_type node = m.records.extract(it);
+        Recycle(*node.mapped());
+        m.spare.push_back(std::move(node));
+        it = next;
+    }
     std::erase_if(m.roots, [&m](int h) {
         auto it = m.records.find(h);
         return it == m.records.end() || it->second->parent != 0;
@@ -156,10 +198,79 @@ void Bury(Record& r, bool notify) {
 
 void Advance(Record& r, double dt);
 
+// The typed value at eased progress `e`, handed to the record's setter.
+void ApplyValue(Record& r, float e) {
+    float v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = r.from[i] + (r.to[i] - r.from[i]) * e;
+    try {
+        switch (r.valueType) {
+            case ValueType::Float:
+                if (r.setFloat) r.setFloat(v[0]);
+                break;
+            case ValueType::Vector2:
+                if (r.setVector2) r.setVector2({v[0], v[1]});
+                break;
+            case ValueType::Vector3:
+                if (r.setVector3) r.setVector3({v[0], v[1], v[2]});
+                break;
+            case ValueType::Color:
+                if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
+                break;
+            case ValueType::None:
+                break;
+        }
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in tween update: ") + e.what());
+    }
+}
+
+// Reads a typed tween's start value through its getter (kept as it is without one).
+void ReadFrom(Record& r) {
+    try {
+        switch (r.valueType) {
+            case ValueType::Float:
+                if (r.getFloat) r.from[0] = r.getFloat();
+                break;
+            case ValueType::Vector2:
+                if (r.getVector2) {
+                    Vector2 v = r.getVector2();
+                    r.from[0] = v.x;
+                    r.from[1] = v.y;
+                }
+                break;
+            case ValueType::Vector3:
+                if (r.getVector3) {
+                    Vector3 v = r.getVector3();
+                    r.from[0] = v.x;
+                    r.from[1] = v.y;
+                    r.from[2] = v.z;
+                }
+                break;
+            case ValueType::Color:
+                if (r.getColor) {
+                    Color c = r.getColor();
+                    r.from[0] = c.r;
+                    r.from[1] = c.g;
+                    r.from[2] = c.b;
+                    r.from[3] = c.a;
+                }
+                break;
+            case ValueType::None:
+                break;
+        }
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in tween start: ") + e.what());
+    }
+}
+
 void Render(Record& r, double pos) {
     switch (r.kind) {
         case Kind::Value:
-            if (r.apply) {
+            if (r.valueType != ValueType::None) {
+                float t = r.duration > 0.0 ? static_cast<float>(pos / r.duration) : 1.0f;
+                ApplyValue(r, EaseEvaluate(r.ease, t));
+            } else if (r.apply) {
                 float t = r.duration > 0.0 ? static_cast<float>(pos / r.duration) : 1.0f;
                 try {
                     r.apply(EaseEvaluate(r.ease, t));
@@ -205,6 +316,7 @@ void Startup(Record& r) {
     if (r.started) return;
     r.started = true;
     Call(r.start, "start");
+    if (!r.dead && r.valueType != ValueType::None) ReadFrom(r);
 }
 
 void Finish(Record& r) {
@@ -266,25 +378,46 @@ void KillRecord(Record& r, bool complete) {
 Record& Create(Kind kind) {
     EnsureSystem();
     Manager& m = M();
-    auto owned = std::make_unique<Record>();
-    Record& r = *owned;
-    r.handle = m.nextHandle++;
-    r.kind = kind;
-    m.records.emplace(r.handle, std::move(owned));
-    m.roots.push_back(r.handle);
-    return r;
+    const int handle = m.nextHandle++;
+    Record* r = nullptr;
+    if (!m.spare.empty()) {
+        RecordMap::node_type node = std::move(m.spare.back());
+        m.spare.pop_back();
+        node.key() = handle;
+        r = node.mapped().get();
+        m.records.insert(std::move(node));
+    } else {
+        auto owned = std::make_unique<Record>();
+        r = owned.get();
+        m.records.emplace(handle, std::move(owned));
+    }
+    r->handle = handle;
+    r->kind = kind;
+    m.roots.push_back(handle);
+    return *r;
 }
 
 template <class Match>
 int KillMatching(Match&& match, bool complete) {
     Busy busy;
-    std::vector<int> handles;
+    // One list per level of kills inside kills (a kill's callbacks may kill), kept
+    // from call to call: screens kill their animations on every show and hide.
+    static std::deque<std::vector<int>> lists;
+    static size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<int>& handles = lists[depth];
+    handles.clear();
+    struct Level {
+        Level() { ++depth; }
+        ~Level() { --depth; }
+    } level;
     for (auto& [h, r] : M().records)
         if (!r->dead && match(*r)) handles.push_back(h);
     std::sort(handles.begin(), handles.end());
     int killed = 0;
-    for (int h : handles)
-        if (Record* r = Find(h)) {  // an earlier kill may have taken it (a sequence's entry)
+    for (size_t i = 0; i < handles.size(); ++i)
+        if (Record* r =
+                Find(handles[i])) {  // an earlier kill may have taken it (a sequence's entry)
             KillRecord(*r, complete);
             ++killed;
         }
@@ -358,8 +491,8 @@ void EnsureSystem() {
 
 // ---- Handles ----
 
-Tween& Tween::SetId(std::string id) {
-    if (Record* r = Find(m_handle)) r->id = std::move(id);
+Tween& Tween::SetId(std::string_view id) {
+    if (Record* r = Find(m_handle)) r->id.assign(id);  // into the reused record's storage
     return *this;
 }
 Tween& Tween::SetEase(Ease ease) {
@@ -529,6 +662,53 @@ Tween MakeValueTween(float duration, std::function<void()> start,
     r.apply = std::move(apply);
     return TweenFactory::MakeTween(r.handle);
 }
+namespace {
+Record& MakeTyped(float duration, ValueType type) {
+    Record& r = Create(Kind::Value);
+    r.duration = SafeSeconds(duration);
+    r.valueType = type;
+    return r;
+}
+}  // namespace
+
+Tween MakeTo(float duration, std::function<float()> get, std::function<void(float)> set,
+             float end) {
+    Record& r = MakeTyped(duration, ValueType::Float);
+    r.getFloat = std::move(get);
+    r.setFloat = std::move(set);
+    r.to[0] = end;
+    return TweenFactory::MakeTween(r.handle);
+}
+Tween MakeTo(float duration, std::function<Vector2()> get, std::function<void(Vector2)> set,
+             Vector2 end) {
+    Record& r = MakeTyped(duration, ValueType::Vector2);
+    r.getVector2 = std::move(get);
+    r.setVector2 = std::move(set);
+    r.to[0] = end.x;
+    r.to[1] = end.y;
+    return TweenFactory::MakeTween(r.handle);
+}
+Tween MakeTo(float duration, std::function<Vector3()> get, std::function<void(Vector3)> set,
+             Vector3 end) {
+    Record& r = MakeTyped(duration, ValueType::Vector3);
+    r.getVector3 = std::move(get);
+    r.setVector3 = std::move(set);
+    r.to[0] = end.x;
+    r.to[1] = end.y;
+    r.to[2] = end.z;
+    return TweenFactory::MakeTween(r.handle);
+}
+Tween MakeTo(float duration, std::function<Color()> get, std::function<void(Color)> set,
+             Color end) {
+    Record& r = MakeTyped(duration, ValueType::Color);
+    r.getColor = std::move(get);
+    r.setColor = std::move(set);
+    r.to[0] = end.r;
+    r.to[1] = end.g;
+    r.to[2] = end.b;
+    r.to[3] = end.a;
+    return TweenFactory::MakeTween(r.handle);
+}
 }  // namespace detail
 
 namespace DOTween {
@@ -586,10 +766,10 @@ Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeSc
 }
 
 Tween Float(float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return detail::MakeValueTween(duration, nullptr,
-                                  [from, to, onUpdate = std::move(onUpdate)](float e) {
-                                      if (onUpdate) onUpdate(detail::LerpValue(from, to, e));
-                                  });
+    // No getter: it runs from `from` whatever the value is when it starts.
+    Tween t = detail::MakeTo(duration, std::function<float()>{}, std::move(onUpdate), to);
+    if (Record* r = Find(t.handle())) r->from[0] = from;
+    return t;
 }
 
 }  // namespace DOVirtual

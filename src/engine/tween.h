@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/easing.h"
@@ -33,7 +34,7 @@ class Tween {
 public:
     Tween() = default;
 
-    Tween& SetId(std::string id);
+    Tween& SetId(std::string_view id);
     // Sequences play their timeline linearly; their entries keep their own eases.
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
@@ -97,7 +98,7 @@ public:
     Sequence& InsertCallback(float atPosition, std::function<void()> callback);
 
     // The chainable setters, keeping the sequence type.
-    Sequence& SetId(std::string id) { return Self(Tween::SetId(std::move(id))); }
+    Sequence& SetId(std::string_view id) { return Self(Tween::SetId(id)); }
     Sequence& SetDelay(float seconds) { return Self(Tween::SetDelay(seconds)); }
     Sequence& SetUpdate(bool ignoreTimeScale) { return Self(Tween::SetUpdate(ignoreTimeScale)); }
     Sequence& SetLoops(int loops) { return Self(Tween::SetLoops(loops)); }
@@ -118,6 +119,15 @@ namespace detail {
 // A value tween: `start` runs once when it first plays (after its delay), `apply`
 // receives the eased progress (0 to 1, beyond for the Back curves).
 Tween MakeValueTween(float duration, std::function<void()> start, std::function<void(float)> apply);
+// A value tween from what `get` reads when it first plays to `end`, handed to `set`
+// on every step. The getter and setter are kept in the tween itself: small ones (a
+// pointer or two captured) make a tween that allocates nothing once tweens are warm.
+Tween MakeTo(float duration, std::function<float()> get, std::function<void(float)> set, float end);
+Tween MakeTo(float duration, std::function<Vector2()> get, std::function<void(Vector2)> set,
+             Vector2 end);
+Tween MakeTo(float duration, std::function<Vector3()> get, std::function<void(Vector3)> set,
+             Vector3 end);
+Tween MakeTo(float duration, std::function<Color()> get, std::function<void(Color)> set, Color end);
 
 inline float LerpValue(float a, float b, float t) {
     return a + (b - a) * t;
@@ -144,18 +154,7 @@ Tween To(std::type_identity_t<std::function<T()>> getter,
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector2> ||
                       std::is_same_v<T, Vector3> || std::is_same_v<T, Color>,
                   "DOTween::To animates float, Vector2, Vector3 or Color");
-    struct State {
-        T from{};
-    };
-    auto state = std::make_shared<State>();
-    return detail::MakeValueTween(
-        duration,
-        [getter = std::move(getter), state] {
-            if (getter) state->from = getter();
-        },
-        [setter = std::move(setter), state, endValue](float e) {
-            if (setter) setter(detail::LerpValue(state->from, endValue, e));
-        });
+    return detail::MakeTo(duration, std::move(getter), std::move(setter), endValue);
 }
 
 ::Engine::Sequence Sequence();

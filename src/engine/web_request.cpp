@@ -6,27 +6,17 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/web_request_result.h"
 
 namespace Engine {
 
-struct WebRequest::State {
-    std::string url;
-    std::string method = "GET";
-    std::string body;
-    std::string contentType;
-    Options options;
+struct WebRequest::State : WebRequestResult {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    bool started = false;
-    bool done = false;
-    bool ok = false;
     bool tooLarge = false;
-    long status = 0;
-    std::string text;
-    std::string error;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    ~State() { Release(); }
+    ~State() override { Release(); }
     void Release();
     void Finish(CURLcode code);
 };
@@ -125,14 +115,14 @@ WebRequest WebRequest::Get(const std::string& url, Options options) {
 WebRequest WebRequest::PostForm(const std::string& url, const Fields& fields, Options options) {
     auto state = Make(url, "POST", options);
     state->body = EncodeForm(fields);
-    state->contentType = "Content-Type: application/x-www-form-urlencoded";
+    state->contentType = "application/x-www-form-urlencoded";
     return WebRequest(state);
 }
 
 WebRequest WebRequest::PostJson(const std::string& url, std::string json, Options options) {
     auto state = Make(url, "POST", options);
     state->body = std::move(json);
-    state->contentType = "Content-Type: application/json";
+    state->contentType = "application/json";
     return WebRequest(state);
 }
 
@@ -179,7 +169,8 @@ void WebRequest::Send() {
         curl_easy_setopt(s.easy, CURLOPT_POSTFIELDS, s.body.c_str());
         curl_easy_setopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(s.body.size()));
-        s.headers = curl_slist_append(s.headers, s.contentType.c_str());
+        const std::string header = "Content-Type: " + s.contentType;
+        s.headers = curl_slist_append(s.headers, header.c_str());
         curl_easy_setopt(s.easy, CURLOPT_HTTPHEADER, s.headers);
     }
     curl_multi_add_handle(multi, s.easy);
@@ -224,26 +215,8 @@ int WebRequest::RunningCount() {
     return static_cast<int>(M().running.size());
 }
 
-bool WebRequest::IsDone() const {
-    return m_state && m_state->done;
-}
-bool WebRequest::Succeeded() const {
-    return m_state && m_state->ok;
-}
-long WebRequest::StatusCode() const {
-    return m_state ? m_state->status : 0;
-}
-const std::string& WebRequest::Text() const {
-    static const std::string empty;
-    return m_state ? m_state->text : empty;
-}
-const std::string& WebRequest::Error() const {
-    static const std::string none = "not started";
-    return m_state ? m_state->error : none;
-}
-const std::string& WebRequest::Url() const {
-    static const std::string empty;
-    return m_state ? m_state->url : empty;
+const WebRequestResult* WebRequest::Result() const {
+    return m_state.get();
 }
 
 }  // namespace Engine

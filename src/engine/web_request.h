@@ -26,6 +26,8 @@
 
 namespace Engine {
 
+struct WebRequestResult;
+
 // Limits of one request.
 struct WebRequestOptions {
     long connectTimeoutMs = 5000;
@@ -69,6 +71,9 @@ public:
 
 private:
     explicit WebRequest(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    // The request's asked-for and answered parts (null for an empty handle); each
+    // transport's State is one.
+    const WebRequestResult* Result() const;
     std::shared_ptr<State> m_state;
 };
 

@@ -20,6 +20,17 @@ public:
 
     // Interstitials are asked for from level 4 on (the player's level above 3).
     bool ShowFullAdsCondition() const;
+    // Whole seconds from the level's start to its end, truncated toward zero.
+    int TimeFinishLevel() const;
+    void SetTimeStartLevel() { timeStartLevel = LocalNow(); }
+    void SetTimeEndLevel() { timeEndLevel = LocalNow(); }
+
+    // The local time on the engine's real-time clock: the wall clock when the run
+    // began plus the real seconds since. In a window it follows the wall clock (a
+    // clock change mid-level cannot give a negative level time); headless runs,
+    // which never wait, advance it by each simulated frame, so their level times
+    // are the seconds a player would have spent.
+    static DateTime LocalNow();
 };
 
 }  // namespace Tavo

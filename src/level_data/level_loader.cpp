@@ -1,8 +1,42 @@
 #include "level_data/level_loader.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "engine/log.h"
 
 namespace Tavo::Features::GamePlay {
+
+namespace {
+
+// The same level is often built again and again (a retry; the level bot plays each
+// level over many seeds), and converting its document is most of the cost of a load.
+// The last conversion that logged nothing is kept and copied for the same text; one
+// that logged is always run again, so its messages come every time.
+struct LastConversion {
+    std::string text;
+    NormalLevelData level;
+    bool valid = false;
+};
+
+bool Convert(std::string_view text, NormalLevelData& level) {
+    static LastConversion last;
+    if (last.valid && last.text == text) {
+        level = last.level;
+        return true;
+    }
+    const std::uint64_t logged = Engine::Debug::WriteCount();
+    if (!level.LoadDataFromString(text)) return false;
+    last.valid = Engine::Debug::WriteCount() == logged;
+    if (last.valid) {
+        last.text.assign(text);
+        last.level = level;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<NormalLevelData> LevelLoader::GetLevelData(const OriginalLevelConfig& catalogue,
                                                            int levelNumber) {
@@ -10,7 +44,7 @@ std::unique_ptr<NormalLevelData> LevelLoader::GetLevelData(const OriginalLevelCo
     if (!id) return nullptr;
     const auto* model = catalogue.GetLevelConfigModel(*id);
     auto level = std::make_unique<NormalLevelData>();
-    if (!model || !level->LoadDataFromString(model->GetText())) {
+    if (!model || !Convert(model->GetText(), *level)) {
         // The check accepted it, so this means the check and the conversion disagree.
         Engine::Debug::LogError(catalogue.DescribeLevel(*id) + " could not be converted");
         return nullptr;

@@ -7,17 +7,22 @@
 
 namespace Tavo {
 
-std::string EffectUI::TweenId() const {
-    return std::string("EffectUI_") + (action == ActionType::SHOW ? "SHOW" : "HIDE") +
-           std::to_string(gameObject()->GetInstanceID());
+const std::string& EffectUI::TweenId() {
+    if (m_TweenID.empty() || m_TweenIDAction != action) {
+        m_TweenIDAction = action;
+        m_TweenID = std::string("EffectUI_") + (action == ActionType::SHOW ? "SHOW" : "HIDE") +
+                    std::to_string(gameObject()->GetInstanceID());
+    }
+    return m_TweenID;
 }
 
 void EffectUI::DoShowHide(Engine::GameObject* object, bool isShow,
                           std::function<void(bool)> onDone) {
     if (!object) return;
     EffectUI* chosen = nullptr;
-    for (EffectUI* e : object->GetComponents<EffectUI>())
-        if ((e->action == ActionType::SHOW) == isShow) chosen = e;
+    for (auto& c : object->components())  // walked in place: screens show and hide often
+        if (auto* e = dynamic_cast<EffectUI*>(c.get()))
+            if ((e->action == ActionType::SHOW) == isShow) chosen = e;
     if (!chosen) {
         object->SetActive(isShow);
         if (onDone) onDone(isShow);
@@ -35,7 +40,7 @@ void EffectUI::Run() {
         if (onDone) onDone(isShow);
         return;
     }
-    std::string id = TweenId();
+    const std::string& id = TweenId();
     Engine::DOTween::Kill(id);
     if (!object->activeSelf()) object->SetActive(true);
     Engine::Sequence seq = Engine::DOTween::Sequence();
@@ -70,10 +75,13 @@ void EffectUI::Run() {
                                               isShow ? 0.0f : -w, time)
                        .SetEase(ease));
     }
-    auto done = onDone;
-    seq.AppendCallback([object, isShow, done] {
-        if (!isShow) object->SetActive(false);
-        if (done) done(isShow);
+    // Small enough to be kept in the callback itself: the sequence allocates nothing.
+    const int self = GetInstanceID();
+    seq.AppendCallback([this, self] {
+        if (!Engine::Object::IsAlive(self)) return;
+        const bool shown = action == ActionType::SHOW;
+        if (!shown) gameObject()->SetActive(false);
+        if (onDone) onDone(shown);
     });
 }
 

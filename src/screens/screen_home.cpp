@@ -101,10 +101,26 @@ void ScreenHome::Show() {
         sagaMap->m_AnchorPoint = nullptr;  // no clamp until the path has settled
         sagaMap->InitScroller();
     }
-    // The path runs down to the bar: the banner strip's backing goes meanwhile.
-    for (CloseAdsPanel* panel : MultipleFind<CloseAdsPanel>(/*includeInActive=*/true))
-        panel->gameObject()->SetActive(false);
+    HideBannerStrip();
     StartCoroutine(IEClampToCurrentLevel());
+}
+
+void ScreenHome::HideBannerStrip() {
+    // The path runs down to the bar: the banner strip's backing goes meanwhile. The
+    // strips are looked up once (they live as long as the scene).
+    if (!m_HaveStrips) {
+        m_HaveStrips = true;
+        for (CloseAdsPanel* panel : MultipleFind<CloseAdsPanel>(/*includeInActive=*/true))
+            m_StripIds.push_back(panel->GetInstanceID());
+    }
+    for (int id : m_StripIds)
+        if (auto* panel = dynamic_cast<CloseAdsPanel*>(Engine::Object::FindByInstanceID(id));
+            panel && panel->gameObject()->activeSelf())
+            panel->gameObject()->SetActive(false);
+}
+
+void ScreenHome::LateUpdate() {
+    if (IsShow) HideBannerStrip();
 }
 
 void ScreenHome::OnDisable() {

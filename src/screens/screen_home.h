@@ -11,6 +11,7 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 #include "engine/routine.h"
 #include "screens/screen_ui.h"
@@ -56,6 +57,9 @@ public:
     void OnDestroy() override;
     // Contract: the banner strip the home screen hid comes back (unless ads are off).
     void OnDisable() override;
+    // Contract: every frame while shown; the banner strip stays hidden (a banner that
+    // comes up meanwhile switches it on).
+    void LateUpdate() override;
     void Show() override;
 
     void SetUpBottomBar();
@@ -75,6 +79,9 @@ public:
 
 private:
     void SlidePages(bool toShop);
+    void HideBannerStrip();
+    std::vector<int> m_StripIds;  // the scene's banner strips, by instance id
+    bool m_HaveStrips = false;
     void SetLevelProgress();
     Engine::Routine IEClampToCurrentLevel();
 };

@@ -57,7 +57,7 @@ CurrencyBank* MakeCoinCounter(Engine::Transform* parent) {
     button->targetGraphic = panel;
     bank->button = button;
     GameObject* icon = MakeRect("Icon", pill->transform(), {0, 0.5f}, {36, 0}, {48, 48});
-    AddShape(icon, ImageShape::Circle, kAccent)->outlineWidth = 3;
+    AddShape(icon, ImageShape::IconCoin, kAccent);
     bank->imgIcon = icon;
     bank->txtNumber =
         AddText(MakeRect("Number", pill->transform(), {0.5f, 0.5f}, {4, 0}, {120, 56}), "0", kBody);
@@ -91,11 +91,7 @@ CurrencyRewardPackUI* MakeFreePack(Engine::Transform* page) {
     AddText(MakeStretch("Title", ribbon->transform()), "Free Coins", kHeading);
 
     GameObject* icon = MakeRect("Icon", panel->transform(), {0.5f, 0.5f}, {0, 40}, {130, 130});
-    auto* coin = AddShape(icon, ImageShape::Circle, kAccent);
-    coin->outlineWidth = 8;
-    coin->outlineColor = Color::FromRGBA32(255, 236, 160);
-    AddShape(MakeRect("Star", icon->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70}),
-             ImageShape::IconStar, Color::FromRGBA32(255, 246, 210));
+    AddShape(icon, ImageShape::IconCoin, kAccent);
     pack->imgIcon = icon;
     pack->txtResult =
         AddText(MakeRect("Amount", panel->transform(), {0.5f, 0.5f}, {0, -60}, {300, 50}), "",
@@ -149,8 +145,8 @@ BottomBar* MakeBottomBar(Engine::Transform* parent) {
     GameObject* o = MakeRect("BottomBar", parent, {0.5f, 0}, {0, 70}, {528, 124});
     AddPanel(o, kPanel, kPanelTop, 40, 10);
     auto* bar = o->AddComponent<BottomBar>();
-    bar->btnTabShop = MakeTab(o->transform(), "TabShop", -172, ImageShape::Circle,
-                              Color::FromRGBA32(255, 244, 196), "Shop", &bar->shopIcon);
+    bar->btnTabShop = MakeTab(o->transform(), "TabShop", -172, ImageShape::IconCoin,
+                              Color::FromRGBA32(255, 214, 90), "Shop", &bar->shopIcon);
     bar->btnTabHome =
         MakeTab(o->transform(), "TabHome", 0, ImageShape::IconJelly, kGreenTop, "Home");
     bar->btnTapComingSoon = MakeTab(o->transform(), "TabComingSoon", 172, ImageShape::IconLock,

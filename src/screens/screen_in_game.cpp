@@ -18,9 +18,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "flow/flow_analytics.h"
+#include "flow/game.h"
 #include "flow/gameplay_group.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
@@ -35,6 +36,8 @@
 #include "screens/in_game_widgets.h"
 #include "screens/ui_group.h"
 #include "screens/ui_spine_animation.h"
+#include "services/services_controller.h"
+#include "services/tracking_events.h"
 
 namespace Tavo {
 
@@ -45,6 +48,12 @@ using Features::Common::ItemType;
 using Features::Common::JellyType;
 namespace GP = Features::GamePlay;
 namespace G = EventList::GamePlay;
+
+namespace {
+void Push(const TrackingEvent::AnalyticEvent& event) {
+    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(event);
+}
+}  // namespace
 
 int ScreenInGame::RainbowTargetLeft() const {
     return inGameTopBanner && inGameTopBanner->rainbowTarget
@@ -273,15 +282,12 @@ void ScreenInGame::OnClickRainbow() {
     PlayerSecret* p = Pool::Get<PlayerSecret>();
     if (p->helperRainbowBlockAmount > 0) {
         p->SetHelperRainbowBlockAmount(p->helperRainbowBlockAmount - 1);
-        FlowAnalytics::PushEventObject("UseHelper");
+        Push(TrackingEvent::UseHelper("rainbow"));
         EventDispatcher::RaiseEvent(G::USE_HELPER_BY_USER,
                                     GP::UsingHelperByUser{HelperType::RainbowBlock});
         if (btnRainbow) btnRainbow->SetButtonState(false);
     } else {
-        // Rewarded ads are off in this build: the reward is granted at once.
-        p->SetHelperRainbowBlockAmount(p->helperRainbowBlockAmount + 1);
-        FlowAnalytics::PushEventObject("SRAPosition");
-        FlowAnalytics::PushEventObject("ReceiveHelper");
+        RequestHelperAd(HelperType::RainbowBlock);
     }
 }
 
@@ -289,7 +295,7 @@ void ScreenInGame::OnClickShuffle() {
     PlayerSecret* p = Pool::Get<PlayerSecret>();
     if (p->helperShuffleAmount > 0) {
         p->SetHelperShuffleAmount(p->helperShuffleAmount - 1);
-        FlowAnalytics::PushEventObject("UseHelper");
+        Push(TrackingEvent::UseHelper("shuffle"));
         if (btnShuffle) btnShuffle->SetButtonState(false);
         if (shuffleSpineAnimation) {
             shuffleSpineAnimation->gameObject()->SetActive(true);
@@ -297,10 +303,24 @@ void ScreenInGame::OnClickShuffle() {
             OnShuffleAnimationDone();
         }
     } else {
-        p->SetHelperShuffleAmount(p->helperShuffleAmount + 1);
-        FlowAnalytics::PushEventObject("SRAPosition");
-        FlowAnalytics::PushEventObject("ReceiveHelper");
+        RequestHelperAd(HelperType::Shuffle);
     }
+}
+
+void ScreenInGame::RequestHelperAd(HelperType type) {
+    // The booster is the player's once the ad was watched, even if the screen has gone
+    // meanwhile; it is then used by pressing again.
+    m_HelperOffer.Request([type] {
+        PlayerSecret* p = Pool::Get<PlayerSecret>();
+        if (!p) return;
+        const bool shuffle = type == HelperType::Shuffle;
+        if (shuffle)
+            p->SetHelperShuffleAmount(p->helperShuffleAmount + 1);
+        else
+            p->SetHelperRainbowBlockAmount(p->helperRainbowBlockAmount + 1);
+        Push(TrackingEvent::SRAPosition(shuffle ? "helper_shuffle" : "helper_rainbow"));
+        Push(TrackingEvent::ReceiveHelper(shuffle ? "shuffle" : "rainbow", 1, "ads_buyhelper"));
+    });
 }
 
 void ScreenInGame::OnShuffleAnimationDone() {
@@ -316,9 +336,18 @@ void ScreenInGame::OnClickRestart() {
     m_QueueTweenId.clear();
     m_QueueGrabGameObject.clear();
     if (shuffleSpineAnimation) shuffleSpineAnimation->gameObject()->SetActive(false);
-    // Interstitials are not part of this build: the close action runs at once.
-    FlowAnalytics::PushEventObject("ClickBtnInMainGameFlow");
-    EventController::RaiseEvent(G::NEW_GAME, EventParam{});
+    // From level 4 on an interstitial may come first (paced by the services hub);
+    // the restart always follows, after the ad or at once.
+    auto restart = [] {
+        Push(TrackingEvent::ClickBtnInMainGameFlow("replay"));
+        EventController::RaiseEvent(G::NEW_GAME, EventParam{});
+    };
+    auto* services = Controllers::Get<ServicesController>();
+    const ::Tavo::Game* game = Pool::Get<::Tavo::Game>();  // an A/B variant replaces it
+    if (!services || !game) return restart();
+    if (services->ShowFullAdsWithTimeAndCondition(
+            game->ShowFullAdsCondition(), game->timeDelayFullAds, restart, nullptr, "replay"))
+        Push(TrackingEvent::SFAPosition("replay"));
 }
 
 UITextHelperCount* ScreenInGame::HelperCounter(HelperType type) const {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "level_data/common_types.h"
+#include "screens/rewarded_offer.h"
 #include "screens/screen_ui.h"
 
 namespace Engine::UI {
@@ -88,9 +89,13 @@ private:
     void OnCompleteMergeAnimation(const std::any& data);
     void OnCombo(const std::any& data);
     void OnShuffleAnimationDone();
+    // None left: a rewarded ad grants one booster of the kind.
+    void RequestHelperAd(Features::Common::HelperType type);
     UITextHelperCount* HelperCounter(Features::Common::HelperType type) const;
     void FlyHelpers(Features::Common::HelperType type, int n);
     void ListenWhileEnabled(bool on);
+
+    RewardedOffer m_HelperOffer;
 };
 
 }  // namespace Tavo

@@ -105,7 +105,8 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
 Engine::UI::Button* MakeAdButton(Engine::Transform* parent, const char* name, Engine::Vector2 at,
                                  Engine::Vector2 size, const char* caption,
                                  Engine::UI::Text** text) {
-    Engine::UI::Button* b = MakeButton(name, parent, {0.5f, 0}, at, size, kGreen, kGreenTop, "");
+    // Purple, so an offer that costs an ad never looks like the free way on.
+    Engine::UI::Button* b = MakeButton(name, parent, {0.5f, 0}, at, size, kPanel, kPanelTop, "");
     GameObject* badge = MakeRect("Ad", b->transform(), {0, 0.5f}, {40, 0}, {44, 44});
     AddShape(badge, Engine::UI::ImageShape::IconPlay, Engine::Color::white());
     Engine::UI::Text* t =

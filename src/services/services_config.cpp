@@ -7,14 +7,14 @@
 
 namespace Tavo {
 namespace {
+// Reads a JSON asset under the assets root. Without it, or when it is broken, answers
+// nothing and says why in `why` ("missing: PATH" or "PATH is broken (WHERE: WHAT)").
 template <class T>
-std::optional<T> ReadAsset(const std::string& relative, bool required) {
+std::optional<T> ReadAsset(const std::string& relative, std::string& why) {
     auto path = AssetLocator::Resolve(relative);
     auto text = AssetLocator::ReadText(path);
     if (!text) {
-        if (required)
-            Engine::Debug::LogError("Services configuration missing: " + path.string() +
-                                    "; ads and analytics are off");
+        why = "missing: " + path.string();
         return std::nullopt;
     }
     Engine::Json::ReadReport report;
@@ -25,12 +25,11 @@ std::optional<T> ReadAsset(const std::string& relative, bool required) {
     else if (tree)
         report.Add("$", "expected an object");
     if (!tree || !report.Empty()) {
-        std::string why =
-            report.Empty() ? "not JSON"
-                           : report.Issues().front().path + ": " + report.Issues().front().message;
-        Engine::Debug::LogError("Services configuration " + path.string() + " is broken (" + why +
-                                ")" +
-                                (required ? "; ads and analytics are off" : "; using defaults"));
+        why = path.string() + " is broken (" +
+              (report.Empty()
+                   ? std::string("not JSON")
+                   : report.Issues().front().path + ": " + report.Issues().front().message) +
+              ")";
         return std::nullopt;
     }
     return value;
@@ -61,8 +60,10 @@ const std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall() {
 }
 
 std::shared_ptr<ServicesConfig> ServicesConfig::Load() {
-    auto loaded = ReadAsset<ServicesConfig>("config/services_config.json", true);
+    std::string why;
+    auto loaded = ReadAsset<ServicesConfig>("config/services_config.json", why);
     if (loaded) return std::make_shared<ServicesConfig>(std::move(*loaded));
+    Engine::Debug::LogError("Services configuration " + why + "; ads and analytics are off");
     auto off = std::make_shared<ServicesConfig>();
     off->isBroken = true;
     off->IsNoAds = true;
@@ -70,8 +71,17 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Load() {
 }
 
 Sdk::SdkSettings ServicesConfig::LoadSdkSettings() {
-    auto loaded = ReadAsset<Sdk::SdkSettings>("config/sdk_settings.json", false);
-    return loaded ? *loaded : Sdk::SdkSettings{};
+    std::string why;
+    auto loaded = ReadAsset<Sdk::SdkSettings>("config/sdk_settings.json", why);
+    if (loaded) return *loaded;
+    // Optional: without it the defaults hold. Both the consent gate and the hub read
+    // it at start-up, so a broken one is reported once.
+    static std::string s_Reported;
+    if (why.rfind("missing: ", 0) != 0 && why != s_Reported) {
+        Engine::Debug::LogError("SDK settings " + why + "; using the defaults");
+        s_Reported = why;
+    }
+    return Sdk::SdkSettings{};
 }
 
 void ServicesConfig::DescribeJson(Engine::Json::Shape<ServicesConfig>& s) {

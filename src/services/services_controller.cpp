@@ -147,6 +147,11 @@ void ServicesController::BehaviourAwake() {
             ? std::string()
             : config->timeServerHost + std::string(TimeServerModule::REQUEST_URL);
     m_TimeServer->SetServerURL(m_DataSecure->GetString(std::string(SERVER_URL_KEY), defaultUrl));
+    if (timeCheckTypeOverride) {
+        m_ServiceData->timeCheckType = *timeCheckTypeOverride;
+        Engine::Debug::Log("Server-time policy from the command line: " +
+                           std::to_string(static_cast<int>(*timeCheckTypeOverride)));
+    }
     m_TimeServer->SetCheckType(m_ServiceData->timeCheckType);
     m_TimeServer->RequestTimeAuto(60.0f, [this](bool ok) { OnTimeServer(ok); });
     StartCoroutine(IECountOneSec());
@@ -337,7 +342,13 @@ Engine::Routine ServicesController::IECountOneSec() {
 }
 
 void ServicesController::OnTimeServer(bool ok) {
-    if (!ok) return;
+    if (!ok) {
+        Engine::Debug::Log("Server time not refreshed: the time endpoint failed");
+        return;
+    }
+    Engine::Debug::Log(m_TimeServer->IsHaveTimeNow()
+                           ? "Server time refreshed from the endpoint"
+                           : "Server time refreshed from the device clock");
     m_Retention->UpdateTimeNow(m_TimeServer->GetTimeNowToLocal().Ticks());
     EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
 }

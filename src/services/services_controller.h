@@ -119,6 +119,9 @@ public:
     void OnAbTestAssigned(const ABTestConfig& test, const std::string& eventName);
     // Set from the command line; replaces the configured remote document address.
     static inline std::string remoteConfigAddressOverride;
+    // Set from the command line (QA): the server-time policy stored in the service
+    // record from this run on.
+    static inline std::optional<ServiceData::TimeCheckType> timeCheckTypeOverride;
     ITimeServer& TimeServer();
     IUserLocation& Location();
 

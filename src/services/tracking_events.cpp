@@ -21,10 +21,7 @@ AnalyticParams Level::GetParams() const {
 
 AnalyticParams ResultLevel::GetParams() const {
     AnalyticParams p = Level::GetParams();
-    const ::Tavo::Game& g = DataGame();
-    // Whole seconds from the level's start to its end, truncated toward zero.
-    long long ticks = (g.timeEndLevel - g.timeStartLevel).Ticks();
-    p.Set("time", static_cast<int>(ticks / 10'000'000));
+    p.Set("time", DataGame().TimeFinishLevel());
     p.Set("session_count", DataPlayer().LevelSessionCount());
     return p;
 }

@@ -79,6 +79,7 @@ TEST(WobbledropCli, RefusesBadOptionsSayingWhy) {
              Case{"--frames 1e12", "--frames: must be at most 2147483647, not 1000000000000"},
              Case{"--seed -1", "--seed: must be 0 or more, not -1"},
              Case{"--no-such-option", "--no-such-option"},
+             Case{"--time-policy sometimes", "--time-policy"},
          }) {
         RunResult r = RunGame(c.args);
         EXPECT_NE(r.exitCode, 0) << c.args << "\n" << r.output;

@@ -4,7 +4,10 @@
 // keeps it from ending; the shop tab's badge follows the pack.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
+#include <thread>
 
 #include "economy/currency_reward_pack_ui.h"
 #include "economy/iap_shop_config.h"
@@ -14,12 +17,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/player_secret.h"
+#include "framework/controllers.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
 #include "screens/bottom_bar.h"
 #include "screens/screen_home.h"
 #include "sdk/test_ad_overlay.h"
+#include "services/services_controller.h"
 #include "support/game_scene_test.h"
+#include "support/loopback_http_server.h"
 
 using namespace Tavo;
 using State = CurrencyRewardPackUI::State;
@@ -127,6 +133,34 @@ TEST_F(FreeCoinPackTest, MovingTheClockWhileTheGameRunsKeepsAnHonestWait) {
         EXPECT_LE(Left(), c.maxLeft) << c.what;
         EXPECT_EQ(pack->m_CurrentState, State::Waiting) << c.what;
     }
+}
+
+TEST_F(FreeCoinPackTest, WithTheServersTimeAClockSetForwardEndsNoWait) {
+    OpenShop();
+    // The time endpoint, on this machine, says the true time.
+    TestSupport::LoopbackHttpServer server;
+    server.Set("/helper/get_time_utc", {200, std::to_string(std::time(nullptr)), {}});
+    ITimeServer& time = Controllers::Get<ServicesController>()->TimeServer();
+    time.SetServerURL(server.BaseUrl() + "/helper/get_time_utc");
+    time.SetCheckType(TimeCheckType::AllOnline);
+    time.RequestTimeNow(nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!time.IsHaveTimeNow() && std::chrono::steady_clock::now() < end) {
+        Engine::Runtime::Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(time.IsHaveTimeNow());
+    // Claimed an hour ago by the server's clock; the device clock says five hours on
+    // (as after a restart with the clock moved: no run of the game saw it move).
+    auto& claim = Pool::Get<PlayerSecret>()->GetIapShopData().lastTimeClaimedRewardPack;
+    claim = pack->Now().Add(TimeSpan::FromSeconds(-3600));
+    UseRunClock(5.0);
+    home->bottomBar->SwitchToHome();
+    Seconds(0.7f);
+    home->bottomBar->SwitchToShop();
+    Seconds(0.7f);
+    EXPECT_EQ(pack->m_CurrentState, State::Waiting);
+    EXPECT_NEAR(Left(), Duration() - 3600, 60.0);
 }
 
 TEST_F(FreeCoinPackTest, TheBadgeAndTheButtonComeBackTogetherAtTheEnd) {

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "flow/flow_analytics.h"
+#include "flow/game.h"
 #include "flow/game_controller.h"
 #include "flow/gameplay_group.h"
 #include "flow/player_secret.h"
@@ -26,6 +27,7 @@
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "services/tracking_events.h"
 #include "support/temp_dir.h"
 
 using namespace Tavo;
@@ -214,6 +216,17 @@ TEST_F(GameFlowTest, WinAndLossReportTheResultAndOnlyAWinAdvances) {
     EXPECT_EQ(Level(), 1);
     EventController::RaiseEvent(G::LEVEL_WIN);
     EXPECT_EQ(Level(), 2);
+}
+
+TEST_F(GameFlowTest, LevelTimeCountsTheFramesPlayedAlsoHeadless) {
+    // Headless frames never wait: the level's time must come from the frames played,
+    // not from the wall clock (which barely moves here).
+    Engine::Runtime::RunFrames(7 * 60 + 30);
+    EventController::RaiseEvent(G::LEVEL_LOSE, EventParam{{}, LoseType::OutOfMoves});
+    EXPECT_EQ(Pool::Get<Tavo::Game>()->TimeFinishLevel(), 7);
+    const std::any* time = TrackingEvent::GameOver(false).GetParams().Find("time");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(std::any_cast<int>(*time), 7);
 }
 
 TEST_F(GameFlowTest, InterstitialCountsAreReportedOnlyWhenListed) {

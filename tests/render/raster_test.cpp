@@ -112,7 +112,7 @@ TEST(RasterTest, CapturedPixelsRedrawExactlyWhatTheTrianglesDraw) {
     };
     for (const Case& c : cases) {
         PixelSprite sprite;
-        bool kept = CaptureTriangles(v, 12, c.indices, c.count, 1, 1, 21, 21,
+        bool kept = CaptureTriangles({v, 12, c.indices, c.count}, nullptr, 0, 1, 1, 21, 21,
                                      c.withBackground ? &beneath : nullptr, sprite);
         ASSERT_EQ(kept, c.kept) << c.what;
         if (!kept) {

@@ -134,6 +134,9 @@ TEST_F(RetainedDrawingTest, ObstaclesWearingDownMatchAWholeRedraw) {
         if (wood && wood->GetLevel() > 0) wood->OnNeighborDoMerge();
         ExpectFramesMatch(6, "wearing down");
     }
+    // At rest the ice is kept as pixels over the jellies under it, and copied
+    // wherever a neighbour's change has it drawn again.
+    ExpectFramesMatch(40, "resting");
     EXPECT_GT(m_partialFrames, 5);
 }
 

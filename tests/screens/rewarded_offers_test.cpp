@@ -137,6 +137,7 @@ TEST_F(RewardedOffersTest, TheAdContinueIsOfferedOnTheFirstLossOnly) {
     // The second loss of the same attempt: coins only.
     Lose(LoseType::OutOfMoves);
     EXPECT_FALSE(lose->btnContinue->gameObject()->activeSelf());
+    Shot("result_lose_second_loss");
     lose->OnClickContinueAds();
     Seconds(kAdSeconds);
     EXPECT_EQ(continues, 1);

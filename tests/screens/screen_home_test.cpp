@@ -240,6 +240,14 @@ TEST_F(ScreenHomeTest, TabsCoinCounterAndSwipeSwitchPages) {
     EXPECT_TRUE(home->IsShopShowing());
     drag(-(w / 3.0f + 4.0f));
     EXPECT_FALSE(home->IsShopShowing());
+
+    // The coming-soon tab pops its box for two seconds and changes no page.
+    home->bottomBar->btnTapComingSoon->btnUnfocus->Click();
+    Seconds(0.5f);
+    EXPECT_TRUE(home->bottomBar->rectComingSoonBox->activeSelf());
+    EXPECT_FALSE(home->IsShopShowing());
+    Seconds(BottomBar::kComingSoonTime + 0.3f);
+    EXPECT_FALSE(home->bottomBar->rectComingSoonBox->activeSelf());
 }
 
 TEST_F(ScreenHomeTest, FirstWinPastLevelTwoGoesHomeOnce) {

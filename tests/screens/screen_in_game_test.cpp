@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/display.h"
 #include "app/game_scene.h"
@@ -31,6 +34,8 @@
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
 #include "screens/ui_spine_animation.h"
+#include "sdk/ad_mediation_sdk.h"
+#include "sdk/event_journal.h"
 #include "support/temp_dir.h"
 
 using namespace Tavo;
@@ -82,6 +87,15 @@ protected:
         Pool::Get<PlayerSecret>()->level = level;
         EventController::RaiseEvent(G::NEW_GAME);
         Engine::Runtime::RunFrames(2);
+    }
+    // What the social SDK stand-in reported so far (it receives every event).
+    std::vector<nlohmann::json> Journal(const std::string& file) {
+        Sdk::EventJournal::FlushAll();
+        std::vector<nlohmann::json> out;
+        std::ifstream in(m_dir.path() / "analytics" / file);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(nlohmann::json::parse(line));
+        return out;
     }
     void Shot(const char* name) {
         if (!m_canShoot) GTEST_SKIP() << "no drawing in this build";
@@ -165,14 +179,96 @@ TEST_F(ScreenInGameTest, ShuffleUsesTheBoosterOnlyWhenItsAnimationEnds) {
     EXPECT_FALSE(screen->shuffleSpineAnimation->gameObject()->activeSelf());
 }
 
-TEST_F(ScreenInGameTest, RainbowWithNoneLeftGrantsOneAndUsesNothing) {
-    StartLevel(6);
-    Pool::Get<PlayerSecret>()->SetHelperRainbowBlockAmount(0);
-    screen->btnRainbow->btn->Click();
-    EXPECT_EQ(Pool::Get<PlayerSecret>()->helperRainbowBlockAmount, 1);
-    EXPECT_TRUE(screen->btnRainbow->btn->interactable());
-    EXPECT_EQ(helpersUsed, 0);
+struct HelperAdCase {
+    const char* name;
+    HelperType type;
+    const char* position;  // the rewarded placement reported
+};
+class HelperAdTest : public ScreenInGameTest, public ::testing::WithParamInterface<HelperAdCase> {};
+
+TEST_P(HelperAdTest, NoneLeftGrantsOneOnlyForAnAdWatchedToTheEnd) {
+    const HelperAdCase& c = GetParam();
+    StartLevel(6);  // both boosters unlocked
+    PlayerSecret* p = Pool::Get<PlayerSecret>();
+    p->SetHelperRainbowBlockAmount(0);
+    p->SetHelperShuffleAmount(0);
+    auto count = [&] {
+        return c.type == HelperType::Shuffle ? p->helperShuffleAmount : p->helperRainbowBlockAmount;
+    };
+    Engine::UI::Button* button =
+        (c.type == HelperType::Shuffle ? screen->btnShuffle : screen->btnRainbow)->btn;
+    Seconds(3.0f);  // the SDKs start and a rewarded ad loads
+
+    button->Click();
+    Engine::Runtime::RunFrames(5);
+    ASSERT_TRUE(Sdk::AdMediationSdk::IsShowingFullscreenAd());
+    EXPECT_EQ(count(), 0) << "granted before the ad was watched";
+    Sdk::AdMediationSdk::PressClose();  // closed early: no booster
+    Seconds(5.0f);                      // the next one loads
+    EXPECT_EQ(count(), 0);
+
+    button->Click();
+    Engine::Runtime::RunUntil([] { return !Sdk::AdMediationSdk::IsShowingFullscreenAd(); }, 3000);
+    Engine::Runtime::RunFrames(5);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(helpersUsed, 0) << "the booster is used by pressing again";
+    const auto events = Journal("social.jsonl");
+    auto has = [&](const std::string& name, const std::string& key, const std::string& value) {
+        for (const auto& e : events)
+            if (e.value("name", "") == name && e["params"].value(key, "") == value) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("sra_position", "position", c.position));
+    EXPECT_TRUE(has("receive_helper", "from_feature", "ads_buyhelper"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boosters, HelperAdTest,
+    ::testing::Values(HelperAdCase{"Rainbow", HelperType::RainbowBlock, "helper_rainbow"},
+                      HelperAdCase{"Shuffle", HelperType::Shuffle, "helper_shuffle"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RestartCase {
+    const char* name;
+    int level;
+    bool adFirst;  // an interstitial shows before the level restarts
+};
+class RestartAdTest : public ScreenInGameTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartAdTest, RestartWaitsForAPacedInterstitialFromLevelFourOn) {
+    const RestartCase& c = GetParam();
+    StartLevel(c.level);
+    Seconds(3.0f);  // an interstitial loads
+    newGames = 0;
+    screen->btnRestart->Click();
+    Engine::Runtime::RunFrames(5);
+    EXPECT_EQ(Sdk::AdMediationSdk::IsShowingFullscreenAd(), c.adFirst);
+    EXPECT_EQ(newGames, c.adFirst ? 0 : 1);
+    Engine::Runtime::RunUntil([] { return !Sdk::AdMediationSdk::IsShowingFullscreenAd(); }, 3000);
+    Engine::Runtime::RunFrames(5);
+    EXPECT_EQ(newGames, 1);
+    int placements = 0, replays = 0;
+    for (const auto& e : Journal("social.jsonl")) {
+        placements +=
+            e.value("name", "") == "sfa_position" && e["params"].value("position", "") == "replay";
+        replays += e.value("name", "") == "click_btn_in_maingame_flow" &&
+                   e["params"].value("id_button", "") == "replay";
+    }
+    EXPECT_EQ(placements, c.adFirst ? 1 : 0);
+    EXPECT_EQ(replays, 1);
+    if (!c.adFirst) return;
+    // Within the pacing delay the next restart goes on at once.
+    newGames = 0;
+    screen->btnRestart->Click();
+    Engine::Runtime::RunFrames(2);
+    EXPECT_FALSE(Sdk::AdMediationSdk::IsShowingFullscreenAd());
+    EXPECT_EQ(newGames, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RestartAdTest,
+                         ::testing::Values(RestartCase{"Level3", 3, false},
+                                           RestartCase{"Level4", 4, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenInGameTest, BoostersAreLockedBelowTheirUnlockLevel) {
     EXPECT_TRUE(screen->btnRainbow->objLock->activeSelf());

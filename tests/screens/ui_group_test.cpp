@@ -106,7 +106,7 @@ TEST_F(UIGroupTest, HideListsOrderAndFocus) {
 TEST_F(UIGroupTest, HideWithEffectRunsTheTransitionBeforeSwitchingOff) {
     auto* fade = c->gameObject()->AddComponent<EffectUI>();
     fade->action = ActionType::HIDE;
-    fade->effect = EffectType::GROUP_CANVAS_FADE;
+    fade->effect = EffectUI::EffectType::GROUP_CANVAS_FADE;
     a->listHideHaveEffect = {c};
     group->ShowScreen(c);
     int hideDone = 0;

@@ -54,9 +54,8 @@ public:
     // Contract: memory frames keep their pixels (off-screen and the software window).
     bool KeepsFrame() const override { return m_surface != nullptr; }
     // Contract: memory frames only; the same rasteriser as DrawMesh.
-    bool CapturePixels(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                       int x0, int y0, int x1, int y1, const Color* background,
-                       PixelSprite& out) override;
+    bool CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
+                       int y0, int x1, int y1, const Color* background, PixelSprite& out) override;
     void DrawPixels(const PixelSprite& sprite) override;
 
 private:
@@ -308,15 +307,14 @@ RasterTarget SdlBackend::FrameTarget() const {
     return target;
 }
 
-bool SdlBackend::CapturePixels(const Vertex* vertices, int vertexCount, const int* indices,
-                               int indexCount, int x0, int y0, int x1, int y1,
-                               const Color* background, PixelSprite& out) {
+bool SdlBackend::CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount,
+                               int x0, int y0, int x1, int y1, const Color* background,
+                               PixelSprite& out) {
     if (!m_surface || m_surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         out.Clear();
         return false;
     }
-    return CaptureTriangles(vertices, vertexCount, indices, indexCount, x0, y0, x1, y1, background,
-                            out);
+    return CaptureTriangles(drawing, beneath, beneathCount, x0, y0, x1, y1, background, out);
 }
 
 void SdlBackend::DrawPixels(const PixelSprite& sprite) {

@@ -10,24 +10,14 @@
 
 #include "engine/runtime.h"
 #include "engine/web_request.h"
+#include "engine/web_request_result.h"
 
 namespace Engine {
 
-struct WebRequest::State {
-    std::string url;
-    std::string method = "GET";
-    std::string body;
-    std::string contentType;
-    Options options;
+struct WebRequest::State : WebRequestResult {
     emscripten_fetch_t* fetch = nullptr;
-    bool started = false;
-    bool done = false;
-    bool ok = false;
-    long status = 0;
-    std::string text;
-    std::string error;
 
-    ~State() { Release(); }
+    ~State() override { Release(); }
     void Release() {
         if (fetch) {
             fetch->userData = nullptr;
@@ -204,26 +194,8 @@ int WebRequest::RunningCount() {
     return static_cast<int>(Running().size());
 }
 
-bool WebRequest::IsDone() const {
-    return m_state && m_state->done;
-}
-bool WebRequest::Succeeded() const {
-    return m_state && m_state->ok;
-}
-long WebRequest::StatusCode() const {
-    return m_state ? m_state->status : 0;
-}
-const std::string& WebRequest::Text() const {
-    static const std::string empty;
-    return m_state ? m_state->text : empty;
-}
-const std::string& WebRequest::Error() const {
-    static const std::string none = "not started";
-    return m_state ? m_state->error : none;
-}
-const std::string& WebRequest::Url() const {
-    static const std::string empty;
-    return m_state ? m_state->url : empty;
+const WebRequestResult* WebRequest::Result() const {
+    return m_state.get();
 }
 
 }  // namespace Engine
