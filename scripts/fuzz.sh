@@ -44,12 +44,18 @@ case "$kind" in
 esac
 
 scripts/install-deps.sh && scripts/install-deps.sh fuzz
-if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DWOBBLE_FUZZ=ON "${sanitize[@]}" -DWOBBLE_WITH_SDL=OFF -DWOBBLE_BUILD_TESTS=OFF \
-    -DWOBBLE_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$dir" --target "fuzz_$target" fuzz_compact_seeds --parallel "${FUZZ_BUILD_JOBS:-4}"
+# Several targets started at once share the build tree: one builds at a time (two
+# ninjas regenerating one tree break it).
+mkdir -p "$dir"
+(
+  flock 9
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DWOBBLE_FUZZ=ON "${sanitize[@]}" -DWOBBLE_WITH_SDL=OFF -DWOBBLE_BUILD_TESTS=OFF \
+      -DWOBBLE_BUILD_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$dir" --target "fuzz_$target" fuzz_compact_seeds --parallel "${FUZZ_BUILD_JOBS:-4}"
+) 9>"$dir/.fuzz-build.lock"
 
 # The longest input each target gets: room for the largest shipped document or
 # record (compact) with some to spare. Longer inputs only make every run slower.
