@@ -16,6 +16,9 @@ target_link_options(wobbledrop PRIVATE
   -sFETCH=1
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+  # Page functions SDL's audio needs (see the file).
+  "SHELL:--js-library ${page_dir}/sdl_audio_deps.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['wobble_sdl_audio_deps']"
   -lidbfs.js
   "SHELL:--shell-file ${page_dir}/shell.html"
   "SHELL:--pre-js ${page_dir}/pre.js"
@@ -25,4 +28,5 @@ foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
   target_link_options(wobbledrop PRIVATE
     "SHELL:--preload-file ${WOBBLE_WEB_FONTS}/${face}@/usr/share/fonts/truetype/dejavu/${face}")
 endforeach()
-set_property(TARGET wobbledrop APPEND PROPERTY LINK_DEPENDS ${page_dir}/shell.html ${page_dir}/pre.js)
+set_property(TARGET wobbledrop APPEND PROPERTY LINK_DEPENDS ${page_dir}/shell.html ${page_dir}/pre.js
+                                                 ${page_dir}/sdl_audio_deps.js)

@@ -68,7 +68,7 @@ apt_src() {
 srcdir() { ls -d "$src/$1"-*/ 2>/dev/null | head -n 1; }
 fetch() { [ -n "$(srcdir "$2")" ] || apt_src "$1"; srcdir "$2"; }
 
-jobs=$(nproc)
+jobs=${WOBBLE_JOBS:-$(nproc)}
 if [ ! -f "$prefix/lib/libSDL2.a" ]; then
   d=$(fetch libsdl2 libsdl2)
   emcmake cmake -S "$d" -B "$deps/b-sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \

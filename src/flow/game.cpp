@@ -1,5 +1,8 @@
 #include "flow/game.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/time.h"
 #include "flow/player_secret.h"
 #include "framework/pool.h"
@@ -12,7 +15,11 @@ bool Game::ShowFullAdsCondition() const {
 }
 
 int Game::TimeFinishLevel() const {
-    return static_cast<int>((timeEndLevel - timeStartLevel).Ticks() / TimeSpan::TicksPerSecond);
+    // A record made mid-level (an A/B variant applied from the developer panel) has
+    // no start: report 0 rather than the seconds since year 1.
+    if (timeStartLevel.Ticks() == 0 || timeEndLevel < timeStartLevel) return 0;
+    const long long seconds = (timeEndLevel - timeStartLevel).Ticks() / TimeSpan::TicksPerSecond;
+    return static_cast<int>(std::min<long long>(seconds, std::numeric_limits<int>::max()));
 }
 
 DateTime Game::LocalNow() {

@@ -21,6 +21,7 @@
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "services/services_controller.h"
 
 namespace Tavo {
 
@@ -40,6 +41,15 @@ void GameController::BehaviourAwake() {
 }
 
 void GameController::BehaviourStart() {
+    // Which level starts and interstitial counts are also reported by name comes
+    // from the services' event table (none without it).
+    if (ServicesController* services = Services())
+        if (services->config)
+            if (const AdjustAnalyticEventConfig* events = services->config->EventConfig()) {
+                m_ListLevelAdjust = events->GetListPlayLevel();
+                m_ListLevelFirstTimeAdjust = events->GetListPlayLevelFirstTime();
+                ListEventInterAdjust = events->GetListInter();
+            }
     // The home screen opens once the player's level has reached its unlock level;
     // until then every start goes straight into the level.
     if (!startLevelOnLaunch) return;

@@ -32,7 +32,8 @@ public:
     bool IsActive() const override;
     // Contract: switches multi-touch off.
     void BehaviourAwake() override;
-    // Contract: opens the home screen or raises the first new game.
+    // Contract: fills the three lists from the services' event table, then opens the
+    // home screen or raises the first new game.
     void BehaviourStart() override;
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 

@@ -102,8 +102,10 @@ HomeSagaItem* MakeMarker(Engine::Transform* path, int i) {
     item->groupCurrentLevel =
         MakeDisc(o, "CurrentLevel", 112, kAccent, kAccentTop, &item->txtCurrentLevel, kInk);
     item->txtCurrentLevel->shadowOffset = 0;
+    // The star sits on the disc's rim: hung higher it reaches into the next marker
+    // above (its disc and the lock under it) where the path climbs straight up.
     GameObject* pin =
-        MakeRect("Pin", item->groupCurrentLevel->transform(), {0.5f, 1}, {0, 34}, {44, 44});
+        MakeRect("Pin", item->groupCurrentLevel->transform(), {0.5f, 1}, {0, 0}, {40, 40});
     AddShape(pin, ImageShape::IconStar, Color::white());
     item->groupPreviousLevel = MakeDisc(o, "PreviousLevel", 84, kGreen, kGreenTop,
                                         &item->txtPreviousLevel, Color::white());

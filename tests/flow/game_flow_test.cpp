@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,9 +225,24 @@ TEST_F(GameFlowTest, LevelTimeCountsTheFramesPlayedAlsoHeadless) {
     Engine::Runtime::RunFrames(7 * 60 + 30);
     EventController::RaiseEvent(G::LEVEL_LOSE, EventParam{{}, LoseType::OutOfMoves});
     EXPECT_EQ(Pool::Get<Tavo::Game>()->TimeFinishLevel(), 7);
-    const std::any* time = TrackingEvent::GameOver(false).GetParams().Find("time");
+    const auto params = TrackingEvent::GameOver(false).GetParams();  // kept: Find points into it
+    const std::any* time = params.Find("time");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(std::any_cast<int>(*time), 7);
+
+    // A record replaced mid-level (an A/B variant applied) has no start time.
+    auto fresh = std::make_shared<Tavo::Game>();
+    fresh->SetTimeEndLevel();
+    EXPECT_EQ(fresh->TimeFinishLevel(), 0);
+}
+
+TEST_F(GameFlowTest, ReportedLevelsAndInterstitialCountsComeFromTheServicesEventTable) {
+    // The shipped table lists play_level_3, play_level_5, play_level_first_time_5 and
+    // inter_1 (rev_inter_2 and the other revenue rows are no interstitial counts).
+    const GameController* game = Controllers::Get<GameController>();
+    EXPECT_EQ(game->m_ListLevelAdjust, (std::vector<int>{3, 5}));
+    EXPECT_EQ(game->m_ListLevelFirstTimeAdjust, (std::vector<int>{5}));
+    EXPECT_EQ(game->ListEventInterAdjust, (std::vector<int>{1}));
 }
 
 TEST_F(GameFlowTest, InterstitialCountsAreReportedOnlyWhenListed) {

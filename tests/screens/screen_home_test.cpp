@@ -30,6 +30,7 @@
 #include "framework/pool.h"
 #include "screens/bottom_bar.h"
 #include "screens/group_popup.h"
+#include "screens/home_saga_path_layout.h"
 #include "screens/popup_setting.h"
 #include "screens/saga_map.h"
 #include "screens/screen_home.h"
@@ -196,6 +197,45 @@ TEST_F(ScreenHomeTest, PathEndsAtTheLastDesignedLevel) {
             if (m->gameObject()->activeSelf()) highest = std::max(highest, m->Level());
         EXPECT_EQ(highest, c.topShown) << c.level;
     }
+}
+
+// The current level's star pin must stay clear of the next marker above it (its
+// disc and its lock), wherever on the winding path the current level falls,
+// including the step from the top of one path cell to the bottom of the next.
+TEST_F(ScreenHomeTest, CurrentLevelPinKeepsClearOfTheNextMarker) {
+    RelaunchAtLevel(10);  // the cells of levels 1-10 and 11-20 are alive
+    Seconds(1.0f);
+    const auto child = [](Engine::GameObject* parent, const std::string& name) {
+        for (auto& c : parent->children())
+            if (c->name() == name) return c.get();
+        return static_cast<Engine::GameObject*>(nullptr);
+    };
+    const auto overlap = [](Engine::UI::Rect a, Engine::UI::Rect b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto* content = Map()->listView->scrollRect->content->gameObject();
+    int checked = 0;
+    bool acrossCells = false;
+    for (int level = 1; level < 30; ++level) {
+        for (HomeSagaPath* path : content->GetComponentsInChildren<HomeSagaPath>())
+            path->SetLevelProgress(level, level);
+        HomeSagaItem* current = Marker(level);
+        HomeSagaItem* next = Marker(level + 1);
+        if (!current || !next) continue;
+        Engine::GameObject* pin = child(current->groupCurrentLevel, "Pin");
+        Engine::GameObject* lock = child(next->groupNextLevel, "Lock");
+        ASSERT_TRUE(pin && lock);
+        ASSERT_TRUE(current->groupCurrentLevel->activeSelf() && next->groupNextLevel->activeSelf());
+        const Engine::UI::Rect pinRect = RectTransform::CanvasRectOf(pin);
+        EXPECT_FALSE(overlap(pinRect, RectTransform::CanvasRectOf(lock)))
+            << "level " << level << ": the pin covers the lock of level " << level + 1;
+        EXPECT_FALSE(overlap(pinRect, RectTransform::CanvasRectOf(next->groupNextLevel)))
+            << "level " << level << ": the pin covers the marker of level " << level + 1;
+        ++checked;
+        acrossCells = acrossCells || level == kMarkersPerPath;
+    }
+    EXPECT_GE(checked, kMarkersPerPath);
+    EXPECT_TRUE(acrossCells) << "the step from one path cell into the next";
 }
 
 TEST_F(ScreenHomeTest, ThousandsOfLevelsScrollWithAFewCells) {

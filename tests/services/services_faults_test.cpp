@@ -17,6 +17,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/controllers.h"
@@ -60,6 +61,7 @@ protected:
         Engine::Runtime::Configure({true, 1.0 / 60.0});
         Engine::Debug::SetStderrEnabled(false);
         TestSupport::UseShippedSecuritySettings();
+        Engine::Random::InitState(7);  // the same games in every case
         fs::copy(TestSupport::AssetsPath(), m_dir.path() / "assets", fs::copy_options::recursive);
         AssetLocator::SetAssetsRoot(m_dir.path() / "assets");
         m_listener = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& m) {

@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium: level 1 through autoplay to a
 // win, a screenshot that must show a board, then a reload that must start on
-// level 2 from the progress kept in the browser's storage.
+// level 2 from the progress kept in the browser's storage. The first load has
+// sound; the reload runs in a page without Web Audio and must play on silently.
 //   node tests/web/play_in_browser.mjs URL SCREENSHOT.png
 // Needs playwright-core (NODE_PATH) and chromium on PATH or in $CHROMIUM.
 import { execFileSync } from 'node:child_process';
@@ -85,12 +86,17 @@ try {
   // The save after the win is copied to browser storage asynchronously.
   await page.waitForTimeout(2000);
 
+  check(!lines.some((l) => /No sound/.test(l.text)), 'the page opens its sound output');
+
   lines.length = 0;
+  await page.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   await page.goto(url);
   const record = await waitForLine(/^Player record: level \d+/, 60);
   check(record !== null && /level 2\b/.test(record.text),
         `after a reload the saved progress is read back (${record ? record.text : 'no record line'})`);
   check((await waitForLine(/^Playing level 2$/, 30)) !== null, 'the reloaded page starts on level 2');
+  const silent = lines.filter((l) => /^(\[warning\] )?No sound: /.test(l.text)).length;
+  check(silent === 1, `without Web Audio the page says so once and plays on (${silent} lines)`);
 } finally {
   const errors = lines.filter((l) => l.text.startsWith('PAGE ERROR'));
   for (const e of errors) console.log(e.text);
