@@ -381,8 +381,10 @@ void ScreenLevelLose::Continue() {
 void ScreenLevelLose::OnClickRetry() {
     if (m_Acted || m_Offer.IsPending()) return;
     m_Acted = true;
-    AfterInterstitial(
-        "retry", [] { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{}); });
+    AfterInterstitial("retry", [] {
+        Push(TE::ClickBtnInMainGameFlow("retry_lose"));
+        EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+    });
 }
 
 }  // namespace Tavo

@@ -222,9 +222,14 @@ TEST_F(ScreenLevelResultTest, ContinueWithTooFewCoinsDoesNothingAndRetryStillWor
     EXPECT_TRUE(helpers.empty());
     EXPECT_TRUE(lose->IsShow) << "the screen stays";
     newGames = 0;
+    int flowClicks = 0;
+    Controllers::Get<ServicesController>()->onPushEvent = [&](const std::string& name) {
+        if (name == "click_btn_in_maingame_flow") ++flowClicks;
+    };
     lose->btnRetry->Click();
     lose->btnRetry->Click();
     EXPECT_EQ(newGames, 1);
+    EXPECT_EQ(flowClicks, 1) << "the retry is reported (retry_lose), once";
     EXPECT_EQ(lose->lostCount, 0) << "a retry starts the loss count again";
 }
 
