@@ -18,11 +18,20 @@ BlockSlot* BlockSlotUtils::GetNeighborSlot(const Grid* grid, const GridNode* nod
 std::vector<BlockSlot*> BlockSlotUtils::GetAllNeighbor(const BlockSlot* slot, const Grid* grid,
                                                        const GridNode* node,
                                                        BaseBlockContainer* container) {
-    std::vector<BlockSlot*> out;
+    NeighborSlots found = GetNeighbors(slot, grid, node, container);
+    return {found.begin(), found.end()};
+}
+
+NeighborSlots BlockSlotUtils::GetNeighbors(const BlockSlot* slot, const Grid* grid,
+                                           const GridNode* node, BaseBlockContainer* container) {
+    NeighborSlots out;
     if (!slot) return out;
-    if (container)
-        for (BlockSlot* near : container->GetNearSlots(slot))
-            out.push_back(near);
+    if (slot->x < 0 || slot->x > 1 || slot->y < 0 || slot->y > 1) return out;
+    // The container's own partners, as its GetNearSlots lists them.
+    if (container) {
+        out.items[out.count++] = &container->slots[1 - slot->x][slot->y];
+        out.items[out.count++] = &container->slots[slot->x][1 - slot->y];
+    }
 
     using D = Grid::Direction;
     struct Across {
@@ -35,9 +44,9 @@ std::vector<BlockSlot*> BlockSlotUtils::GetAllNeighbor(const BlockSlot* slot, co
         {{{D::Left, 1, 0}, {D::Down, 0, 1}}, {{D::Left, 1, 1}, {D::Up, 0, 0}}},
         {{{D::Right, 0, 0}, {D::Down, 1, 1}}, {{D::Right, 0, 1}, {D::Up, 1, 0}}},
     };
-    if (slot->x < 0 || slot->x > 1 || slot->y < 0 || slot->y > 1) return out;
     for (const Across& a : kAcross[slot->x][slot->y])
-        if (BlockSlot* s = GetNeighborSlot(grid, node, a.direction, a.x, a.y)) out.push_back(s);
+        if (BlockSlot* s = GetNeighborSlot(grid, node, a.direction, a.x, a.y))
+            out.items[out.count++] = s;
     return out;
 }
 

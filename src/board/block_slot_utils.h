@@ -20,6 +20,15 @@ class BlockSlot;
 class BaseBlockContainer;
 class GridNode;
 
+// The edge neighbours of one slot, without a heap allocation (the match search asks
+// for them thousands of times a frame).
+struct NeighborSlots {
+    BlockSlot* items[4] = {};
+    int count = 0;
+    BlockSlot* const* begin() const { return items; }
+    BlockSlot* const* end() const { return items + count; }
+};
+
 class BlockSlotUtils {
 public:
     // Slot (x, y) of the container resting on the neighbour of `node` in
@@ -32,6 +41,9 @@ public:
     static std::vector<BlockSlot*> GetAllNeighbor(const BlockSlot* slot, const Grid* grid,
                                                   const GridNode* node,
                                                   BaseBlockContainer* container);
+    // The same slots in the same order.
+    static NeighborSlots GetNeighbors(const BlockSlot* slot, const Grid* grid, const GridNode* node,
+                                      BaseBlockContainer* container);
 };
 
 }  // namespace Tavo::Features::GamePlay

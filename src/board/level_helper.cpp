@@ -25,18 +25,16 @@ bool Contains(const List& list, const T& item) {
 
 void LevelHelper::SearchAllMatchedBlocks(const std::vector<BlockSlot*>& startSlots,
                                          MatchedBlocks& matched, const TieLineSegments* ties) {
+    // Reused for each start: a queue is a list read from its front index.
+    std::vector<BlockSlot*> visited;
+    std::vector<BlockSlot*> queue;
     for (BlockSlot* start : startSlots) {
         if (!start) continue;
-        std::vector<BlockSlot*> visited{start};
-        std::deque<BlockSlot*> queue{start};
+        visited.assign(1, start);
+        queue.assign(1, start);
         if (IsSandWitchedBlockContainer(ties, start->blockContainer)) continue;
-        while (!queue.empty()) {
-            BlockSlot* slot = queue.front();
-            queue.pop_front();
-            for (BlockSlot* next :
-                 BreadthFirstSearchJellyBlockFromSlot(slot, visited, matched, ties))
-                queue.push_back(next);
-        }
+        for (std::size_t front = 0; front < queue.size(); ++front)
+            SearchFromSlot(queue[front], visited, matched, ties, queue);
     }
 }
 
@@ -44,13 +42,20 @@ std::vector<BlockSlot*> LevelHelper::BreadthFirstSearchJellyBlockFromSlot(
     BlockSlot* slot, std::vector<BlockSlot*>& visited, MatchedBlocks& matched,
     const TieLineSegments* ties) {
     std::vector<BlockSlot*> result;
-    if (!slot || !slot->IsAvailableForMerging()) return result;
+    SearchFromSlot(slot, visited, matched, ties, result);
+    return result;
+}
+
+void LevelHelper::SearchFromSlot(BlockSlot* slot, std::vector<BlockSlot*>& visited,
+                                 MatchedBlocks& matched, const TieLineSegments* ties,
+                                 std::vector<BlockSlot*>& result) {
+    if (!slot || !slot->IsAvailableForMerging()) return;
     auto* block = static_cast<JellyBlock*>(slot->block);
     BaseBlockContainer* container = slot->blockContainer;
     Grid* grid = Tavo::Pool::Get<Grid>();
     GridNode* node = grid ? grid->GetGridNode(container->transform()->position()) : nullptr;
 
-    for (BlockSlot* neighbor : BlockSlotUtils::GetAllNeighbor(slot, grid, node, container)) {
+    for (BlockSlot* neighbor : BlockSlotUtils::GetNeighbors(slot, grid, node, container)) {
         if (!neighbor->block) continue;
         if (!neighbor->IsAvailableForMerging() || Contains(visited, neighbor) ||
             IsSandWitchedBlockContainer(ties, neighbor->blockContainer))
@@ -69,7 +74,6 @@ std::vector<BlockSlot*> LevelHelper::BreadthFirstSearchJellyBlockFromSlot(
         SafeAddMatchedBlocksToDict(matched, block->type, other, block);
         result.push_back(neighbor);
     }
-    return result;
 }
 
 std::vector<JellyBlock*> LevelHelper::GetAllMatchedBlocks(const MatchedBlocks& matched) {
@@ -100,8 +104,7 @@ std::vector<BaseBlockContainer*> LevelHelper::GetAllNeighborBlockContainer(
         if (!container) continue;
         GridNode* node = grid ? grid->GetGridNode(container->transform()->position()) : nullptr;
         for (const BlockSlot* slot : block->GetOccupiedSlots())
-            for (BlockSlot* neighbor :
-                 BlockSlotUtils::GetAllNeighbor(slot, grid, node, container)) {
+            for (BlockSlot* neighbor : BlockSlotUtils::GetNeighbors(slot, grid, node, container)) {
                 BaseBlockContainer* other = neighbor->blockContainer;
                 if (other && !Contains(mergedContainers, other))
                     SafeAddBlockContainerToList(out, other);

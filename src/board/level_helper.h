@@ -43,6 +43,10 @@ public:
     static std::vector<BlockSlot*> BreadthFirstSearchJellyBlockFromSlot(
         BlockSlot* slot, std::vector<BlockSlot*>& visited, MatchedBlocks& matched,
         const TieLineSegments* ties);
+    // The same step, appending the slots to continue from to `result`.
+    static void SearchFromSlot(BlockSlot* slot, std::vector<BlockSlot*>& visited,
+                               MatchedBlocks& matched, const TieLineSegments* ties,
+                               std::vector<BlockSlot*>& result);
 
     // Every block of the groups, group after group in their order; a block that is in
     // two groups is listed twice.

@@ -43,15 +43,24 @@ public:
     // The balance as a plain decimal integer, for Coin and Gem; nothing otherwise.
     void UpdateNumber();
     void OnUpdateCurrency(const std::any& payload);
-    // Starts the collect animation of `number` coins from `startPosition` (world) into
-    // this bank; returns its expected length in seconds. `callback` runs at its end,
-    // after every bank refreshed, unless the bank is gone by then. There is no flying
-    // coin template yet, so no coin flies: the counter jumps to the balance at the end.
+    // Starts the collect animation of `number` coins (at most 20 fly) from
+    // `startPosition` (a canvas point: the UI's world) into this bank's icon; each
+    // arriving coin adds its share to the shown number and the last shows the true
+    // balance. Returns its expected length in seconds. `callback` runs at its end,
+    // after every bank refreshed, unless the bank is gone by then.
     float CreateCollectAnimation(Engine::Vector3 startPosition, int number,
                                  std::function<void()> callback);
+    // One flying coin (or gem) from the pool, under this bank at scale 1; null for
+    // another currency or without a template.
+    Engine::GameObject* SpawnACurrencyInstance();
 
     // Every live bank refreshes.
     static void OnUpdateNumber();
+
+private:
+    // A flying coin reached the icon: the shown number goes up by `delta`; the last
+    // one shows the true balance.
+    void OnCoinArrived(int delta, bool last);
 };
 
 class CurrencyTaker : public Engine::Behaviour {

@@ -54,6 +54,7 @@ void GameObject::AttachUnder(GameObject* parent, std::unique_ptr<GameObject> sel
         list->push_back(std::move(self));
     else
         list->insert(list->begin() + index, std::move(self));
+    NoteStructureChange();
     // Descendants follow the scene of their root.
     ForEachInHierarchy([this](GameObject* g) { g->m_scene = m_scene; });
 }
@@ -64,13 +65,20 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     if (it == list.end()) return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
+    if (m_parent) m_parent->NoteStructureChange();
     return self;
+}
+
+void GameObject::NoteStructureChange() {
+    for (GameObject* g = this; g; g = g->m_parent)
+        ++g->m_structureVersion;
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
     Component* raw = component.get();
     m_components.push_back(std::move(component));
+    NoteStructureChange();
     if (auto* b = raw->AsBehaviour()) {
         if (ActivationBatch::IsOpen())
             ActivationBatch::Note(this);
@@ -87,7 +95,10 @@ void GameObject::RemoveComponent(Component* component) {
     // Find again: the hooks may have added components.
     it = std::find_if(m_components.begin(), m_components.end(),
                       [component](auto& c) { return c.get() == component; });
-    if (it != m_components.end()) m_components.erase(it);
+    if (it != m_components.end()) {
+        m_components.erase(it);
+        NoteStructureChange();
+    }
 }
 
 void GameObject::SetActive(bool active) {

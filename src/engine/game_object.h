@@ -4,6 +4,7 @@
 // Objects made while a scene or template is being built receive Awake/OnEnable
 // only when the build is finished, so Awake can see the whole tree.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,6 +28,11 @@ public:
     GameObject* parent() const { return m_parent; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Moves on whenever an object or component is added below here (this object
+    // included), or one is removed, or children are reordered: a walker that keeps
+    // what it found in a subtree asks this instead of walking it again.
+    uint64_t structureVersion() const { return m_structureVersion; }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -116,6 +122,8 @@ private:
     // Delivers pending Awake/OnEnable to this subtree (after a build finishes).
     void DeliverPendingHooks();
     void NotifyDestroy();
+    // Moves the structure version of this object and of every ancestor on.
+    void NoteStructureChange();
     std::unique_ptr<GameObject> Detach();
     void AttachUnder(GameObject* parent, std::unique_ptr<GameObject> self, int index);
 
@@ -127,6 +135,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroying = false;
+    uint64_t m_structureVersion = 0;
 };
 
 template <class T>

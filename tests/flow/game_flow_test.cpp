@@ -225,7 +225,8 @@ TEST_F(GameFlowTest, LevelTimeCountsTheFramesPlayedAlsoHeadless) {
     Engine::Runtime::RunFrames(7 * 60 + 30);
     EventController::RaiseEvent(G::LEVEL_LOSE, EventParam{{}, LoseType::OutOfMoves});
     EXPECT_EQ(Pool::Get<Tavo::Game>()->TimeFinishLevel(), 7);
-    const std::any* time = TrackingEvent::GameOver(false).GetParams().Find("time");
+    const auto params = TrackingEvent::GameOver(false).GetParams();  // kept: Find points into it
+    const std::any* time = params.Find("time");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(std::any_cast<int>(*time), 7);
 

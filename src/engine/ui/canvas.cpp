@@ -193,7 +193,15 @@ void Canvas::LateUpdate() {
 void Canvas::SyncRenderers() {
     ++m_Pass;
     // The tree's make-up (objects and their components, in order) rarely changes:
-    // it is collected again only when it did.
+    // it is collected again only when it did. Its signature is only worked out again
+    // after something below the canvas was added, removed or reordered.
+    const uint64_t structure = gameObject()->structureVersion();
+    if (structure == m_SignedStructure && m_Camera == m_SignedCamera && !m_Entries.empty()) {
+        PlaceTree();
+        return;
+    }
+    m_SignedStructure = structure;
+    m_SignedCamera = m_Camera;
     uint64_t signature = TreeSignature();
     if (signature != m_TreeSignature || m_Entries.empty()) {
         m_TreeSignature = signature;
@@ -253,6 +261,7 @@ void Canvas::CollectTree(GameObject* object, int parent, int& order) {
     m_Entries.push_back(e);
     for (auto& child : object->children())
         CollectTree(child.get(), index, order);
+    m_Entries[static_cast<size_t>(index)].end = m_Entries.size();
 }
 
 void Canvas::PlaceTree() {
@@ -268,7 +277,12 @@ void Canvas::PlaceTree() {
         const Placed& up = e.parent < 0 ? root : m_Placed[static_cast<size_t>(e.parent)];
         Placed& me = m_Placed[i];
         me.active = up.active && e.object->activeSelf();
-        if (!me.active) continue;
+        if (!me.active) {
+            // Nothing below an inactive element is placed either (most of the tree
+            // is screens that are not shown): skip its subtree.
+            i = e.end - 1;
+            continue;
+        }
         Vector2 pivot = e.rect ? e.rect->PivotInParent(up.local) : up.local.center();
         me.local = e.rect
                        ? e.rect->LocalRectIn(up.local)

@@ -88,6 +88,7 @@ private:
         RectTransform* rect;
         CanvasGroup* group;
         CanvasRenderer* renderer;  // null: no graphics
+        size_t end = 0;            // index just past this element's subtree
     };
     uint64_t TreeSignature() const;
     void CollectTree(GameObject* object, int parent, int& order);
@@ -100,6 +101,9 @@ private:
     int m_Interceptor = 0;
     std::vector<Entry> m_Entries;
     uint64_t m_TreeSignature = 0;
+    // The structure version and camera the signature was last worked out for.
+    uint64_t m_SignedStructure = 0;
+    Camera* m_SignedCamera = nullptr;
     uint64_t m_Pass = 0;
     struct Placed {
         Rect local;      // own rectangle (origin at the pivot)
