@@ -109,6 +109,13 @@ public:
     virtual bool CreateWindow(const WindowConfig& config, std::string& error) = 0;
     // Size of the drawing area in pixels (larger than the window on high-DPI screens).
     virtual Vector2Int DrawableSize() const = 0;
+    // Resizes the window (screen coordinates) or the off-screen frame (pixels), as
+    // a player dragging the window's edge would; the next frame follows. False when
+    // this back end cannot.
+    virtual bool Resize(int width, int height) {
+        (void)width, (void)height;
+        return false;
+    }
     // Drawable pixels per window pixel (1 unless high-DPI).
     virtual float PixelScale() const = 0;
     // Starts a frame: the whole drawable area is cleared to `clear`.
@@ -157,6 +164,10 @@ public:
     bool CreateWindow(const WindowConfig& config, std::string&) override {
         m_size = {config.width, config.height};
         return true;
+    }
+    bool Resize(int width, int height) override {
+        m_size = {width, height};
+        return width > 0 && height > 0;
     }
     Vector2Int DrawableSize() const override { return m_size; }
     float PixelScale() const override { return 1.0f; }

@@ -538,6 +538,12 @@ bool Rendering::OpenWindow(const WindowConfig& config, std::string& error) {
     return true;
 }
 
+bool Rendering::ResizeWindow(int width, int height) {
+    if (!S().backend->Resize(width, height)) return false;
+    UpdateView();
+    return true;
+}
+
 void Rendering::SetViewAspect(float aspect) {
     S().aspect = aspect > 0.0f ? aspect : 9.0f / 19.5f;
     UpdateView();
@@ -714,6 +720,7 @@ void Rendering::Reset() {
     s.backend = std::make_unique<NullRenderBackend>();
     s.offscreen.reset();
     s.aspect = 9.0f / 19.5f;
+    s.letterbox = Color::FromRGBA32(12, 12, 18);
     s.stats = {};
     Screen::Internal::Reset();
     s.view = {0, 0, Screen::width(), Screen::height()};

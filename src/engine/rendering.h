@@ -48,6 +48,10 @@ public:
     // Opens the back end's window and lays out the view; false with `error` set.
     static bool OpenWindow(const WindowConfig& config, std::string& error);
 
+    // Resizes the back end's window or frame and lays the view out again inside it
+    // (see RenderBackend::Resize); false when the back end cannot.
+    static bool ResizeWindow(int width, int height);
+
     // Width over height of the game view (9 : 19.5 portrait by default).
     static void SetViewAspect(float aspect);
     static float viewAspect();

@@ -72,13 +72,24 @@ protected:
         return nullptr;
     }
 
-    // Runs frames and compares each kept frame with the whole redraw.
+    // Runs frames and compares each kept frame with the whole redraw (drawn at the
+    // frame's current size).
     void ExpectFramesMatch(int frames, const char* what) {
         for (int i = 0; i < frames; ++i) {
             Runtime::Step();
             Image kept, whole;
             ASSERT_TRUE(Rendering::backend().ReadPixels(kept));
-            if (Rendering::lastFrameStats().redrawnPixels < kWidth * kHeight) ++m_partialFrames;
+            if (m_reference->DrawableSize().x != kept.width ||
+                m_reference->DrawableSize().y != kept.height) {
+                m_reference = Sdl::CreateOffscreenBackend(kept.width, kept.height);
+                WindowConfig config;
+                config.width = kept.width;
+                config.height = kept.height;
+                std::string error;
+                ASSERT_TRUE(m_reference->CreateWindow(config, error)) << error;
+            }
+            if (Rendering::lastFrameStats().redrawnPixels < kept.width * kept.height)
+                ++m_partialFrames;
             ASSERT_TRUE(Rendering::DrawWholeInto(*m_reference, whole));
             ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
             size_t differing = 0, first = 0;
@@ -138,6 +149,65 @@ TEST_F(RetainedDrawingTest, ObstaclesWearingDownMatchAWholeRedraw) {
     // wherever a neighbour's change has it drawn again.
     ExpectFramesMatch(40, "resting");
     EXPECT_GT(m_partialFrames, 5);
+}
+
+// Merges and splashes going on, then a few frames, on every frame size.
+void StartMerges(Grid* grid, int count) {
+    for (int y = 0, merged = 0; y < grid->GetHeight() && merged < count; ++y)
+        for (int x = (y * 2) % 5; x < grid->GetWidth() && merged < count; x += 4) {
+            GridNode* node = grid->GetGridNode(x, y);
+            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
+            if (!c || c->blocks.empty() || c->GetBlockContainerType() != BlockContainerType::Normal)
+                continue;
+            Vector3 centre = c->transform()->position();
+            float dir = -1;
+            for (BaseBlock* b : c->blocks)
+                if (auto* j = dynamic_cast<JellyBlock*>(b))
+                    j->PlayMergingAnimation(centre, dir = -dir, 1.0f);
+            SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f, JellyType::Color4});
+            ++merged;
+        }
+}
+
+TEST_F(RetainedDrawingTest, AResizedFrameKeepsThePortraitViewAndRedrawsAtItsNewSize) {
+    ExpectFramesMatch(3, "settling");
+    const Color bars = Color::FromRGBA32(230, 25, 153);  // unlike anything on the board
+    Rendering::SetLetterboxColor(bars);
+    struct Size {
+        int width, height;
+        const char* what;
+    };
+    // Wider than the view (bars left and right), taller (bars above and below),
+    // and back to where it started.
+    const Size sizes[] = {{420, 585, "wider"}, {270, 700, "taller"}, {kWidth, kHeight, "back"}};
+    for (const Size& size : sizes) {
+        ASSERT_TRUE(Rendering::ResizeWindow(size.width, size.height)) << size.what;
+        StartMerges(m_grid, 2);
+        Runtime::Step();
+        // The portrait shape, centred, as large as fits.
+        ViewRect view = Rendering::currentView();
+        EXPECT_NEAR(static_cast<float>(view.width) / view.height, 9.0f / 19.5f, 0.01f) << size.what;
+        EXPECT_TRUE(view.width == size.width || view.height == size.height) << size.what;
+        EXPECT_LE(std::abs(2 * view.x + view.width - size.width), 1) << size.what;
+        EXPECT_LE(std::abs(2 * view.y + view.height - size.height), 1) << size.what;
+        // Every drawing is made afresh for the new size, and the whole view drawn.
+        FrameStats first = Rendering::lastFrameStats();
+        EXPECT_EQ(first.rebuilt, first.renderers) << size.what;
+        EXPECT_EQ(first.redrawnPixels, static_cast<long>(view.width) * view.height) << size.what;
+        // Frames after it keep matching a whole redraw at that size, bars included.
+        ExpectFramesMatch(8, size.what);
+        Image frame;
+        ASSERT_TRUE(Rendering::backend().ReadPixels(frame));
+        ASSERT_EQ(frame.width, size.width) << size.what;
+        ASSERT_EQ(frame.height, size.height) << size.what;
+        if (view.x > 0) {
+            EXPECT_EQ(frame.At(0, frame.height / 2), bars) << size.what;
+        }
+        if (view.y > 0) {
+            EXPECT_EQ(frame.At(frame.width / 2, 0), bars) << size.what;
+        }
+    }
+    EXPECT_GT(m_partialFrames, 10);
 }
 
 TEST_F(RetainedDrawingTest, AMovingContainerLeavesNoStalePixels) {

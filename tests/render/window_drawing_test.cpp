@@ -87,7 +87,8 @@ private:
 
 #ifdef WOBBLE_HAS_SDL
 // Frame after frame, what the window shows (kept from earlier frames, only what
-// changed drawn again) equals the same scene drawn whole off-screen.
+// changed drawn again) equals the same scene drawn whole off-screen, also after the
+// player resizes the window.
 TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
@@ -106,8 +107,11 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
     ASSERT_TRUE(Engine::Rendering::OpenWindow(config, error)) << error;
     Tavo::DevTools::BuildBoardShowcase({});
     Engine::Runtime::RunFrames(5);
-    int checked = 0;
-    for (int frame = 0; frame < 12; ++frame) {
+    int checked = 0, checkedResized = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        if (frame == 6) {
+            ASSERT_TRUE(Engine::Rendering::ResizeWindow(460, 760));
+        }
         Engine::Runtime::Step();
         Engine::Image window, whole;
         ASSERT_TRUE(Engine::Rendering::backend().ReadPixels(window));
@@ -131,8 +135,10 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
         ASSERT_EQ(differing, 0u) << "frame " << frame << ", the first at x " << first % window.width
                                  << ", y " << first / window.width;
         ++checked;
+        if (window.width == 460 && window.height == 760) ++checkedResized;
     }
     EXPECT_GT(checked, 6);
+    EXPECT_GT(checkedResized, 4) << "the window did not take its new size";
     Engine::Runtime::Reset();
     unsetenv("DISPLAY");
 }

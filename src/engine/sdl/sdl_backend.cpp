@@ -41,6 +41,7 @@ public:
 
     bool CreateWindow(const WindowConfig& config, std::string& error) override;
     Vector2Int DrawableSize() const override;
+    bool Resize(int width, int height) override;
     float PixelScale() const override;
     void BeginFrame(Color clear) override;
     void SetClipRect(int x, int y, int w, int h) override;
@@ -265,6 +266,19 @@ Vector2Int SdlBackend::DrawableSize() const {
     else if (m_renderer)
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return {w, h};
+}
+
+bool SdlBackend::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (m_offscreen) {
+        std::string error;
+        if (MakeFrame(width, height, error)) return true;
+        Debug::LogError("Resizing the frame failed: " + error);
+        return false;
+    }
+    if (!m_window) return false;
+    SDL_SetWindowSize(m_window, width, height);
+    return true;
 }
 
 float SdlBackend::PixelScale() const {
