@@ -2,8 +2,16 @@
 // frames per second of game time: a 7 by 10 board (one hidden row) with two rows of
 // start containers, 30 moves, five colours, an objective large enough that the
 // level is usually played to its last move, played by the greedy autoplay. Reports
-// levels simulated per second of one core and the frames and moves they took.
+// levels simulated per second of one core and the frames and moves they took. A
+// long run reports whether later levels cost more CPU or memory than early ones.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "engine/json_record.h"
 #include "engine/log.h"
@@ -98,5 +106,61 @@ BENCHMARK(BM_LevelSimulation)
     ->Arg(kBotFramesPerStep)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// One long run in one scene, as a bot worker plays it: levels per CPU second and
+// resident memory in each tenth of the run, to see whether later levels cost more
+// than early ones. WOBBLE_LONG_RUN_LEVELS sets the length (default 10,000).
+void BM_LevelSimulationLongRun(benchmark::State& state) {
+    const char* length = std::getenv("WOBBLE_LONG_RUN_LEVELS");
+    const int total = std::max(10, length ? std::atoi(length) : 10000);
+    const int tenth = total / 10;
+    Engine::Debug::SetStderrEnabled(false);
+    Engine::Runtime::Reset();
+    Engine::Runtime::Configure({true, 1.0 / 60.0});
+    auto config = HeadlessLevel::ConfigWithDocument(2, SevenByTenDocument());
+    for (auto _ : state) {
+        Tavo::Headless::ScratchDataFolder dataFolder;
+        HeadlessLevel level(config);
+        std::vector<double> rates, memory;
+        double started = CpuSeconds();
+        for (int i = 0; i < tenth * 10; ++i) {
+            PlayResult r = PlayLevel(level, 2, static_cast<uint32_t>(i % 1000) + 1, Policy::Greedy,
+                                     400000, kBotFramesPerStep);
+            benchmark::DoNotOptimize(r.won);
+            if ((i + 1) % tenth != 0) continue;
+            double now = CpuSeconds();
+            rates.push_back(tenth / (now - started));
+            memory.push_back(ResidentMegabytes());
+            started = now;
+        }
+        for (std::size_t k = 0; k < rates.size(); ++k)
+            std::fprintf(stderr, "levels %d-%d: %.1f levels per CPU second, %.1f MB resident\n",
+                         static_cast<int>(k) * tenth + 1, static_cast<int>(k + 1) * tenth, rates[k],
+                         memory[k]);
+        state.counters["first_tenth_levels_per_s"] = rates.front();
+        state.counters["last_tenth_levels_per_s"] = rates.back();
+        state.counters["first_tenth_rss_mb"] = memory.front();
+        state.counters["last_tenth_rss_mb"] = memory.back();
+    }
+    Engine::Runtime::Reset();
+    Engine::ObjectPool::Clear();
+}
+// The seeds repeat every 1,000 levels, so each tenth plays the same games as the first.
+BENCHMARK(BM_LevelSimulationLongRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/event_list.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
+#include "screens/effect_group.h"
 #include "services/services_controller.h"
 #include "services/tracking_events.h"
 #include "util/number_formatter.h"
@@ -132,7 +133,8 @@ void CurrencyRewardPackUI::OnRewarded() {
             TrackingEvent::ClickBtnGoldInCome("ads_iap_shop", CoinWallet::Balance()));
     // The counter keeps the old number and counts up as the coins arrive.
     CoinWallet::Credit(amount, /*updateUI=*/false);
-    const Engine::Vector3 from = imgIcon ? imgIcon->transform()->position() : Engine::Vector3{};
+    // The pack's coin picture on the canvas (where the flying coins start).
+    const Engine::Vector3 from = UIWorldPosition(imgIcon);
     if (currencyTaker)
         currencyTaker->ClaimCurrency(CurrencyType::Coin, amount, from, nullptr);
     else

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/rendering.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas_renderer.h"
 
@@ -197,7 +198,7 @@ void Canvas::SyncRenderers() {
     // after something below the canvas was added, removed or reordered.
     const uint64_t structure = gameObject()->structureVersion();
     if (structure == m_SignedStructure && m_Camera == m_SignedCamera && !m_Entries.empty()) {
-        PlaceTree();
+        PlaceOrDefer();
         return;
     }
     m_SignedStructure = structure;
@@ -212,7 +213,7 @@ void Canvas::SyncRenderers() {
             if (child.get() != (m_Camera ? m_Camera->gameObject() : nullptr))
                 CollectTree(child.get(), -1, order);
     }
-    PlaceTree();
+    PlaceOrDefer();
 }
 
 uint64_t Canvas::TreeSignature() const {
@@ -264,7 +265,21 @@ void Canvas::CollectTree(GameObject* object, int parent, int& order) {
     m_Entries[static_cast<size_t>(index)].end = m_Entries.size();
 }
 
+void Canvas::PlaceOrDefer() {
+    // Only drawing reads the placements: while the back end draws nothing (headless
+    // runs) the elements are placed when something first asks (a screenshot).
+    if (Rendering::backend().Draws())
+        PlaceTree();
+    else
+        m_PlacementPending = true;
+}
+
+void Canvas::EnsurePlaced() {
+    if (m_PlacementPending) PlaceTree();
+}
+
 void Canvas::PlaceTree() {
+    m_PlacementPending = false;
     // One pass down the tree: each element's rectangle from its parent's, as
     // RectTransform::CanvasRectOf works it out one element at a time.
     Vector2 half = canvasSize() * 0.5f;

@@ -66,6 +66,9 @@ public:
     void SyncRenderers();
     // Counts SyncRenderers passes (elements placed in the latest one use its results).
     uint64_t placementPass() const { return m_Pass; }
+    // Places the elements for the latest pass if it left that for later (the back
+    // end drew nothing then); a renderer asks before it reads its placement.
+    void EnsurePlaced();
     // Contract: unhooks the interceptor.
     void OnDestroy() override;
     // Contract: keeps the UI camera on the view; the elements draw themselves.
@@ -93,6 +96,7 @@ private:
     uint64_t TreeSignature() const;
     void CollectTree(GameObject* object, int parent, int& order);
     void PlaceTree();
+    void PlaceOrDefer();
     void FollowView();
     // Hands the press to the nearest scrolling area above the pressed element.
     void TransferToScroll(Vector2 point, Vector2 delta);
@@ -105,6 +109,7 @@ private:
     uint64_t m_SignedStructure = 0;
     Camera* m_SignedCamera = nullptr;
     uint64_t m_Pass = 0;
+    bool m_PlacementPending = false;  // the latest pass is not placed yet
     struct Placed {
         Rect local;      // own rectangle (origin at the pivot)
         Vector2 origin;  // canvas point of the own origin

@@ -16,17 +16,25 @@ Mesh& Scratch() {
 }  // namespace
 
 CanvasRenderer::Placement CanvasRenderer::Place() const {
-    if (m_PlacedPass != 0 && Object::IsAlive(m_CanvasId) && m_Placed.canvas &&
-        m_Placed.canvas->placementPass() == m_PlacedPass)
-        return m_Placed;
+    const bool canvasAlive = m_PlacedPass != 0 && Object::IsAlive(m_CanvasId) && m_Placed.canvas;
+    if (canvasAlive) const_cast<Canvas*>(m_Placed.canvas)->EnsurePlaced();
+    if (canvasAlive && m_Placed.canvas->placementPass() == m_PlacedPass) return m_Placed;
     Placement p;
+    Canvas* found = nullptr;
     for (const Transform* t = transform(); t; t = t->parent()) {
-        const GameObject* o = t->gameObject();
+        GameObject* o = t->gameObject();
         if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) p.alpha *= g->alpha;
-        if (const Canvas* c = o->GetComponent<Canvas>()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) {
+            found = c;
             p.canvas = c;
             break;
         }
+    }
+    // Not placed by this canvas yet: it may have left its latest pass for later.
+    if (found && found != (canvasAlive ? m_Placed.canvas : nullptr)) {
+        found->EnsurePlaced();
+        if (m_PlacedPass != 0 && m_Placed.canvas == found && found->placementPass() == m_PlacedPass)
+            return m_Placed;
     }
     p.rect = RectTransform::CanvasRectOf(gameObject());
     p.scale = RectTransform::CanvasScaleOf(gameObject());
