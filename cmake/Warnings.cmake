@@ -8,6 +8,11 @@ if(WOBBLE_SANITIZE)
   target_compile_options(wobble_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)
   target_link_options(wobble_flags INTERFACE -fsanitize=address,undefined)
+elseif(WOBBLE_SANITIZE_UNDEFINED)
+  # Several times the speed of the address sanitizer: the fuzzers' wide, fast runs.
+  target_compile_options(wobble_flags INTERFACE -fsanitize=undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(wobble_flags INTERFACE -fsanitize=undefined)
 endif()
 if(WOBBLE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

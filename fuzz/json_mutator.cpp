@@ -8,6 +8,7 @@
 //   - a value of the wrong type (string, bool, null, array, object)
 //   - long strings, and byte mutations inside a string
 //   - a member or element removed, or an element duplicated
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -149,8 +150,13 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
             node = EdgeNumber(rng);
             break;
         case 2: {
-            const std::size_t depth = (rng() & 1) ? 60 + rng() % 10 : 100 + rng() % 60000;
+            std::size_t depth = (rng() & 1) ? 60 + rng() % 10 : 100 + rng() % 60000;
             const bool objects = rng() & 1;
+            // Only as deep as still fits the length limit: past it the text is thrown
+            // away, and the run spent on it would be lost.
+            const std::size_t step = objects ? 13 : 2;
+            const std::size_t room = maxSize > size + 64 ? (maxSize - size - 64) / step : 0;
+            depth = std::min(depth, room);
             std::string open, close;
             for (std::size_t i = 0; i < depth; ++i) {
                 open += objects ? "{\"ItemData\":" : "[";

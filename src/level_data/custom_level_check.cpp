@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <memory>
 
 #include "level_data/level_data.h"
 
@@ -12,26 +14,51 @@ using LevelV2::CustomLevelModel;
 
 namespace {
 
+// The catalogue levels the overrides apply to, each loaded once for all the checks
+// of a run (many overrides name the same level, and each check reads it).
+class LoadedLevels {
+public:
+    explicit LoadedLevels(const OriginalLevelConfig& catalogue) : m_catalogue(catalogue) {}
+    const OriginalLevelConfig& catalogue() const { return m_catalogue; }
+    // Catalogue level `id` when it is playable, else nullptr.
+    const NormalLevelData* Get(std::int32_t id) {
+        auto [it, fresh] = m_levels.try_emplace(id);
+        if (fresh) {
+            const auto* entry = m_catalogue.GetLevelConfigModel(id);
+            auto level = std::make_unique<NormalLevelData>();
+            if (entry && m_catalogue.IsLevelPlayable(id) &&
+                level->LoadDataFromString(entry->GetText()))
+                it->second = std::move(level);
+        }
+        return it->second.get();
+    }
+
+private:
+    const OriginalLevelConfig& m_catalogue;
+    std::map<std::int32_t, std::unique_ptr<NormalLevelData>> m_levels;
+};
+
 std::string Point(Engine::Vector2Int p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
 }
 
-void CheckTies(const CustomLevelModel& model, const OriginalLevelConfig& catalogue,
-               const std::string& path, const std::string& label, std::vector<LevelIssue>& out) {
+void CheckTies(const CustomLevelModel& model, LoadedLevels& levels, const std::string& path,
+               const std::string& label, std::vector<LevelIssue>& out) {
     if (model.tieSquareData.empty()) return;
     auto error = [&](std::string at, std::string message) {
         out.push_back({IssueSeverity::Error, label, std::move(at), std::move(message)});
     };
     // Ties follow the player's level number, which plays the catalogue id below.
+    const OriginalLevelConfig& catalogue = levels.catalogue();
     const std::int32_t id = catalogue.GetLevelID(model.levelId);
-    const auto* entry = catalogue.GetLevelConfigModel(id);
-    NormalLevelData level;
-    if (!entry || !catalogue.IsLevelPlayable(id) || !level.LoadDataFromString(entry->GetText())) {
+    const NormalLevelData* loaded = levels.Get(id);
+    if (!loaded) {
         error(path + ".tieSquareData",
               "expected a playable catalogue level for these tie squares (level id " +
                   std::to_string(id) + ")");
         return;
     }
+    const NormalLevelData& level = *loaded;
     const auto size = level.GetGridSize();
     for (std::size_t i = 0; i < model.tieSquareData.size(); ++i) {
         const auto& tie = model.tieSquareData[i];
@@ -69,19 +96,16 @@ void CheckTies(const CustomLevelModel& model, const OriginalLevelConfig& catalog
 // The move override must leave the level it applies to (by catalogue id) a budget
 // of at least one move and no more than the largest a document may ask for.
 void CheckMoves(const CustomLevelModel& model, const LevelV2::CustomLevelConfig& custom,
-                const OriginalLevelConfig& catalogue, const std::string& path,
-                const std::string& label, std::vector<LevelIssue>& out) {
+                LoadedLevels& levels, const std::string& path, const std::string& label,
+                std::vector<LevelIssue>& out) {
     const std::int32_t maxMoves = NormalLevelData::kMaxMoveCount;
     if (model.customType != CustomLevelModel::CustomType::Addition) return;
     if (model.move < -maxMoves || model.move > maxMoves) return;  // reported on its own
     if (custom.GetCustomLevelModel(model.levelId) != &model) return;
-    const auto* entry = catalogue.GetLevelConfigModel(model.levelId);
-    NormalLevelData level;
-    if (!entry || !catalogue.IsLevelPlayable(model.levelId) ||
-        !level.LoadDataFromString(entry->GetText()))
-        return;
+    const NormalLevelData* level = levels.Get(model.levelId);
+    if (!level) return;
     const std::int64_t budget =
-        static_cast<std::int64_t>(ComputeMoveBudget(model.levelId, level.GetMoveCount())) +
+        static_cast<std::int64_t>(ComputeMoveBudget(model.levelId, level->GetMoveCount())) +
         model.move;
     if (budget < 1 || budget > NormalLevelData::kMaxMoveCount * 2)
         out.push_back({IssueSeverity::Error, label, path + ".move",
@@ -93,66 +117,22 @@ void CheckMoves(const CustomLevelModel& model, const LevelV2::CustomLevelConfig&
 
 // The objectives after the override must be reachable in the level it applies to.
 void CheckObjectives(const CustomLevelModel& model, const LevelV2::CustomLevelConfig& custom,
-                     const OriginalLevelConfig& catalogue, const std::string& path,
-                     const std::string& label, std::vector<LevelIssue>& out) {
+                     LoadedLevels& levels, const std::string& path, const std::string& label,
+                     std::vector<LevelIssue>& out) {
     if (custom.GetCustomLevelModel(model.levelId) != &model) return;
-    const std::int32_t id = catalogue.GetLevelID(model.levelId);
-    const auto* entry = catalogue.GetLevelConfigModel(id);
-    NormalLevelData level;
-    if (!entry || !catalogue.IsLevelPlayable(id) || !level.LoadDataFromString(entry->GetText()))
-        return;
-    const auto objectives = custom.GetLevelObjectives(level.GetLevelObjectives(), model.levelId);
+    const NormalLevelData* level = levels.Get(levels.catalogue().GetLevelID(model.levelId));
+    if (!level) return;
+    const auto objectives = custom.GetLevelObjectives(level->GetLevelObjectives(), model.levelId);
     if (objectives.empty())
         out.push_back({IssueSeverity::Warning, label, path,
                        "the override leaves no objective: the level is won at once"});
     LevelDocumentCheck::CheckReachable(
-        objectives, level, label, [&](std::size_t) { return path; }, out);
+        objectives, *level, label, [&](std::size_t) { return path; }, out);
 }
 
-}  // namespace
-
-std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig& custom,
-                                                const OriginalLevelConfig& catalogue,
-                                                const std::string& source) {
-    std::vector<LevelIssue> out;
-    for (std::size_t m = 0; m < custom.customLevelData.size(); ++m) {
-        auto issues = CheckModel(custom, m, catalogue, source);
-        out.insert(out.end(), std::make_move_iterator(issues.begin()),
-                   std::make_move_iterator(issues.end()));
-    }
-    return out;
-}
-
-std::vector<std::string> CustomLevelCheck::RefuseBroken(LevelV2::CustomLevelConfig& custom,
-                                                        const OriginalLevelConfig& catalogue,
-                                                        const std::string& source) {
-    std::vector<std::string> refused;
-    // Removing a model can make a later one for the same level the one that plays,
-    // so the check runs again until every remaining model passes.
-    for (bool removed = true; removed;) {
-        removed = false;
-        auto& models = custom.customLevelData;
-        for (std::size_t m = 0; m < models.size(); ++m) {
-            const auto issues = CheckModel(custom, m, catalogue, source);
-            const auto error = std::find_if(issues.begin(), issues.end(), [](const LevelIssue& i) {
-                return i.severity == IssueSeverity::Error;
-            });
-            if (error == issues.end()) continue;
-            refused.push_back("The override of level " + std::to_string(models[m].levelId) +
-                              " in " + source + " is not played: " + error->path + ": " +
-                              error->message);
-            models.erase(models.begin() + static_cast<std::ptrdiff_t>(m));
-            removed = true;
-            break;
-        }
-    }
-    return refused;
-}
-
-std::vector<LevelIssue> CustomLevelCheck::CheckModel(const LevelV2::CustomLevelConfig& custom,
-                                                     std::size_t m,
-                                                     const OriginalLevelConfig& catalogue,
-                                                     const std::string& source) {
+// The issues of model `m`, with the levels it names loaded through `levels`.
+std::vector<LevelIssue> CheckOne(const LevelV2::CustomLevelConfig& custom, std::size_t m,
+                                 LoadedLevels& levels, const std::string& source) {
     std::vector<LevelIssue> out;
     {
         const CustomLevelModel& model = custom.customLevelData[m];
@@ -200,11 +180,61 @@ std::vector<LevelIssue> CustomLevelCheck::CheckModel(const LevelV2::CustomLevelC
                 error(at + ".number", "expected 1 to " + std::to_string(maxAmount) + ", found " +
                                           std::to_string(entry.number));
         }
-        CheckTies(model, catalogue, path, label, out);
-        CheckMoves(model, custom, catalogue, path, label, out);
-        CheckObjectives(model, custom, catalogue, path, label, out);
+        CheckTies(model, levels, path, label, out);
+        CheckMoves(model, custom, levels, path, label, out);
+        CheckObjectives(model, custom, levels, path, label, out);
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<LevelIssue> CustomLevelCheck::Check(const LevelV2::CustomLevelConfig& custom,
+                                                const OriginalLevelConfig& catalogue,
+                                                const std::string& source) {
+    std::vector<LevelIssue> out;
+    LoadedLevels levels(catalogue);
+    for (std::size_t m = 0; m < custom.customLevelData.size(); ++m) {
+        auto issues = CheckOne(custom, m, levels, source);
+        out.insert(out.end(), std::make_move_iterator(issues.begin()),
+                   std::make_move_iterator(issues.end()));
+    }
+    return out;
+}
+
+std::vector<std::string> CustomLevelCheck::RefuseBroken(LevelV2::CustomLevelConfig& custom,
+                                                        const OriginalLevelConfig& catalogue,
+                                                        const std::string& source) {
+    std::vector<std::string> refused;
+    LoadedLevels levels(catalogue);
+    // Removing a model can make a later one for the same level the one that plays,
+    // so the check runs again until every remaining model passes.
+    for (bool removed = true; removed;) {
+        removed = false;
+        auto& models = custom.customLevelData;
+        for (std::size_t m = 0; m < models.size(); ++m) {
+            const auto issues = CheckOne(custom, m, levels, source);
+            const auto error = std::find_if(issues.begin(), issues.end(), [](const LevelIssue& i) {
+                return i.severity == IssueSeverity::Error;
+            });
+            if (error == issues.end()) continue;
+            refused.push_back("The override of level " + std::to_string(models[m].levelId) +
+                              " in " + source + " is not played: " + error->path + ": " +
+                              error->message);
+            models.erase(models.begin() + static_cast<std::ptrdiff_t>(m));
+            removed = true;
+            break;
+        }
+    }
+    return refused;
+}
+
+std::vector<LevelIssue> CustomLevelCheck::CheckModel(const LevelV2::CustomLevelConfig& custom,
+                                                     std::size_t m,
+                                                     const OriginalLevelConfig& catalogue,
+                                                     const std::string& source) {
+    LoadedLevels levels(catalogue);
+    return CheckOne(custom, m, levels, source);
 }
 
 }  // namespace Tavo::Features::GamePlay

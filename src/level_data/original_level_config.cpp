@@ -5,6 +5,38 @@
 
 namespace Tavo::Features::GamePlay {
 
+const std::string& LevelConfigModel::GetText() const {
+    if (!m_Loaded) {
+        m_Loaded = true;
+        std::string why;
+        if (auto text = AssetLocator::ReadText(m_Source, &why)) {
+            m_Text = std::move(*text);
+        } else {
+            m_Text.clear();
+            Engine::Debug::LogError("Level document for level " + std::to_string(id) +
+                                    " cannot be read: " + m_Source.string() + ": " + why);
+        }
+    }
+    return m_Text;
+}
+
+void LevelConfigModel::SetText(std::string text) {
+    m_Text = std::move(text);
+    m_Loaded = true;
+    m_Source.clear();
+}
+
+void LevelConfigModel::SetSource(std::filesystem::path path) {
+    m_Source = std::move(path);
+    ReleaseText();
+}
+
+void LevelConfigModel::ReleaseText() const {
+    if (m_Source.empty()) return;
+    std::string().swap(m_Text);
+    m_Loaded = false;
+}
+
 std::string OriginalLevelConfig::GetLevelDataInString(int levelNumber) const {
     const auto* model = GetLevelConfigModel(GetLevelID(levelNumber));
     return model ? model->GetText() : std::string();
@@ -47,10 +79,11 @@ bool OriginalLevelConfig::LoadTexts(const std::filesystem::path& assetsRoot) {
         std::string why;
         const auto relative = std::filesystem::path(dataFolder) / model.textAsset;
         std::optional<std::string> text;
-        if (auto path = AssetLocator::ConfinedPath(assetsRoot, relative, &why))
-            text = AssetLocator::ReadText(*path, &why);
+        auto path = AssetLocator::ConfinedPath(assetsRoot, relative, &why);
+        if (path) text = AssetLocator::ReadText(*path, &why);
         if (text) {
-            model.SetText(std::move(*text));
+            // Read once to report a bad catalogue at start; kept only when asked for.
+            model.SetSource(*path);
         } else {
             Engine::Debug::LogError("Level document for level " + std::to_string(model.id) +
                                     " cannot be read: " + relative.string() + ": " + why);

@@ -19,16 +19,24 @@ public:
     std::int32_t id = 0;    // level id, from 1
     std::string textAsset;  // the document's file, relative to the catalogue's dataFolder
 
-    // The document's text (read by OriginalLevelConfig::LoadTexts).
-    const std::string& GetText() const { return m_Text; }
-    void SetText(std::string text) { m_Text = std::move(text); }
+    // The document's text. A catalogue keeps only the texts of levels asked for:
+    // the others are read from their file when first asked for (see
+    // OriginalLevelConfig::LoadTexts); a file gone since reads as "" (logged).
+    const std::string& GetText() const;
+    void SetText(std::string text);
+    // Where the text is read from when asked for (set by LoadTexts).
+    void SetSource(std::filesystem::path path);
+    // Drops a text that can be read again from its file.
+    void ReleaseText() const;
 
     static void DescribeJson(Engine::Json::Shape<LevelConfigModel>& s) {
         s.Field("id", &LevelConfigModel::id).Field("textAsset", &LevelConfigModel::textAsset);
     }
 
 private:
-    std::string m_Text;
+    mutable std::string m_Text;
+    mutable bool m_Loaded = true;
+    std::filesystem::path m_Source;
 };
 
 class OriginalLevelConfig {
@@ -55,7 +63,8 @@ public:
 
     // Reads every entry's document from assetsRoot/dataFolder. A missing file is
     // logged and leaves that entry's text empty (the level then cannot be built).
-    // Returns whether every document was read.
+    // Returns whether every document was read. Texts are not kept: each is read
+    // again when its level is asked for.
     bool LoadTexts(const std::filesystem::path& assetsRoot);
 
     // The level check of one entry (cached; the issues are logged once as errors).

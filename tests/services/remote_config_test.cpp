@@ -64,16 +64,23 @@ protected:
         m->requestOptions.maxAnswerBytes = 4096;
         return m;
     }
-    // Loads from `address`; the number of callbacks.
+    // Loads from `address`; the number of callbacks. The frames run while the answer
+    // is awaited have no length: game time, which the fetch throttle counts, must not
+    // depend on how fast the loopback server answers on a busy machine.
     int Load(FirebaseRemoteConfigModule& m, const std::string& address) {
         m.SetAddress(address);
         int calls = 0;
         m.Load([&] { ++calls; });
+        const Engine::RuntimeSettings normal = Engine::Runtime::settings();
+        Engine::RuntimeSettings waiting = normal;
+        waiting.frameTime = 0.0;
+        Engine::Runtime::Configure(waiting);
         const auto end = std::chrono::steady_clock::now() + 5s;
         while (calls == 0 && std::chrono::steady_clock::now() < end) {
             Engine::Runtime::Step();
             std::this_thread::sleep_for(1ms);
         }
+        Engine::Runtime::Configure(normal);
         Engine::Runtime::RunFrames(2);
         return calls;
     }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -177,6 +179,16 @@ void DropAt(HeadlessLevel& level, int column, int maxFrames, Problem& problem) {
         problem("the drop over column " + std::to_string(column) + " was not accepted");
 }
 
+// The shipped configuration, read and checked once per process and copied for each
+// run. The tool runs once, but the scenario fuzzer calls this main over and over,
+// and reading the catalogue and checking its overrides was most of each run.
+std::shared_ptr<Tavo::GameConfig> ShippedConfig() {
+    static std::map<std::filesystem::path, std::shared_ptr<const Tavo::GameConfig>> loaded;
+    auto& slot = loaded[Tavo::AssetLocator::AssetsRoot()];
+    if (!slot) slot = Tavo::GameConfig::Load();
+    return std::make_shared<Tavo::GameConfig>(*slot);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,7 +250,7 @@ int main(int argc, char** argv) {
     const int maxFrames = static_cast<int>(maxFramesValue);
     const bool overrides = scenario.value("overrides", true);
 
-    std::shared_ptr<Tavo::GameConfig> shipped = Tavo::GameConfig::Load();
+    std::shared_ptr<Tavo::GameConfig> shipped = ShippedConfig();
     std::shared_ptr<Tavo::GameConfig> config = shipped;
     if (scenario.contains("level")) {
         std::string document;
