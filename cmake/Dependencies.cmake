@@ -29,6 +29,8 @@ if(WOBBLE_WITH_SDL)
     add_library(SDL2_ttf::SDL2_ttf UNKNOWN IMPORTED)
     set_target_properties(SDL2_ttf::SDL2_ttf PROPERTIES IMPORTED_LOCATION ${SDL2_TTF_LIBRARY})
   endif()
+  # Dear ImGui draws the developer panel over the window.
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 endif()
 if(WOBBLE_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -6,6 +6,7 @@
 #include "app/assets_check.h"
 #include "app/display.h"
 #include "app/game_scene.h"
+#include "app/replay_recorder.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -50,6 +51,8 @@ int RunGame(const AppOptions& options) {
     if (frames < 0 && !options.screenshot.empty()) frames = kScreenshotDefaultFrames;
     if (frames < 0 && options.headless) frames = kWindowlessDefaultFrames;
 
+    // The player's levels are recorded for bug reports (replays/ in the data folder).
+    Tavo::Modules::ReplayRecorder::recordingEnabled = true;
     // The game asks for consent before anything starts (where the region needs it).
     GameSceneSettings scene;
     scene.consentGate = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/boot_log_controller.h"
+#include "app/replay_recorder.h"
 #include "board/camera_controller.h"
 #include "board/combo_config.h"
 #include "board/gameplay_user_input.h"
@@ -14,6 +15,8 @@
 #include "board/looks/candy_flight.h"
 #include "board/looks/combo_icon.h"
 #include "board/tutorial.h"
+#include "devtools/cheat_code_controller.h"
+#include "devtools/module_controller.h"
 #include "economy/popup_buy_helper_in_game.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -125,6 +128,8 @@ const std::vector<SceneNode>& SceneControllers() {
         {"TutorialController", [](GameObject& o) { o.AddComponent<TutorialController>(); }},
         {"AdsController", [](GameObject& o) { o.AddComponent<AdsController>(); }},
         {"SoundController", [](GameObject& o) { o.AddComponent<SoundController>(); }},
+        {"CheatCodeController",
+         [](GameObject& o) { o.AddComponent<Modules::CheatCodeController>(); }},
     };
     return nodes;
 }
@@ -221,6 +226,12 @@ const GameSceneSettings& GetGameSceneSettings() {
 }
 
 void BuildGameScene() {
+    // The developer tools' root: the first one made lives on through scene loads.
+    GameObject* tools = GameObject::Create("ModuleController");
+    Modules::ModuleController::Build(*tools);
+    GameObject::Create("ReplayRecorder", tools->transform())
+        ->AddComponent<Modules::ReplayRecorder>();
+
     if (Settings().consentGate) {
         ScreenConsent* screen = ScreenConsent::Build();
         auto* gate = screen->canvasConsent->AddComponent<ConsentController>();

@@ -133,9 +133,11 @@ void BaseLevelController::SpawnAllStartBlocks(const NormalLevelData& definition)
 LevelItemContainer BaseLevelController::ChooseNextContent() {
     static const ItemTypeProbabilities kNoItems;
     static const JellyTypeProbabilities kNoColours;
-    return ChooseNextContainerContent(
+    LevelItemContainer content = ChooseNextContainerContent(
         queueContainerData, m_LevelData ? m_LevelData->GetItemTypeProbabilities() : kNoItems,
         m_LevelData ? m_LevelData->GetJellyTypeProbabilities() : kNoColours);
+    if (onContentChosen) onContentChosen(content);
+    return content;
 }
 
 void BaseLevelController::RecycleContainer(BaseBlockContainer* container) {
@@ -143,6 +145,7 @@ void BaseLevelController::RecycleContainer(BaseBlockContainer* container) {
 }
 
 void BaseLevelController::LoadLevel(int level, std::function<void()>) {
+    if (onLevelLoadStart) onLevelLoadStart(level);
     m_LevelNumber = level;
     m_LevelData = GetLevelData(level);
     if (!m_LevelData) {

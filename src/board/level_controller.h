@@ -117,6 +117,11 @@ public:
     ITutorial* GetTutorial(int level) override;
     void LoadLevel(int level, std::function<void()> onLevelLoadDone) override;
     void DisposeLevel() override;
+    // Called first thing in every LoadLevel with the level number (replays seed the
+    // random generator here, so a recording and its replay draw the same numbers).
+    static inline std::function<void(int level)> onLevelLoadStart;
+    // Called with the content of every container handed out, in order.
+    static inline std::function<void(const LevelItemContainer&)> onContentChosen;
 
 protected:
     Grid* GetGrid() const;

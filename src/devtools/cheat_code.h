@@ -31,8 +31,18 @@ struct CheatCodeConfig {
     // Added to the day's hour count before it seeds the code; changing it changes
     // every day's code.
     std::int32_t otpOffset = 0;
+    // Preference key of the log switch (1: every message, else warnings and errors).
+    std::string logEnabledKey = "LOG_ENABLED";
+    // The log filter while that preference was never set: every message (true) or
+    // warnings and errors only (false).
+    bool logEnabledWhenUnset = false;
+    // The published allow-list sheet of test devices, as CSV (empty: none).
+    std::string googleSheetIdfa;
     static void DescribeJson(Engine::Json::Shape<CheatCodeConfig>& s) {
-        s.Field("otpOffset", &CheatCodeConfig::otpOffset);
+        s.Field("otpOffset", &CheatCodeConfig::otpOffset)
+            .Field("logEnabledKey", &CheatCodeConfig::logEnabledKey)
+            .Field("logEnabledWhenUnset", &CheatCodeConfig::logEnabledWhenUnset)
+            .Field("googleSheetIdfa", &CheatCodeConfig::googleSheetIdfa);
     }
 };
 

@@ -25,7 +25,15 @@ struct InputState {
     std::vector<Queued> simulated;
     std::map<int, Input::Interceptor> interceptors;
     int nextInterceptor = 1;
+    bool gameInput = true;
+    bool keys[static_cast<int>(KeyCode::Count)] = {};
+    bool keysDown[static_cast<int>(KeyCode::Count)] = {};
+    std::vector<std::pair<KeyCode, bool>> simulatedKeys;
 };
+int KeyIndex(KeyCode key) {
+    int i = static_cast<int>(key);
+    return i > 0 && i < static_cast<int>(KeyCode::Count) ? i : 0;
+}
 InputState& S() {
     static InputState s;
     return s;
@@ -59,6 +67,25 @@ const std::vector<PointerEvent>& Input::pointerEvents() {
     return S().events;
 }
 
+bool Input::GetKey(KeyCode key) {
+    int i = KeyIndex(key);
+    return i && S().gameInput && S().keys[i];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    int i = KeyIndex(key);
+    return i && S().gameInput && S().keysDown[i];
+}
+void Input::SimulateKey(KeyCode key, bool down) {
+    S().simulatedKeys.emplace_back(key, down);
+    Rendering::Install();
+}
+void Input::SetGameInputEnabled(bool enabled) {
+    S().gameInput = enabled;
+}
+bool Input::gameInputEnabled() {
+    return S().gameInput;
+}
+
 void Input::SimulatePointer(PointerPhase phase, Vector2 screenPosition, int pointerId) {
     S().simulated.push_back({phase, pointerId, screenPosition});
     Rendering::Install();
@@ -80,6 +107,15 @@ void Input::Internal::BeginFrame() {
     s.events.clear();
     s.downThisFrame = false;
     s.upThisFrame = false;
+    std::fill(std::begin(s.keysDown), std::end(s.keysDown), false);
+}
+
+void Input::Internal::FeedKey(KeyCode key, bool down) {
+    InputState& s = S();
+    int i = KeyIndex(key);
+    if (!i) return;
+    if (down && !s.keys[i]) s.keysDown[i] = true;
+    s.keys[i] = down;
 }
 
 void Input::Internal::Feed(PointerPhase phase, int pointerId, Vector2 screen) {
@@ -92,12 +128,14 @@ void Input::Internal::Feed(PointerPhase phase, int pointerId, Vector2 screen) {
         s.pressPosition = screen;
         s.position = screen;
         PointerEvent e{phase, pointerId, screen, screen, {}, WorldPoint(screen)};
-        s.intercepted = false;
-        for (auto& [id, interceptor] : s.interceptors)
-            if (interceptor(e)) {
-                s.intercepted = true;
-                break;
-            }
+        // With game input off the press is the overlay's: nobody below sees it.
+        s.intercepted = !s.gameInput;
+        if (!s.intercepted)
+            for (auto& [id, interceptor] : s.interceptors)
+                if (interceptor(e)) {
+                    s.intercepted = true;
+                    break;
+                }
         e.consumed = s.intercepted;
         s.events.push_back(e);
         return;
@@ -129,6 +167,10 @@ void Input::Internal::Dispatch() {
     queued.swap(s.simulated);
     for (const Queued& q : queued)
         Feed(q.phase, q.id, q.position);
+    std::vector<std::pair<KeyCode, bool>> keys;
+    keys.swap(s.simulatedKeys);
+    for (const auto& [key, down] : keys)
+        FeedKey(key, down);
     if (s.events.empty()) return;
     std::vector<PointerEvent> events = s.events;
     for (const PointerEvent& e : events) {
@@ -152,6 +194,10 @@ void Input::Internal::Reset() {
     s.events.clear();
     s.simulated.clear();
     s.interceptors.clear();
+    s.gameInput = true;
+    std::fill(std::begin(s.keys), std::end(s.keys), false);
+    std::fill(std::begin(s.keysDown), std::end(s.keysDown), false);
+    s.simulatedKeys.clear();
 }
 
 // ---- PointerEventTrigger ----

@@ -18,6 +18,64 @@
 
 namespace Engine {
 
+// Keys the game and its tools read (desktop keyboards only).
+enum class KeyCode {
+    None = 0,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Delete,
+    Tab,
+    Home,
+    End,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    Count
+};
+
 // Cancel ends a press without a release (the window lost focus): nothing is dropped.
 enum class PointerPhase { Down = 0, Drag = 1, Up = 2, Cancel = 3 };
 
@@ -43,6 +101,17 @@ public:
     // Events of the primary pointer this frame, in arrival order.
     static const std::vector<PointerEvent>& pointerEvents();
 
+    // Keyboard state this frame (false for every key while an overlay takes the keys).
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static void SimulateKey(KeyCode key, bool down);
+
+    // Off: presses reach neither the interceptors nor the triggers (they are marked
+    // consumed, and still listed in pointerEvents), and keys read as up. An overlay
+    // that covers the game (the developer panel) turns it off while it is open.
+    static void SetGameInputEnabled(bool enabled);
+    static bool gameInputEnabled();
+
     // Queues a pointer event as if the platform had sent it; it is delivered in
     // the next Input phase. Drag without a press and a second Down are ignored.
     static void SimulatePointer(PointerPhase phase, Vector2 screenPosition, int pointerId = 0);
@@ -66,6 +135,8 @@ struct Input::Internal {
     static void Feed(PointerPhase phase, int pointerId, Vector2 screenPosition);
     // Delivers queued simulated events, then this frame's events to the triggers.
     static void Dispatch();
+    // Feeds a key change (the platform's key-down repeats are ignored).
+    static void FeedKey(KeyCode key, bool down);
     // Ends a held press with a Cancel event, never a release (window lost focus).
     static void CancelPress();
     static void Reset();

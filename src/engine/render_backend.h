@@ -85,12 +85,17 @@ enum class RawInputType {
     FocusGained,
     Quit,
     Resized,
+    KeyDown,
+    KeyUp,
+    TextInput,  // typed text (after the keyboard layout), for text fields
 };
 
 struct RawInputEvent {
     RawInputType type = RawInputType::PointerMove;
     int pointerId = 0;  // 0 for the mouse, 1 + finger index for touches
     Vector2 position;   // window pixels (origin top-left), as the platform reports
+    int key = 0;        // KeyDown / KeyUp: an Engine::KeyCode value (0: a key we do not name)
+    std::string text;   // TextInput: UTF-8
 };
 
 struct WindowConfig {

@@ -12,10 +12,12 @@
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/immediate_gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 
 namespace Engine {
@@ -32,8 +34,9 @@ struct RenderState {
     std::vector<RawInputEvent> raw;
     // Retained drawing.
     bool retained = true;
-    uint64_t frame = 0;      // retained frames drawn
-    uint64_t lastStamp = 0;  // view and back end of the last retained frame (0: none)
+    uint64_t frame = 0;         // retained frames drawn
+    bool overlayDrawn = false;  // an immediate-mode overlay was drawn last frame
+    uint64_t lastStamp = 0;     // view and back end of the last retained frame (0: none)
     const RenderBackend* lastBackend = nullptr;
     std::vector<Renderer*> lastDrawn;  // what the last retained frame drew
     std::vector<Renderer*> drawn;
@@ -61,8 +64,22 @@ void InputSystem() {
     Input::Internal::BeginFrame();
     s.raw.clear();
     s.backend->PollInput(s.raw);
+    // Only an overlay on screen gets presses, keys and text: one that opens later
+    // must not replay what happened before it showed.
+    ImmediateGuiHost* host = ImmediateGuiDrawers::host();
+    ImmediateGuiHost* gui = host && ImmediateGuiDrawers::Internal::Active() ? host : nullptr;
     for (const RawInputEvent& e : s.raw) {
         switch (e.type) {
+            case RawInputType::KeyDown:
+            case RawInputType::KeyUp:
+                if (gui) gui->Feed(e);
+                if (!gui || !gui->WantsKeyboard() || e.type == RawInputType::KeyUp)
+                    Input::Internal::FeedKey(static_cast<KeyCode>(e.key),
+                                             e.type == RawInputType::KeyDown);
+                break;
+            case RawInputType::TextInput:
+                if (gui) gui->Feed(e);
+                break;
             case RawInputType::PointerDown:
             case RawInputType::PointerMove:
             case RawInputType::PointerUp: {
@@ -70,6 +87,11 @@ void InputSystem() {
                 float px = e.position.x * scale - static_cast<float>(s.view.x);
                 float py = e.position.y * scale - static_cast<float>(s.view.y);
                 Vector2 screen{px, static_cast<float>(s.view.height) - py};
+                if (gui || (host && e.type == RawInputType::PointerMove)) {
+                    RawInputEvent inView = e;
+                    inView.position = {px, py};
+                    host->Feed(inView);
+                }
                 bool inside = px >= 0 && py >= 0 && px < s.view.width && py < s.view.height;
                 if (e.type == RawInputType::PointerDown && !inside) break;  // press on a bar
                 PointerPhase phase = e.type == RawInputType::PointerDown ? PointerPhase::Down
@@ -617,6 +639,11 @@ void Rendering::RenderFrame() {
         UpdateView();
     FrameStats stats;
     stats.framesPresented = s.stats.framesPresented;
+    // An overlay covers what the retained frame keeps: draw whole while one shows
+    // and once after it goes.
+    const bool overlay = ImmediateGuiDrawers::Internal::Active();
+    if (overlay || s.overlayDrawn) s.lastStamp = 0;
+    s.overlayDrawn = overlay;
     if (s.retained) {
         DrawRetained(backend, s.view, stats);
     } else {
@@ -624,6 +651,11 @@ void Rendering::RenderFrame() {
         backend.BeginFrame(s.letterbox);
         DrawCameras(backend, s.view, stats);
         stats.redrawnPixels = static_cast<long>(s.view.width) * s.view.height;
+    }
+    if (overlay) {
+        ImmediateGuiDrawers::Internal::Draw(backend, {s.view.width, s.view.height},
+                                            {s.view.x, s.view.y}, Time::unscaledDeltaTime());
+        s.lastStamp = 0;
     }
     backend.EndFrame();
     stats.framesPresented++;
@@ -660,6 +692,8 @@ bool Rendering::CaptureImage(Image& out) {
     ViewRect view = LayoutView(s.offscreen->DrawableSize(), s.aspect);
     s.offscreen->BeginFrame(s.letterbox);
     DrawCameras(*s.offscreen, view, ignored);
+    ImmediateGuiDrawers::Internal::Draw(*s.offscreen, {view.width, view.height}, {view.x, view.y},
+                                        Time::unscaledDeltaTime());
     s.offscreen->EndFrame();
     if (!s.offscreen->ReadPixels(out)) {
         Debug::LogError("Screenshot failed: the renderer kept no image");

@@ -1,6 +1,7 @@
 #include "level_data/game_config.h"
 
 #include "board/combo_config.h"
+#include "devtools/cheat_code.h"
 #include "economy/iap_shop_config.h"
 #include "engine/log.h"
 #include "level_data/asset_locator.h"
@@ -40,6 +41,8 @@ template std::optional<Features::GamePlay::OriginalLevelConfig> LoadConfigFile(
     const std::filesystem::path&, std::vector<std::string>&);
 template std::optional<Features::LevelV2::CustomLevelConfig> LoadConfigFile(
     const std::filesystem::path&, std::vector<std::string>&);
+template std::optional<Modules::CheatCodeConfig> LoadConfigFile(const std::filesystem::path&,
+                                                                std::vector<std::string>&);
 template std::optional<IapShopConfig> LoadConfigFile(const std::filesystem::path&,
                                                      std::vector<std::string>&);
 
@@ -69,6 +72,7 @@ std::shared_ptr<GameConfig> GameConfig::Load(std::optional<std::filesystem::path
     LoadInto(config->customLevelConfig, configDir, config->files.customLevelConfig, errors);
     config->tieSquareConfig = std::make_shared<Features::SquareTie::TieSquareConfig>();
     LoadInto(config->comboConfig, configDir, config->files.comboConfig, errors);
+    LoadInto(config->cheatCodeConfig, configDir, config->files.cheatCodeConfig, errors);
     // Without a readable price list the shipped prices hold: a lose screen or booster
     // popup must always find a price.
     config->iapShopConfig = std::make_shared<IapShopConfig>(IapShopConfig::Defaults());

@@ -19,6 +19,10 @@
 #include "level_data/gameplay_config.h"
 #include "level_data/original_level_config.h"
 
+namespace Tavo::Modules {
+struct CheatCodeConfig;
+}
+
 namespace Tavo {
 
 class MaterialConfig;
@@ -43,6 +47,7 @@ struct GameConfigFiles {
     std::string iapShopConfig = "iap_shop_config.json";
     std::string comboConfig;
     std::string tieSquareConfig;
+    std::string cheatCodeConfig = "cheat_code_config.json";
 
     static void DescribeJson(Engine::Json::Shape<GameConfigFiles>& s) {
         using F = GameConfigFiles;
@@ -56,7 +61,8 @@ struct GameConfigFiles {
             .Field("homeConfig", &F::homeConfig)
             .Field("iapShopConfig", &F::iapShopConfig)
             .Field("comboConfig", &F::comboConfig)
-            .Field("tieSquareConfig", &F::tieSquareConfig);
+            .Field("tieSquareConfig", &F::tieSquareConfig)
+            .Field("cheatCodeConfig", &F::cheatCodeConfig);
     }
 };
 
@@ -73,6 +79,7 @@ public:
     std::shared_ptr<IapShopConfig> iapShopConfig;
     std::shared_ptr<Features::Combo::ComboConfig> comboConfig;
     std::shared_ptr<Features::SquareTie::TieSquareConfig> tieSquareConfig;
+    std::shared_ptr<Modules::CheatCodeConfig> cheatCodeConfig;
 
     GameConfigFiles files;                // where each sub-configuration came from
     std::filesystem::path assetsRoot;     // the assets folder it was loaded from

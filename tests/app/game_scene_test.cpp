@@ -55,7 +55,8 @@ TEST_F(GameSceneTest, TheSceneHoldsTheControllersAndTheWholeBoard) {
     for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes())
         for (Engine::GameObject* root : scene->GetRootGameObjects())
             roots.push_back(root->name());
-    EXPECT_EQ(roots, (std::vector<std::string>{"EventController", "Groups", "StaticObjects"}));
+    EXPECT_EQ(roots, (std::vector<std::string>{"EventController", "Groups", "ModuleController",
+                                               "StaticObjects"}));
 
     Tavo::App::GamePlayPieces p = Tavo::App::FindGamePlay();
     ASSERT_NE(p.root, nullptr);

@@ -41,7 +41,9 @@ struct Panel {
     }
     CheatCode& Get() {
         if (!code) {
-            code = std::make_unique<CheatCode>(CheatCodeConfig{17}, device);
+            CheatCodeConfig config;
+            config.otpOffset = 17;
+            code = std::make_unique<CheatCode>(config, device);
             code->onCheatCodeOpen.push_back([this] { ++opens; });
             code->onCheatCodeClose.push_back([this] { ++closes; });
         }

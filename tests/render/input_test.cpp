@@ -97,7 +97,7 @@ TEST_F(InputTest, WindowPointsMapIntoTheLetterboxedView) {
         {RawInputType::PointerUp, {540, 1300}, {1080, -130}},  // released on the bar
     };
     for (const Case& c : cases)
-        b->pending.push_back({c.type, 0, c.window});
+        b->pending.push_back({c.type, 0, c.window, 0, {}});
     Runtime::Step();
     ASSERT_EQ(log.size(), 4u);
     for (size_t i = 0; i < log.size(); ++i) {
@@ -105,7 +105,7 @@ TEST_F(InputTest, WindowPointsMapIntoTheLetterboxedView) {
         EXPECT_FLOAT_EQ(log[i].screen.y, cases[i].screen.y) << i;
     }
     // A press that starts on a bar is not a press.
-    b->pending.push_back({RawInputType::PointerDown, 0, {100, 20}});
+    b->pending.push_back({RawInputType::PointerDown, 0, {100, 20}, 0, {}});
     Runtime::Step();
     EXPECT_EQ(log.size(), 4u);
     EXPECT_FALSE(Input::GetMouseButton(0));
@@ -188,8 +188,8 @@ TEST_F(InputTest, FocusLossPausesCancelsAndQuitStops) {
     MakeTrigger(log);
     Input::SimulatePointer(PointerPhase::Down, {100, 100});
     Runtime::Step();
-    b->pending.push_back({RawInputType::FocusLost, 0, {}});
-    b->pending.push_back({RawInputType::FocusLost, 0, {}});  // reported twice: paused once
+    b->pending.push_back({RawInputType::FocusLost, 0, {}, 0, {}});
+    b->pending.push_back({RawInputType::FocusLost, 0, {}, 0, {}});  // reported twice: paused once
     Runtime::Step();
     EXPECT_TRUE(Application::isPaused());
     EXPECT_FALSE(Input::GetMouseButton(0));
@@ -201,12 +201,12 @@ TEST_F(InputTest, FocusLossPausesCancelsAndQuitStops) {
     Input::SimulatePointer(PointerPhase::Up, {100, 100});  // a late release: not delivered
     Runtime::Step();
     EXPECT_EQ(log.size(), 2u);
-    b->pending.push_back({RawInputType::FocusGained, 0, {}});
+    b->pending.push_back({RawInputType::FocusGained, 0, {}, 0, {}});
     Runtime::Step();
     EXPECT_EQ(rec->calls, (std::vector<bool>{true, false}));
     Runtime::Step();
     EXPECT_GT(Time::time(), pausedAt);
-    b->pending.push_back({RawInputType::Quit, 0, {}});
+    b->pending.push_back({RawInputType::Quit, 0, {}, 0, {}});
     Runtime::Step();
     EXPECT_TRUE(Application::isQuitRequested());
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,28 @@ TEST(ScenarioToolTest, ScreenshotActionWritesAPictureWithoutChangingPlay) {
     EXPECT_GT(std::filesystem::file_size(picture), 10000u) << "a board, not a blank image";
 }
 
+// QA drives the developer panel from a script: its entries run by their text.
+TEST(ScenarioToolTest, PanelEntriesRunByTheirText) {
+    TestSupport::TempDir dir;
+    nlohmann::json scenario = {{"level", TestSupport::FixturePath("scenarios/level_002.json")},
+                               {"levelNumber", 2},
+                               {"actions",
+                                {{{"panel", "open"}},
+                                 {{"cheat", {{"entry", "Time Scale"}, {"inputs", {"0.5"}}}}},
+                                 {{"cheat", "Set LEVEL_LOSE"}},
+                                 {{"cheat", "Set LEVEL_WIN"}},
+                                 {{"panel", "close"}}}}};
+    const std::string path = (dir.path() / "panel.json").string();
+    std::ofstream(path) << scenario.dump();
+    ToolRun run = RunScenario(path);
+    ASSERT_EQ(run.exitCode, 0) << run.text;
+    const auto names = EventNames(run, "controller");
+    auto lose = std::find(names.begin(), names.end(), "GamePlay.LEVEL_LOSE");
+    ASSERT_NE(lose, names.end());
+    EXPECT_NE(std::find(lose, names.end(), "GamePlay.LEVEL_WIN"), names.end())
+        << "the win follows the loss, in script order";
+}
+
 // Every scenario value of the wrong type or out of range is refused with a message
 // naming the key and the values it takes, never cast, clamped or spent as a move.
 TEST(ScenarioToolTest, BadValuesAreRefusedWithTheirReason) {
@@ -208,6 +231,10 @@ TEST(ScenarioToolTest, BadValuesAreRefusedWithTheirReason) {
         {"[1, 2]", 1, "expected a scenario object, found array"},
         {R"({"levelNumber": 1, "actions": [{"drop": 3}]})", 2,
          "the first-play tutorial takes the first drop over column 0 only, not column 3"},
+        {R"({"actions": [{"cheat": "Set LEVEL_WON"}]})", 2, "no panel entry \"Set LEVEL_WON\""},
+        {R"({"actions": [{"cheat": {"entry": "Force Crash!!!!!", "option": "Gently"}}]})", 2,
+         "the entry \"Force Crash!!!!!\" has no option \"Gently\""},
+        {R"({"actions": [{"panel": "half"}]})", 2, "\"panel\" takes \"open\" or \"close\""},
         {R"({"level": {"grid_size": {"x": 5, "y": 7}, "move_count": 200000}})", 1,
          "error: level: $.move_count: expected a move count from 0 to 100000, found 200000"},
     };

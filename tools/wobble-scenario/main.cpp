@@ -15,9 +15,12 @@
 #include <utility>
 
 #include "app/display.h"
+#include "app/replay_recorder.h"
 #include "board/level_controller.h"
 #include "board/tutorial.h"
 #include "board_json.h"
+#include "devtools/cheat_code_view.h"
+#include "devtools/module_controller.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/rendering.h"
@@ -65,6 +68,12 @@ const char* kFormat = R"(Scenario (JSON object):
                    {"untilStill": true}     run until no cascade runs, nothing
                                             falls and a container is held (or the
                                             level is decided)
+                   {"panel": "open"}        open the developer panel as a tester
+                                            does (corner taps, today's code);
+                                            "close" hides it again
+                   {"cheat": "Set LEVEL_WIN"}  run a panel entry by its text, or
+                   {"cheat": {"entry": "Set Level", "inputs": ["12"]}}
+                   {"cheat": {"entry": "AB Test Config", "option": "name"}}
   "maxFrames"    frame budget of each waiting action (default 20000).
 
 Output, one JSON object per line:
@@ -78,7 +87,8 @@ Output, one JSON object per line:
                           container, moves left, objectives left, level state,
                           win and first loss
 Problems with the scenario go to stderr; the exit code is 0 on success, 1 for a
-scenario that cannot be run, 2 when an action could not be carried out.)";
+scenario that cannot be run, 2 when an action could not be carried out, 3 when a
+replay ended on another board than the one it recorded.)";
 
 std::optional<Tavo::Features::Common::HelperType> ParseHelper(const std::string& name) {
     using H = Tavo::Features::Common::HelperType;
@@ -119,6 +129,63 @@ std::string Shown(const Json& j) {
     std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 40) + "…";
     return text;
+}
+
+// The panel opened as a tester does: eight releases in the enabled corners, then
+// the code of the day typed into its field.
+void OpenPanel(Tavo::Modules::CheatCodeView& panel) {
+    const float w = 540.0f, h = 1170.0f;
+    for (int i = 0; i < 7; ++i)
+        panel.Panel().OnPointerReleased(5.0f, 5.0f, w, h);
+    panel.Panel().OnPointerReleased(w - 5.0f, h - 5.0f, w, h);
+    if (panel.Panel().GetState() == Tavo::Modules::ShowCheatCodeState::ShowPasswordInput)
+        panel.Panel().SetPasswordInput(panel.TodaysCode());
+}
+
+// Runs a panel entry: "text" or {"entry": text, "inputs": [...], "option": text}.
+bool RunCheat(const Json& cheat, std::string& why) {
+    auto* modules = Tavo::Modules::ModuleController::instance;
+    if (!modules || !modules->cheatCode) {
+        why = "this scene has no developer panel";
+        return false;
+    }
+    std::string entry;
+    std::optional<std::string> option;
+    std::vector<std::string> inputs;
+    if (cheat.is_string()) {
+        entry = cheat.get<std::string>();
+    } else if (cheat.is_object() && cheat.contains("entry") && cheat["entry"].is_string()) {
+        entry = cheat["entry"].get<std::string>();
+        if (cheat.contains("option")) {
+            if (!cheat["option"].is_string()) {
+                why = "\"option\" takes the text of a dropdown option";
+                return false;
+            }
+            option = cheat["option"].get<std::string>();
+        }
+        for (const Json& input : cheat.value("inputs", Json::array())) {
+            if (input.is_string())
+                inputs.push_back(input.get<std::string>());
+            else if (input.is_number())
+                inputs.push_back(input.dump());
+            else {
+                why = "\"inputs\" holds texts or numbers";
+                return false;
+            }
+        }
+    } else {
+        why =
+            "\"cheat\" takes an entry text or {\"entry\": text, \"inputs\": [...], "
+            "\"option\": text}";
+        return false;
+    }
+    if (!modules->cheatCode->RunEntry(entry, option, inputs)) {
+        why = modules->cheatCode->Entries().GetCheatCodeParam(entry)
+                  ? "the entry \"" + entry + "\" has no option " + Shown(Json(*option))
+                  : "no panel entry \"" + entry + "\"";
+        return false;
+    }
+    return true;
 }
 
 // Limits of the scenario's numbers: far beyond any real use, well inside an int.
@@ -198,12 +265,19 @@ int main(int argc, char** argv) {
     std::string assets;
     std::optional<uint32_t> seedOverride;
     bool verbose = false;
-    cli.add_option("scenario", scenarioPath, "scenario file (JSON), '-' for standard input")
-        ->required();
+    std::string replayPath;
+    cli.add_option("scenario", scenarioPath, "scenario file (JSON), '-' for standard input");
+    cli.add_option("--replay", replayPath,
+                   "a replay the game saved (replays/ in its data folder): plays it and checks "
+                   "that it ends on the recorded board (exit 3 when not)");
     cli.add_option("--assets", assets, "assets folder (default: the installed or source one)");
     cli.add_option("--seed", seedOverride, "random seed, overriding the scenario's");
     cli.add_flag("--verbose", verbose, "echo the engine log to stderr");
     CLI11_PARSE(cli, argc, argv);
+    const bool replayOnly = !replayPath.empty();
+    if (replayOnly && !scenarioPath.empty()) return Fail("give a scenario or --replay, not both");
+    if (replayOnly) scenarioPath = replayPath;
+    if (scenarioPath.empty()) return Fail("no scenario given (see --help)");
 
     // Both bounded like every text the game reads: a pipe that never ends (or a
     // huge file) is refused with the limit instead of filling the memory.
@@ -227,7 +301,7 @@ int main(int argc, char** argv) {
                     Engine::Json::KindName(*parsed));
     const Json scenario = std::move(*parsed);
     static const std::vector<std::string> kKeys = {
-        "level", "levelNumber", "seed", "overrides", "prepared", "actions", "maxFrames"};
+        "level", "levelNumber", "seed", "overrides", "prepared", "actions", "maxFrames", "replay"};
     for (auto it = scenario.begin(); it != scenario.end(); ++it)
         if (std::find(kKeys.begin(), kKeys.end(), it.key()) == kKeys.end())
             return Fail("unknown scenario key \"" + it.key() + "\" (see --help)");
@@ -298,6 +372,45 @@ int main(int argc, char** argv) {
     if (!overrides)
         config->customLevelConfig = std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();
 
+    // A replay the game saved: the same level document, the level's own seed, and
+    // the board it ended on to compare with.
+    std::optional<Json> replayBoard;
+    std::vector<LevelItemContainer> replayContents;
+    if (scenario.contains("replay")) {
+        const Json& replay = scenario["replay"];
+        if (!replay.is_object() || !replay.contains("documentHash") ||
+            !replay["documentHash"].is_string() || !replay.contains("levelSeed") ||
+            !replay["levelSeed"].is_number_unsigned() ||
+            replay["levelSeed"].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max() ||
+            !replay.contains("board") || !replay["board"].is_object())
+            return Fail(
+                "\"replay\" needs documentHash, levelSeed and board, as the game saves "
+                "them in replays/");
+        const std::string recorded = replay["documentHash"].get<std::string>();
+        const std::string now = Tavo::Modules::ReplayRecorder::DocumentHash(
+            config->originalLevelConfig->GetLevelDataInString(static_cast<int>(levelNumber)));
+        if (recorded != now)
+            return Fail("the replay was recorded on another version of level " +
+                        std::to_string(levelNumber) + " (document " + recorded +
+                        ", the level now is " + now + "); it would not play the same");
+        const auto levelSeed = replay["levelSeed"].get<std::uint32_t>();
+        BaseLevelController::onLevelLoadStart = [levelSeed](int) {
+            Engine::Random::InitState(levelSeed);
+        };
+        replayBoard = replay["board"];
+        // The contents the game handed out, in order, come first again.
+        for (const Json& c : replay.value("contents", Json::array())) {
+            Engine::Json::ReadReport report;
+            LevelItemContainer content;
+            if (c.is_object()) Engine::Json::FromTree(Engine::Json::Tree(c), content, &report);
+            if (!c.is_object() || !report.Empty())
+                return Fail("the replay's contents hold something that is no container");
+            replayContents.push_back(std::move(content));
+        }
+    } else if (replayOnly) {
+        return Fail(scenarioPath + " is no replay (it has no \"replay\" part)");
+    }
+
     std::vector<LevelItemContainer> prepared;
     if (scenario.contains("prepared")) {
         if (!scenario["prepared"].is_array()) return Fail("\"prepared\" must be a list");
@@ -352,9 +465,10 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        HeadlessLevel level(config, drawing);
+        // A replay plays with the board's looks, as the game it was recorded in did.
+        HeadlessLevel level(config, drawing || replayBoard.has_value());
         Engine::Random::InitState(seed);
-        level.Prepare(prepared);
+        level.Prepare(replayContents.empty() ? prepared : replayContents);
         level.Load(levelNumber);
         const NormalLevelData* definition = level.Controller().GetLevelData();
         if (!definition || definition->GetGridSize().x <= 0) {
@@ -429,6 +543,25 @@ int main(int argc, char** argv) {
                 else if (!Engine::Rendering::SaveScreenshot(
                              action["screenshot"].get<std::string>()))
                     problem("the screenshot could not be written");
+            } else if (action.contains("panel")) {
+                Tavo::Modules::CheatCodeView* panel =
+                    Tavo::Modules::ModuleController::instance
+                        ? Tavo::Modules::ModuleController::instance->cheatCode
+                        : nullptr;
+                const Json& what = action["panel"];
+                if (!panel)
+                    problem("this scene has no developer panel");
+                else if (what == "open")
+                    OpenPanel(*panel);
+                else if (what == "close")
+                    panel->Panel().SetCheatCodeState(Tavo::Modules::ShowCheatCodeState::Hide);
+                else
+                    problem("\"panel\" takes \"open\" or \"close\", found " + Shown(what));
+                level.Step(1);
+            } else if (action.contains("cheat")) {
+                std::string why;
+                if (!RunCheat(action["cheat"], why)) problem(why);
+                level.Step(1);
             } else if (action.contains("untilStill")) {
                 if (!level.RunUntilStill(maxFrames)) problem("the board did not come to rest");
             } else {
@@ -439,6 +572,19 @@ int main(int argc, char** argv) {
         }
         flush();
         std::cout << WobbleScenario::FinalBoardJson(level).dump() << "\n";
+        if (replayBoard && exitCode == 0) {
+            // Compared as values: a replay file rewritten by another tool may order keys
+            // differently.
+            const auto asValue = [](const Json& j) { return nlohmann::json::parse(j.dump()); };
+            if (asValue(Tavo::Modules::ReplayRecorder::BoardSnapshot()) == asValue(*replayBoard)) {
+                std::cerr << "wobble-scenario: the replay ended on the recorded board\n";
+            } else {
+                std::cerr << "wobble-scenario: the replay ended on another board than the "
+                             "recorded one\n";
+                exitCode = 3;
+            }
+        }
+        BaseLevelController::onLevelLoadStart = nullptr;
         Tavo::EventTap::Remove(tap);
     }
     Engine::Runtime::Reset();

@@ -24,6 +24,12 @@
 #include "engine/raster.h"
 #include "engine/rendering.h"
 #include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_native.h"
+#ifdef WOBBLE_HAS_IMGUI
+#include "engine/sdl/imgui_host.h"
+#endif
+#include "engine/immediate_gui.h"
+#include "engine/input.h"
 
 namespace Engine::Sdl {
 namespace {
@@ -54,6 +60,7 @@ public:
     void PollInput(std::vector<RawInputEvent>& out) override;
     // Contract: memory frames keep their pixels (off-screen and the software window).
     bool KeepsFrame() const override { return m_surface != nullptr; }
+    NativeRenderer Native() const { return {m_renderer, m_generation}; }
     // Contract: memory frames only; the same rasteriser as DrawMesh.
     bool CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
                        int y0, int x1, int y1, const Color* background, PixelSprite& out) override;
@@ -93,7 +100,59 @@ private:
     std::list<std::string> m_lru;
     std::map<SDL_FingerID, int> m_fingers;
     SDL_Rect m_clip{0, 0, 0, 0};
+    std::uint64_t m_generation = 0;
 };
+
+// Renderers of every back end get distinct numbers, so a texture made for one is
+// never taken for another's.
+std::uint64_t NextGeneration() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+KeyCode ToKeyCode(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    switch (key) {
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return KeyCode::None;
+    }
+}
 
 constexpr size_t kMaxCachedTexts = 256;
 
@@ -184,6 +243,7 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_generation = NextGeneration();
     return true;
 }
 
@@ -198,6 +258,7 @@ bool SdlBackend::MakeFrame(int width, int height, std::string& error) {
     // The memory frame's renderer only clears and draws text; meshes go through
     // our own rasteriser straight into the surface.
     if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    m_generation = NextGeneration();
     if (!m_renderer) {
         error = std::string("cannot make a memory frame: ") + SDL_GetError();
         return false;
@@ -597,6 +658,17 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
                 r.type = RawInputType::PointerMove;
                 r.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) continue;
+                r.type = e.type == SDL_KEYDOWN ? RawInputType::KeyDown : RawInputType::KeyUp;
+                r.key = static_cast<int>(ToKeyCode(e.key.keysym.sym));
+                if (r.key == 0) continue;
+                break;
+            case SDL_TEXTINPUT:
+                r.type = RawInputType::TextInput;
+                r.text = e.text.text;
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
@@ -657,6 +729,14 @@ std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {
 
 void InstallScreenshotSupport() {
     Rendering::SetOffscreenFactory([](int w, int h) { return CreateOffscreenBackend(w, h); });
+#ifdef WOBBLE_HAS_IMGUI
+    if (!ImmediateGuiDrawers::host()) ImmediateGuiDrawers::InstallHost(CreateImGuiHost());
+#endif
+}
+
+NativeRenderer NativeRendererOf(RenderBackend& backend) {
+    auto* sdl = dynamic_cast<SdlBackend*>(&backend);
+    return sdl ? sdl->Native() : NativeRenderer{};
 }
 
 }  // namespace Engine::Sdl
