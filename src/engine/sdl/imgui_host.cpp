@@ -212,10 +212,11 @@ private:
                              // their renderers, which free them)
     }
 
-    // At most one change of the button per frame: a press and its release that
-    // arrive together are seen as a click over two frames.
+    // At most one change of the button, and of each key, per frame: a press and its
+    // release that arrive together are seen as a click over two frames.
     void ApplyInput(ImGuiIO& io) {
         bool buttonChanged = false;
+        std::vector<int> keysChanged;
         while (!m_queue.empty()) {
             const RawInputEvent& e = m_queue.front();
             if (e.type == RawInputType::PointerDown || e.type == RawInputType::PointerUp) {
@@ -226,6 +227,10 @@ private:
             } else if (e.type == RawInputType::PointerMove) {
                 io.MousePos = {e.position.x, e.position.y};
             } else if (e.type == RawInputType::KeyDown || e.type == RawInputType::KeyUp) {
+                // A key pressed and released in one frame is seen over two, like a click.
+                if (std::find(keysChanged.begin(), keysChanged.end(), e.key) != keysChanged.end())
+                    break;
+                keysChanged.push_back(e.key);
                 if (e.key > 0 && e.key < 512) io.KeysDown[e.key] = e.type == RawInputType::KeyDown;
             } else if (e.type == RawInputType::TextInput) {
                 io.AddInputCharactersUTF8(e.text.c_str());
