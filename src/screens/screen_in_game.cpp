@@ -84,6 +84,10 @@ void ScreenInGame::Awake() {
                                       EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
     EventDispatcher::RegisterListener(G::SPAWN_NEXT_BLOCK,
                                       EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
+    // The resolved-item listeners stay registered for the screen's life too and do
+    // nothing while it is off: showing and hiding the screen then leaves the
+    // dispatcher's lists untouched (no rebuilt lists, nothing allocated).
+    ListenToResolvedItems(true);
 }
 
 void ScreenInGame::OnDestroy() {
@@ -94,10 +98,10 @@ void ScreenInGame::OnDestroy() {
                                         EventCallback{this, &ScreenInGame::OnUpdateMoveCount});
     EventDispatcher::UnregisterListener(G::SPAWN_NEXT_BLOCK,
                                         EventCallback{this, &ScreenInGame::OnSpawnNextBlock});
-    ListenWhileEnabled(false);
+    ListenToResolvedItems(false);
 }
 
-void ScreenInGame::ListenWhileEnabled(bool on) {
+void ScreenInGame::ListenToResolvedItems(bool on) {
     auto set = [on](std::string_view name, const EventCallback& cb) {
         if (on)
             EventDispatcher::RegisterListener(name, cb);
@@ -112,12 +116,8 @@ void ScreenInGame::ListenWhileEnabled(bool on) {
     set(G::GET_COMBO_JELLY_BLOCK, EventCallback{this, &ScreenInGame::OnCombo});
 }
 
-void ScreenInGame::OnEnable() {
-    ListenWhileEnabled(true);
-}
-
-void ScreenInGame::OnDisable() {
-    ListenWhileEnabled(false);
+bool ScreenInGame::CountsResolvedItems() const {
+    return isActiveAndEnabled();
 }
 
 void ScreenInGame::Start() {
@@ -188,6 +188,7 @@ void ScreenInGame::OnUpdateMoveCount(const std::any& data) {
 }
 
 void ScreenInGame::OnMergedJelly(const std::any& data) {
+    if (!CountsResolvedItems()) return;
     const auto* d = std::any_cast<GP::MergedJellyBlocks>(&data);
     if (!d || !inGameTopBanner) return;
     if (auto* t = inGameTopBanner->rainbowTarget)
@@ -203,16 +204,19 @@ void ScreenInGame::OnMergedJelly(const std::any& data) {
 }
 
 void ScreenInGame::OnResolvedFrozen(const std::any&) {
+    if (!CountsResolvedItems()) return;
     if (inGameTopBanner && inGameTopBanner->freezeCubeTarget)
         inGameTopBanner->freezeCubeTarget->Decrease(1);
 }
 
 void ScreenInGame::OnResolvedWooden(const std::any&) {
+    if (!CountsResolvedItems()) return;
     if (inGameTopBanner && inGameTopBanner->woodenBoxTarget)
         inGameTopBanner->woodenBoxTarget->Decrease(1);
 }
 
 void ScreenInGame::OnResolvedCandy(const std::any& data) {
+    if (!CountsResolvedItems()) return;
     InGameTargetImage* target = inGameTopBanner ? inGameTopBanner->candyTarget : nullptr;
     if (!target || target->targetAmount <= 0) return;
     const auto* candy = std::any_cast<GP::ResolvedCandyBlock>(&data);
@@ -261,11 +265,13 @@ void ScreenInGame::OnResolvedCandy(const std::any& data) {
 }
 
 void ScreenInGame::OnCombo(const std::any& data) {
+    if (!CountsResolvedItems()) return;
     if (const int* count = std::any_cast<int>(&data))
         if (groupCombo) groupCombo->ShowAnimation(*count);
 }
 
 void ScreenInGame::OnCompleteMergeAnimation(const std::any&) {
+    if (!CountsResolvedItems()) return;
     if (btnShuffle && btnShuffle->btn && !btnShuffle->btn->interactable())
         btnShuffle->SetButtonState(true);
 }

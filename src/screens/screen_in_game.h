@@ -4,7 +4,7 @@
 // purchase and settings buttons, the shuffle animation and the combo banner. It
 // follows the level only through gameplay-dispatcher events and asks for boosters
 // with "Gameplay.USE_HELPER_BY_USER".
-//   Event wiring   Awake (for the screen's life), OnEnable/OnDisable (resolved items)
+//   Event wiring   Awake (for the screen's life; resolved items count only while on)
 //   Flow calls     OnNewGame, LockScreen, UnlockScreen
 //   Buttons        rainbow, shuffle, restart, buy booster, settings
 //   Build          the screen's widget tree (screen_in_game_layout.cpp)
@@ -62,11 +62,9 @@ public:
     // count goes up by one as it lands.
     void ShowAnimationGetHelper(int helperRainbow, int helperShuffle, float delayCall);
 
-    // Contract: subscribes to the objectives, the moves and the spawns for good.
+    // Contract: subscribes for good to the objectives, the moves, the spawns and the
+    // resolved-item, merge and combo events (those only act while the screen is on).
     void Awake() override;
-    // Contract: listens to the resolved-item, merge and combo events while enabled.
-    void OnEnable() override;
-    void OnDisable() override;
     // Contract: wires the buttons and the shuffle animation's completion.
     void Start() override;
     void OnDestroy() override;
@@ -93,7 +91,9 @@ private:
     void RequestHelperAd(Features::Common::HelperType type);
     UITextHelperCount* HelperCounter(Features::Common::HelperType type) const;
     void FlyHelpers(Features::Common::HelperType type, int n);
-    void ListenWhileEnabled(bool on);
+    void ListenToResolvedItems(bool on);
+    // Whether the resolved-item, merge and combo events reach the screen now (while on).
+    bool CountsResolvedItems() const;
 
     RewardedOffer m_HelperOffer;
 };
