@@ -91,8 +91,10 @@ void Input::SimulatePointer(PointerPhase phase, Vector2 screenPosition, int poin
     Rendering::Install();
 }
 
-int Input::AddInterceptor(Interceptor interceptor) {
-    int id = S().nextInterceptor++;
+int Input::AddInterceptor(Interceptor interceptor, bool onTop) {
+    // The map is asked in key order: on-top ones take negative keys, newest lowest.
+    const int serial = S().nextInterceptor++;
+    const int id = onTop ? -serial : serial;
     S().interceptors.emplace(id, std::move(interceptor));
     return id;
 }

@@ -118,8 +118,11 @@ public:
 
     // An interceptor sees each press first; answering true keeps it (and its drags
     // and release) from the triggers (the UI takes presses on its buttons this way).
+    // Interceptors are asked in the order they were added, except that `onTop` ones
+    // (an overlay over everything, such as a full-screen ad) come before all others,
+    // the newest first: a UI canvas underneath must not take the overlay's taps.
     using Interceptor = std::function<bool(const PointerEvent&)>;
-    static int AddInterceptor(Interceptor interceptor);
+    static int AddInterceptor(Interceptor interceptor, bool onTop = false);
     static void RemoveInterceptor(int id);
 
     // Frame loop only.

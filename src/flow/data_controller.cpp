@@ -62,7 +62,8 @@ void DataController::BeginSession() {
     m_PlayerSecret->lastVersion = Engine::Application::version();
     Engine::Debug::Log("Application.version " + Engine::Application::version());
     Engine::Debug::Log("Player record: level " + std::to_string(m_PlayerSecret->level) +
-                       ", session " + std::to_string(m_PlayerSecret->session));
+                       ", session " + std::to_string(m_PlayerSecret->session) + ", coins " +
+                       std::to_string(m_PlayerSecret->GetCurrencyData().numberCoin));
 }
 
 void DataController::BehaviourStart() {

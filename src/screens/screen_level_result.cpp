@@ -36,6 +36,11 @@ using Engine::GameObject;
 namespace {
 namespace TE = TrackingEvent;
 
+// Result panel and the lose screen's two continue buttons (canvas units).
+constexpr float kPanelWidth = 440;
+constexpr float kBuyWidth = 300;
+constexpr float kAdWidth = 185;
+
 void Push(const TE::AnalyticEvent& event) {
     if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(event);
 }
@@ -83,8 +88,8 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
     r.root = MakeStretch(name, parent);
     GameObject* dim = MakeStretch("BlackPanel", r.root->transform());
     AddPanel(dim, kDim, Engine::Color::clear(), 0, 0)->shape = Engine::UI::ImageShape::Rect;
-    r.panel =
-        MakeRect("MainPanel", r.root->transform(), {0.5f, 0.5f}, {0, 20}, {440, 460 + extraHeight});
+    r.panel = MakeRect("MainPanel", r.root->transform(), {0.5f, 0.5f}, {0, 20},
+                       {kPanelWidth, 460 + extraHeight});
     AddPanel(r.panel, kPanelLight, Engine::Color::clear(), 36, 12);
     GameObject* head = MakeRect("Ribbon", r.panel->transform(), {0.5f, 1}, {0, -10}, {400, 96});
     AddPanel(head, ribbon, ribbonTop, 30, 6);
@@ -281,15 +286,18 @@ ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnRetry = r.button;
     s->coinBank = MakeCoinBank(r.panel->transform());
-    s->btnBuy = MakeButton("BuyContinue", r.panel->transform(), {0.5f, 0}, {0, 170}, {300, 84},
-                           kAccent, kAccentTop, "");
+    s->btnBuy = MakeButton("BuyContinue", r.panel->transform(), {0.5f, 0}, {0, 170},
+                           {kBuyWidth, 84}, kAccent, kAccentTop, "");
     GameObject* coin = MakeRect("Coin", s->btnBuy->transform(), {0, 0.5f}, {44, 0}, {40, 40});
-    AddShape(coin, Engine::UI::ImageShape::Circle, Engine::Color::FromRGBA32(255, 240, 170));
+    AddShape(coin, Engine::UI::ImageShape::IconCoin, kAccentTop);
     s->txtPrice =
         AddText(MakeRect("Price", s->btnBuy->transform(), {0.5f, 0.5f}, {20, 0}, {230, 80}),
                 "Continue", kBody, kInk);
-    s->btnContinue = MakeAdButton(r.panel->transform(), "BtnContinueAds", {-110, 170}, {200, 84},
-                                  "Free", nullptr);
+    // Beside the paid continue on a first loss (see SetUpButtons): both 10 inside the
+    // panel's edges with 10 between them.
+    s->btnContinue =
+        MakeAdButton(r.panel->transform(), "BtnContinueAds",
+                     {-kPanelWidth / 2 + 10 + kAdWidth / 2, 170}, {kAdWidth, 84}, "Free", nullptr);
     s->txtTitle = r.title;
     s->txtReason = r.reason;
     r.title->SetText("Level Failed");
@@ -312,8 +320,10 @@ void ScreenLevelLose::SetUpButtons() {
     const bool firstLoss = lostCount == 1;
     if (btnContinue) btnContinue->gameObject()->SetActive(firstLoss);
     if (auto* rt = btnBuy ? btnBuy->GetComponent<Engine::UI::RectTransform>() : nullptr) {
-        rt->anchoredPosition = {firstLoss ? 110.0f : 0.0f, rt->anchoredPosition.y};
         const float scale = firstLoss ? 0.75f : 0.9f;
+        // Right-aligned 10 inside the panel when the ad button stands beside it.
+        const float x = kPanelWidth / 2 - 10 - kBuyWidth * scale / 2;
+        rt->anchoredPosition = {firstLoss ? x : 0.0f, rt->anchoredPosition.y};
         btnBuy->transform()->SetLocalScale({scale, scale, 1.0f});
     }
 }
@@ -381,8 +391,10 @@ void ScreenLevelLose::Continue() {
 void ScreenLevelLose::OnClickRetry() {
     if (m_Acted || m_Offer.IsPending()) return;
     m_Acted = true;
-    AfterInterstitial(
-        "retry", [] { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{}); });
+    AfterInterstitial("retry", [] {
+        Push(TE::ClickBtnInMainGameFlow("retry_lose"));
+        EventController::RaiseEvent(EventList::GamePlay::NEW_GAME, EventParam{});
+    });
 }
 
 }  // namespace Tavo

@@ -74,8 +74,8 @@ TestAdOverlay* TestAdOverlay::Open() {
     CurrentRef() = Engine::WeakRef<TestAdOverlay>(overlay);
     Engine::WeakRef<TestAdOverlay> weak(overlay);
     Engine::WeakRef<Engine::Camera> weakCam(cam);
-    overlay->m_Interceptor =
-        Engine::Input::AddInterceptor([weak, weakCam](const Engine::PointerEvent& e) {
+    overlay->m_Interceptor = Engine::Input::AddInterceptor(
+        [weak, weakCam](const Engine::PointerEvent& e) {
             TestAdOverlay* o = weak.Get();
             Engine::Camera* c = weakCam.Get();
             if (!o) return false;
@@ -85,7 +85,8 @@ TestAdOverlay* TestAdOverlay::Open() {
                 if (InCloseButton({v.x, v.y})) o->PressClose();
             }
             return true;  // the game underneath gets nothing while an ad shows
-        });
+        },
+        /*onTop=*/true);
     return overlay;
 }
 

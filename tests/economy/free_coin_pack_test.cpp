@@ -11,7 +11,9 @@
 
 #include "economy/currency_reward_pack_ui.h"
 #include "economy/iap_shop_config.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -180,3 +182,21 @@ TEST_F(FreeCoinPackTest, TheBadgeAndTheButtonComeBackTogetherAtTheEnd) {
     EXPECT_TRUE(home->bottomBar->iconNotice->activeSelf());
 }
 }  // namespace
+
+// The ad's close button is tapped through the real input path, over the shop page
+// whose canvas lies under it: the tap closes the ad (early: nothing granted).
+TEST_F(FreeCoinPackTest, TheAdsCloseButtonTakesATapOverTheShop) {
+    OpenShop();
+    const int coins = Coins();
+    pack->btnBuy->Click();
+    Seconds(1.0f);
+    ASSERT_NE(Sdk::TestAdOverlay::Current(), nullptr);
+    const Engine::Vector2 close{Engine::Screen::width() * 0.9f, Engine::Screen::height() * 0.95f};
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Down, close);
+    Engine::Runtime::RunFrames(2);
+    Engine::Input::SimulatePointer(Engine::PointerPhase::Up, close);
+    Seconds(0.5f);
+    EXPECT_EQ(Sdk::TestAdOverlay::Current(), nullptr) << "the tap closed the ad";
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(pack->m_CurrentState, State::Claimable);
+}

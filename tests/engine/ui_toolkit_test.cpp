@@ -2,6 +2,8 @@
 // interactive element takes a press; the board only gets presses no element took).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -125,6 +127,27 @@ TEST_F(UIToolkitTest, TopMostElementTakesThePressAndOverlayBlocksEverything) {
     blocker->SetActive(false);
     Tap({300, 585});
     EXPECT_EQ(above, 2);
+}
+
+// A button drawn with a lighter top band greys as a whole when it cannot be
+// pressed, and gets its colours back when it can again.
+TEST_F(UIToolkitTest, DisabledButtonGreysItsTopBandToo) {
+    int clicks = 0;
+    Button* b = MakeButton(canvasObject->transform(), {0, 0}, {200, 100}, &clicks);
+    auto* img = dynamic_cast<UI::Image*>(b->targetGraphic);
+    ASSERT_NE(img, nullptr);
+    const Color green{0.2f, 0.75f, 0.35f, 1.0f}, lightGreen{0.5f, 0.95f, 0.6f, 1.0f};
+    img->color = green;
+    img->topColor = lightGreen;
+    b->SetInteractable(false);
+    const auto isGrey = [](Color c) {
+        return std::abs(c.r - c.g) < 0.02f && std::abs(c.g - c.b) < 0.05f;
+    };
+    EXPECT_TRUE(isGrey(img->color));
+    EXPECT_TRUE(isGrey(img->topColor)) << "no green gloss on a greyed button";
+    b->SetInteractable(true);
+    EXPECT_EQ(img->color.g, green.g);
+    EXPECT_EQ(img->topColor.g, lightGreen.g);
 }
 
 TEST_F(UIToolkitTest, PressThatLeavesTheButtonDoesNotClick) {

@@ -17,6 +17,7 @@
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/game.h"
 #include "flow/player_secret.h"
@@ -222,9 +223,14 @@ TEST_F(ScreenLevelResultTest, ContinueWithTooFewCoinsDoesNothingAndRetryStillWor
     EXPECT_TRUE(helpers.empty());
     EXPECT_TRUE(lose->IsShow) << "the screen stays";
     newGames = 0;
+    int flowClicks = 0;
+    Controllers::Get<ServicesController>()->onPushEvent = [&](const std::string& name) {
+        if (name == "click_btn_in_maingame_flow") ++flowClicks;
+    };
     lose->btnRetry->Click();
     lose->btnRetry->Click();
     EXPECT_EQ(newGames, 1);
+    EXPECT_EQ(flowClicks, 1) << "the retry is reported (retry_lose), once";
     EXPECT_EQ(lose->lostCount, 0) << "a retry starts the loss count again";
 }
 
@@ -251,5 +257,35 @@ TEST_F(ScreenLevelResultTest, WinAndLoseScreensDraw) {
     Seconds(0.5f);
     Shot("result_lose");
     EXPECT_GT(m_last.At(270, 560).r, 0.85f);
+}
+
+// The continue offers as drawn: on a first loss the ad and the paid continue stand
+// side by side inside the panel without touching; later the paid one stands alone.
+TEST_F(ScreenLevelResultTest, ContinueButtonsSitInsideThePanel) {
+    using Engine::UI::RectTransform;
+    const auto inside = [](Engine::UI::Rect inner, Engine::UI::Rect outer) {
+        return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x &&
+               inner.min.y >= outer.min.y && inner.max.y <= outer.max.y;
+    };
+    Coins() = 10000;
+    Lose(LoseType::OutOfMoves);
+    Seconds(0.5f);  // the panel has grown to its size
+    ASSERT_TRUE(lose->IsShow);
+    const auto panel = RectTransform::CanvasRectOf(lose->mainPanel);
+    const auto ad = RectTransform::CanvasRectOf(lose->btnContinue->gameObject());
+    const auto buy = RectTransform::CanvasRectOf(lose->btnBuy->gameObject());
+    EXPECT_TRUE(inside(ad, panel)) << "ad " << ad.min.x << ".." << ad.max.x;
+    EXPECT_TRUE(inside(buy, panel)) << "buy " << buy.min.x << ".." << buy.max.x << " in panel "
+                                    << panel.min.x << ".." << panel.max.x;
+    EXPECT_LT(ad.max.x, buy.min.x) << "the two offers do not touch";
+
+    lose->btnBuy->Click();
+    Seconds(0.6f);
+    Lose(LoseType::OutOfMoves);
+    Seconds(0.5f);
+    ASSERT_EQ(lose->lostCount, 2);
+    EXPECT_FALSE(lose->btnContinue->gameObject()->activeSelf());
+    EXPECT_TRUE(inside(RectTransform::CanvasRectOf(lose->btnBuy->gameObject()),
+                       RectTransform::CanvasRectOf(lose->mainPanel)));
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "engine/ui/image.h"
 
 namespace Engine::UI {
 namespace {
@@ -18,20 +19,23 @@ void Selectable::SetInteractable(bool value) {
 }
 
 void Selectable::ApplyLook() {
+    auto* image = dynamic_cast<Image*>(targetGraphic);
     if (!m_HaveBase) {
         if (targetGraphic) m_BaseColor = targetGraphic->color;
+        if (image) m_BaseTopColor = image->topColor;
         m_HaveBase = true;
     }
-    if (targetGraphic) {
-        Color c = m_BaseColor;
+    const auto look = [this](Color c) -> Color {
         if (!m_Interactable) {
             float grey = (c.r + c.g + c.b) / 3.0f;
-            c = {grey * 0.8f + 0.1f, grey * 0.8f + 0.1f, grey * 0.8f + 0.12f, c.a};
-        } else if (m_Pressed) {
-            c = {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
+            return {grey * 0.8f + 0.1f, grey * 0.8f + 0.1f, grey * 0.8f + 0.12f, c.a};
         }
-        targetGraphic->color = c;
-    }
+        if (m_Pressed) return {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
+        return c;
+    };
+    if (targetGraphic) targetGraphic->color = look(m_BaseColor);
+    // The top band follows, or a greyed button keeps a coloured gloss.
+    if (image && m_BaseTopColor.a > 0) image->topColor = look(m_BaseTopColor);
 }
 
 void Selectable::OnUIPointerDown(Vector2) {

@@ -36,6 +36,7 @@ private:
     bool m_Interactable = true;
     bool m_Pressed = false;
     Color m_BaseColor = Color::white();
+    Color m_BaseTopColor = Color::clear();  // an Image's lighter top band, looked alike
     bool m_HaveBase = false;
     Vector3 m_BaseScale = Vector3::one();
 };
