@@ -118,6 +118,7 @@ void UITextHelperCount::OnEnable() {
 void UITextHelperCount::Refresh(bool force) {
     if (helperType != HelperType::RainbowBlock && helperType != HelperType::Shuffle) return;
     PlayerSecret* p = Pool::Get<PlayerSecret>();
+    if (!p) return;
     int count =
         helperType == HelperType::Shuffle ? p->helperShuffleAmount : p->helperRainbowBlockAmount;
     if (count > 0) {

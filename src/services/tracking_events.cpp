@@ -6,11 +6,19 @@
 
 namespace Tavo::TrackingEvent {
 
+// An event built before the flow has published its records reports empty values
+// rather than reading through a null record.
 const ::Tavo::Game& Game::DataGame() const {
-    return m_DataGame ? *m_DataGame : *Pool::Get<::Tavo::Game>();
+    if (m_DataGame) return *m_DataGame;
+    if (const ::Tavo::Game* published = Pool::Get<::Tavo::Game>()) return *published;
+    static const ::Tavo::Game none{};
+    return none;
 }
 const PlayerSecret& Game::DataPlayer() const {
-    return m_DataPlayer ? *m_DataPlayer : *Pool::Get<PlayerSecret>();
+    if (m_DataPlayer) return *m_DataPlayer;
+    if (const PlayerSecret* published = Pool::Get<PlayerSecret>()) return *published;
+    static const PlayerSecret none{};
+    return none;
 }
 
 AnalyticParams Level::GetParams() const {
