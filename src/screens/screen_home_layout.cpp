@@ -124,6 +124,10 @@ ButtonTab* MakeTab(Engine::Transform* bar, const char* name, float x, ImageShape
     auto* tab = o->AddComponent<ButtonTab>();
     tab->btnInFocus = MakeButton("Focus", o->transform(), {0.5f, 0.5f}, {0, 14}, {150, 118},
                                  kAccent, kAccentTop, "");
+    // A pale disc under the raised icon: a gold coin on the gold tab is otherwise lost.
+    AddShape(MakeRect("IconBack", tab->btnInFocus->transform(), {0.5f, 0.5f}, {0, 14}, {72, 72}),
+             ImageShape::Circle, kPanelLight)
+        ->raycastTarget = false;
     AddShape(MakeRect("Icon", tab->btnInFocus->transform(), {0.5f, 0.5f}, {0, 14}, {60, 60}), icon,
              iconColour);
     AddText(MakeRect("Label", tab->btnInFocus->transform(), {0.5f, 0}, {0, 22}, {140, 30}), label,
