@@ -111,9 +111,10 @@ void ResetPlayerDataWithoutChangeAb() {
 
 void AddBuiltInEntries(CheatCodeView& view) {
     CheatCodeEntries& entries = view.Entries();
-    entries.AddCheatCodeButton("Show Reporter", [&view](CheatCodeParam&) {
+    entries.AddCheatCodeButton("Show Reporter", [](CheatCodeParam&) {
         LogViewer::Show();
-        view.Panel().SetCheatCodeState(ShowCheatCodeState::Hide);
+        if (ModuleController* modules = ModuleController::instance; modules && modules->cheatCode)
+            modules->cheatCode->Panel().SetCheatCodeState(ShowCheatCodeState::Hide);
     });
     entries.AddCheatCodeButton("Show FPS", [](CheatCodeParam& entry) {
         ModuleController* modules = ModuleController::instance;

@@ -129,16 +129,16 @@ void CheatCodeView::AddCheatCodeFromObject(const std::string& className,
         if (isAlive && !isAlive())
             throw std::runtime_error("the " + className + " object is gone; reopen the panel");
     };
-    m_Entries.AddCheatCodeButton(
-        "Toggle " + className + " Params", [this, className](CheatCodeParam& entry) {
-            const bool shown = m_Entries.ToggleClassParam(className);
+    Entries().AddCheatCodeButton(
+        "Toggle " + className + " Params", [className](CheatCodeParam& entry) {
+            const bool shown = CheatCodeEntries::Shared().ToggleClassParam(className);
             entry.buttonText = "Toggle " + className + " Params: " + (shown ? "True" : "False");
         });
     for (const ObjectField& field : fields) {
         const std::string name = className + "/" + field.name;
         if (std::holds_alternative<bool*>(field.value)) {
             bool* flag = std::get<bool*>(field.value);
-            m_Entries.AddCheatCodeButton(name + ": " + FieldText(field),
+            Entries().AddCheatCodeButton(name + ": " + FieldText(field),
                                          [flag, name, onChange, check](CheatCodeParam& entry) {
                                              check();
                                              *flag = !*flag;
@@ -162,7 +162,7 @@ void CheatCodeView::AddCheatCodeFromObject(const std::string& className,
                 field.value);
             if (onChange) onChange();
         };
-        m_Entries.AddCheatCodeButtonWithInput(name, store, {InputParam{"", FieldText(field)}});
+        Entries().AddCheatCodeButtonWithInput(name, store, {InputParam{"", FieldText(field)}});
     }
 }
 
@@ -184,7 +184,7 @@ void CheatCodeView::Run(CheatCodeParam& entry) {
         return;
     }
     // Renames and selections made by the action show on the entry.
-    if (CheatCodeParam* live = m_Entries.GetCheatCodeParam(text)) {
+    if (CheatCodeParam* live = Entries().GetCheatCodeParam(text)) {
         live->buttonText = copy.buttonText;
         live->dropdownParam.value = copy.dropdownParam.value;
     }
@@ -193,7 +193,7 @@ void CheatCodeView::Run(CheatCodeParam& entry) {
 bool CheatCodeView::RunEntry(const std::string& buttonText,
                              const std::optional<std::string>& option,
                              const std::vector<std::string>& inputs) {
-    CheatCodeParam* entry = m_Entries.GetCheatCodeParam(buttonText);
+    CheatCodeParam* entry = Entries().GetCheatCodeParam(buttonText);
     if (!entry) return false;
     if (option) {
         const auto& options = entry->dropdownParam.options;
@@ -254,14 +254,14 @@ void CheatCodeView::DrawEntries(ImmediateGui& gui, float top) {
     gui.TextField({w - 320.0f * k, top + 20.0f * k, 300.0f * k, buttonH}, "search",
                   m_InputSearchString);
 
-    const std::vector<std::size_t> shown = m_Entries.Search(m_InputSearchString);
+    const std::vector<std::size_t> shown = Entries().Search(m_InputSearchString);
     const float content = static_cast<float>(shown.size() + 7) * row;
     gui.BeginScrollView({0, top + 0.1f * h, w, 0.9f * h}, "entries", content, m_ScrollviewVector2,
                         0.05f * w);
     float y = 0.0f;
     for (std::size_t index : shown) {
-        if (index >= m_Entries.List().size()) break;
-        DrawEntry(gui, m_Entries.List()[index], index, y, w, buttonH);
+        if (index >= Entries().List().size()) break;
+        DrawEntry(gui, Entries().List()[index], index, y, w, buttonH);
         y += row;
     }
     gui.EndScrollView();

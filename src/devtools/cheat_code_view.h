@@ -47,7 +47,8 @@ public:
     void OnDestroy() override;
 
     CheatCode& Panel() { return *m_CheatCode; }
-    CheatCodeEntries& Entries() { return m_Entries; }
+    // The process-wide entry list (other parts add their entries to it too).
+    CheatCodeEntries& Entries() { return CheatCodeEntries::Shared(); }
 
     // Adds the toggle button of `className` and one entry per field (see ObjectField).
     // `isAlive` (if given) tells whether the fields' object still exists: an entry of
@@ -75,7 +76,6 @@ private:
     void Run(CheatCodeParam& entry);
 
     std::unique_ptr<CheatCode> m_CheatCode;
-    CheatCodeEntries m_Entries;
     std::vector<std::function<void()>> m_Pending;
     int m_Drawer = 0;
     float m_ScrollviewVector2 = 0.0f;
