@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/image.h"
 #include "framework/auto_rotate.h"
 #include "framework/loop_frames.h"
 #include "framework/particle_extensions.h"
@@ -90,4 +91,32 @@ TEST_F(SmallBehavioursTest, LoopFramesShowsTheNextImageAtItsRateAndWraps) {
     loop->listFrames.clear();
     Engine::Runtime::RunFrames(12);
     EXPECT_EQ(renderer->sprite()->name, "f0") << "an empty list changes nothing";
+}
+
+TEST_F(SmallBehavioursTest, LoopFramesFlipsAUIImageStretchingEachFrameToItsRect) {
+    GameObject* o = GameObject::Create("spinner");
+    auto* image = o->AddComponent<Engine::UI::Image>();
+    auto* loop = o->AddComponent<Tavo::LoopFrames>();
+    std::vector<Engine::SpritePtr> frames;
+    for (float w : {2.0f, 4.0f}) {  // two drawings of different sizes, off the origin
+        Engine::Mesh m;
+        int a = m.AddVertex({10, 10, 0}, Engine::Color::white());
+        int b = m.AddVertex({10 + w, 10, 0}, Engine::Color::white());
+        int c = m.AddVertex({10, 13, 0}, Engine::Color::white());
+        m.AddTriangle(a, b, c);
+        frames.push_back(Engine::MakeSprite("f", std::move(m)));
+    }
+    loop->listFrames = frames;
+    loop->fps = 10.0f;
+    Engine::Runtime::RunFrames(7);  // started, then one change
+    ASSERT_EQ(image->shape, Engine::UI::ImageShape::Sliced);
+    ASSERT_TRUE(image->sprite);
+    EXPECT_FLOAT_EQ(image->sprite->size.x, 4.0f);
+    EXPECT_FLOAT_EQ(image->sprite->size.y, 3.0f);
+    EXPECT_FLOAT_EQ(image->sprite->mesh.vertices[0].x, 0.0f) << "moved to the art box's origin";
+    const auto* second = image->sprite.get();
+    Engine::Runtime::RunFrames(6);
+    EXPECT_FLOAT_EQ(image->sprite->size.x, 2.0f);  // wrapped to the first
+    Engine::Runtime::RunFrames(6);
+    EXPECT_EQ(image->sprite.get(), second) << "frames are built once, not per change";
 }
