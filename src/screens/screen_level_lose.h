@@ -29,6 +29,8 @@ public:
     Engine::UI::Text* txtTitle = nullptr;
     Engine::UI::Text* txtReason = nullptr;
     Engine::UI::Text* txtPrice = nullptr;
+    Engine::GameObject* imgCube = nullptr;   // shown when out of moves
+    Engine::GameObject* imgBroom = nullptr;  // shown when out of space
     CurrencyBank* coinBank = nullptr;
 
     // Contract: a new level starts; the loss count starts again.

@@ -280,8 +280,15 @@ void ScreenLevelWin::MoveOn() {
 ScreenLevelLose* ScreenLevelLose::Build(Engine::Transform* parent) {
     ResultParts r =
         BuildResult(parent, "ScreenLevelLose", kRed, Engine::Color::FromRGBA32(250, 130, 140),
-                    "Retry", Engine::UI::ImageShape::IconRestart, /*extraHeight=*/100);
+                    "Retry", Engine::UI::ImageShape::IconCube, /*extraHeight=*/100);
     auto* s = r.root->AddComponent<ScreenLevelLose>();
+    // The badge says why the level was lost: the cube for moves, a broom for space.
+    s->imgCube = r.panel->transform()->Find("Badge")->gameObject();
+    s->imgBroom = MakeRect("imgBroom", r.panel->transform(), {0.5f, 0.5f},
+                           s->imgCube->GetComponent<Engine::UI::RectTransform>()->anchoredPosition,
+                           {130, 130});
+    AddShape(s->imgBroom, Engine::UI::ImageShape::IconBroom, kAccent);
+    s->imgBroom->SetActive(false);
     s->mainPanel = r.panel;
     s->blackPanel = r.root->transform()->Find("BlackPanel")->gameObject();
     s->btnRetry = r.button;
@@ -333,9 +340,10 @@ void ScreenLevelLose::Show() {
     ++lostCount;
     m_Acted = false;
     Push(TE::ShowScreenLose(loseType == Features::Common::LoseType::OutOfSpace, lostCount));
-    if (txtReason)
-        txtReason->SetText(loseType == Features::Common::LoseType::OutOfSpace ? "Out of space!"
-                                                                              : "Out of moves!");
+    const bool outOfSpace = loseType == Features::Common::LoseType::OutOfSpace;
+    if (imgBroom) imgBroom->SetActive(outOfSpace);
+    if (imgCube) imgCube->SetActive(!outOfSpace);
+    if (txtReason) txtReason->SetText(outOfSpace ? "Out of space!" : "Out of moves!");
     if (txtPrice) txtPrice->SetText("Continue " + std::to_string(ContinuePrice()));
     m_Offer.Cancel();
     SetUpButtons();

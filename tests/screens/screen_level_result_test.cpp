@@ -199,6 +199,9 @@ TEST_F(ScreenLevelResultTest, ContinuePriceRisesPerLossAndResetsOnANewLevel) {
         const int continuesBefore = continues;
         Lose(s.type);
         ASSERT_TRUE(lose->IsShow) << s.what;
+        // The badge tells the reason: a broom when out of space, the cube when out of moves.
+        EXPECT_EQ(lose->imgBroom->activeSelf(), s.type == LoseType::OutOfSpace) << s.what;
+        EXPECT_EQ(lose->imgCube->activeSelf(), s.type == LoseType::OutOfMoves) << s.what;
         EXPECT_EQ(lose->ContinuePrice(), s.price) << s.what;
         EXPECT_EQ(lose->txtPrice->text(), "Continue " + std::to_string(s.price)) << s.what;
         lose->btnBuy->Click();
@@ -256,6 +259,12 @@ TEST_F(ScreenLevelResultTest, WinAndLoseScreensDraw) {
     Lose(LoseType::OutOfMoves);
     Seconds(0.5f);
     Shot("result_lose");
+    EXPECT_GT(m_last.At(270, 560).r, 0.85f);
+    EventController::RaiseEvent(G::NEW_GAME);
+    Seconds(1.0f);
+    Lose(LoseType::OutOfSpace);
+    Seconds(0.5f);
+    Shot("result_lose_space");
     EXPECT_GT(m_last.At(270, 560).r, 0.85f);
 }
 

@@ -136,6 +136,33 @@ void DrawIcon(Mesh& m, ImageShape shape, Vector2 c, float h, Color col) {
             Ellipse(m, {c.x - h * 0.32f, c.y + h * 0.38f}, {h * 0.22f, h * 0.12f},
                     Color{1, 1, 1, 0.7f * col.a}, Color{1, 1, 1, 0.0f}, 10);
             break;
+        case ImageShape::IconCube: {
+            // A block seen from above the corner: a light top and two shaded sides.
+            const Vector2 top{c.x, c.y + h * 0.9f}, mid{c.x, c.y + h * 0.05f};
+            const Vector2 left{c.x - h * 0.85f, c.y + h * 0.47f};
+            const Vector2 right{c.x + h * 0.85f, c.y + h * 0.47f};
+            const Vector2 down{c.x, c.y - h * 0.9f};
+            const Vector2 leftDown{left.x, c.y - h * 0.43f}, rightDown{right.x, c.y - h * 0.43f};
+            ConvexPolygon(m, {top, right, mid, left}, col);
+            ConvexPolygon(m, {left, mid, down, leftDown}, shade);
+            ConvexPolygon(m, {mid, right, rightDown, down}, Darker(col, 0.55f));
+            break;
+        }
+        case ImageShape::IconBroom: {
+            // Laid along the diagonal: a handle from the top right, a binding band and
+            // a fan of bristles widening towards the bottom left.
+            const float k = 0.70710678f;
+            auto at = [&](float along, float across) {
+                return Vector2{c.x - (along + across) * k * h, c.y + (across - along) * k * h};
+            };
+            Stroke(m, {at(-1.2f, 0.0f), at(-0.3f, 0.0f)}, h * 0.16f, Darker(col, 0.6f));
+            ConvexPolygon(
+                m, {at(-0.38f, -0.2f), at(-0.38f, 0.2f), at(-0.1f, 0.22f), at(-0.1f, -0.22f)},
+                shade);
+            ConvexPolygon(m, {at(-0.1f, -0.22f), at(-0.1f, 0.22f), at(1.1f, 0.6f), at(1.1f, -0.6f)},
+                          col);
+            break;
+        }
         default:
             break;
     }

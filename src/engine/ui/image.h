@@ -33,6 +33,8 @@ enum class ImageShape {
     IconPlay = 22,
     IconClose = 23,
     IconCoin = 24,
+    IconCube = 25,
+    IconBroom = 26,
 };
 
 // Nine-slice art: a mesh drawn in a `size` box (origin bottom-left, y up) and the
