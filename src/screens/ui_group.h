@@ -44,6 +44,8 @@ public:
     void EnqueuePopup(ScreenUI* popup);
     void ClearQueuePopup();
 
+    // The main screens; a screen missing from the scene is logged once and is null,
+    // which every caller takes as nothing to show.
     ScreenInGame* GetScreenInGame() const;
     ScreenLevelWin* GetScreenLevelWin() const;
     ScreenLevelLose* GetScreenLevelLose() const;
@@ -63,6 +65,8 @@ private:
     ScreenUI* m_CurrentPopup = nullptr;
     int m_CurrentPopupToken = 0;
     bool m_IsShowingPopup = false;
+    // Which of the main screens were found missing and said so (in-game, win, lose).
+    mutable bool m_ReportedMissing[3] = {};
 };
 
 }  // namespace Tavo

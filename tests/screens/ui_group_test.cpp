@@ -2,10 +2,12 @@
 // and focus, the popup queue, and the popups' animation ids and timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/transform.h"
 #include "engine/tween.h"
@@ -237,4 +239,21 @@ TEST_F(UIGroupTest, CountUpShowsOnlyValuesOnTheWayAndEndsOnTheTarget) {
     EXPECT_EQ(coins->text->text(), "x13");
     EXPECT_EQ(count->text->text(), "+13");
 }
+// The main screens are looked up on every level; a scene without one says so once and
+// the callers get nothing to show rather than a crash.
+TEST_F(UIGroupTest, AMissingMainScreenIsSaidOnceAndGivesNothing) {
+    std::vector<std::string> lines;
+    const int listener = Engine::Debug::AddListener(
+        [&lines](Engine::LogType, const std::string& message) { lines.push_back(message); });
+    EXPECT_EQ(group->GetScreenLevelLose(), nullptr);
+    EXPECT_EQ(group->GetScreenLevelLose(), nullptr);
+    EXPECT_EQ(group->GetScreenLevelWin(), nullptr);
+    Engine::Debug::RemoveListener(listener);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "Screen missing from the scene: ScreenLevelLose"),
+        1);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "Screen missing from the scene: ScreenLevelWin"), 1);
+}
+
 }  // namespace
