@@ -33,7 +33,11 @@ void AboveBannerLayout::Awake() {
 }
 
 void AboveBannerLayout::OnEnable() {
-    Apply(AdsController::ReservedBannerHeight());
+    if (!m_HeightKnown) {
+        m_Height = AdsController::ReservedBannerHeight();
+        m_HeightKnown = true;
+    }
+    Apply(m_Height);
 }
 
 void AboveBannerLayout::OnDestroy() {
@@ -45,7 +49,11 @@ void AboveBannerLayout::OnDestroy() {
 }
 
 void AboveBannerLayout::OnUpdateBannerHeight(const std::any& data) {
-    if (const float* height = std::any_cast<float>(&data)) Apply(*height);
+    if (const float* height = std::any_cast<float>(&data)) {
+        m_Height = *height;
+        m_HeightKnown = true;
+        Apply(*height);
+    }
 }
 
 void AboveBannerLayout::Apply(float reservedHeight) {

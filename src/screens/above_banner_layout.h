@@ -30,6 +30,10 @@ private:
     void OnUpdateBannerHeight(const std::any& data);
     float m_BaseY = 0.0f;
     bool m_Listening = false;
+    // The last height heard; asked of the ads controller only before the first event,
+    // so showing a screen again costs no search of the scene.
+    float m_Height = 0.0f;
+    bool m_HeightKnown = false;
 };
 
 }  // namespace Tavo
