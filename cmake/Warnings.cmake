@@ -19,6 +19,7 @@ if(WOBBLE_FUZZ)
     message(FATAL_ERROR "WOBBLE_FUZZ needs clang (libFuzzer); scripts/fuzz.sh sets it up")
   endif()
   # Coverage for the fuzzer in every library; the fuzzers themselves link libFuzzer.
-  target_compile_options(wobble_flags INTERFACE -fsanitize=fuzzer-no-link)
+  target_compile_options(wobble_flags INTERFACE -fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignorelist.txt)
   target_link_options(wobble_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
