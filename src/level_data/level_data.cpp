@@ -1,5 +1,6 @@
 #include "level_data/level_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,9 @@ bool NormalLevelData::LoadDataFromString(std::string_view text) {
     for (const auto& objective : doc.objectives) {
         auto type = LevelDataAdapter::ParseObjectiveType(objective.ItemIdentifier.item_type);
         if (!type) continue;
-        m_LevelObjectives.emplace_back(*type, objective.Amount, JellyType::Default);
+        // A negative amount is met from the start, as the level check warns: it plays
+        // as 0, so nothing shows or adds up from a count below zero.
+        m_LevelObjectives.emplace_back(*type, std::max(objective.Amount, 0), JellyType::Default);
     }
 
     m_PredefinedSpawnItemContainerDataCollection.clear();
