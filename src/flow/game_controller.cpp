@@ -103,7 +103,7 @@ void GameController::OnNewGame(const EventParam& param) {
     if (ui && inGame) ui->ShowScreen(inGame);
     LevelType type = LevelType::Normal;
     if (const auto* t = std::any_cast<LevelType>(&param.p0)) type = *t;
-    Pool::Get<Tavo::Game>()->SetTimeStartLevel();
+    if (auto* game = Pool::Get<Tavo::Game>()) game->SetTimeStartLevel();
     PushPlayLevelEvent();
     if (gp) gp->SetNewLevel(Pool::Get<PlayerSecret>()->level, type);
 }
@@ -114,7 +114,7 @@ void GameController::OnLevelEnd(bool won) {
     if (gp && ui)
         gp->SetGameState(won ? static_cast<ScreenUI*>(ui->GetScreenLevelWin())
                              : static_cast<ScreenUI*>(ui->GetScreenLevelLose()));
-    Pool::Get<Tavo::Game>()->SetTimeEndLevel();
+    if (auto* game = Pool::Get<Tavo::Game>()) game->SetTimeEndLevel();
     if (won) Pool::Get<PlayerSecret>()->AddLevel();
     EventController::RaiseEvent(EventList::SAVE_DATA);
     FlowAnalytics::PushEventObject("GameOver");
