@@ -16,6 +16,7 @@ struct WebRequest::State : WebRequestResult {
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    explicit State(WebRequestResult asked) : WebRequestResult(std::move(asked)) {}
     ~State() override { Release(); }
     void Release();
     void Finish(CURLcode code);
@@ -73,14 +74,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-std::shared_ptr<WebRequest::State> Make(const std::string& url, const char* method,
-                                        WebRequest::Options options) {
-    auto state = std::make_shared<WebRequest::State>();
-    state->url = url;
-    state->method = method;
-    state->options = options;
-    return state;
-}
 }  // namespace
 
 void WebRequest::State::Release() {
@@ -108,35 +101,8 @@ void WebRequest::State::Finish(CURLcode code) {
     Release();
 }
 
-WebRequest WebRequest::Get(const std::string& url, Options options) {
-    return WebRequest(Make(url, "GET", options));
-}
-
-WebRequest WebRequest::PostForm(const std::string& url, const Fields& fields, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = EncodeForm(fields);
-    state->contentType = "application/x-www-form-urlencoded";
-    return WebRequest(state);
-}
-
-WebRequest WebRequest::PostJson(const std::string& url, std::string json, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = std::move(json);
-    state->contentType = "application/json";
-    return WebRequest(state);
-}
-
-std::string WebRequest::EncodeForm(const Fields& fields) {
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        char* n = curl_easy_escape(nullptr, name.c_str(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
-        out += std::string(n ? n : "") + "=" + (v ? v : "");
-        curl_free(n);
-        curl_free(v);
-    }
-    return out;
+std::shared_ptr<WebRequest::State> WebRequest::NewState(WebRequestResult asked) {
+    return std::make_shared<State>(std::move(asked));
 }
 
 void WebRequest::Send() {
