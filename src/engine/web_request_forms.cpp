@@ -1,6 +1,6 @@
 // WebRequest's request forms and its form encoding, the same over either transport;
 // each transport only turns the asked-for parts into its own State (NewState).
-#include <cstdio>
+#include <utility>
 
 #include "engine/web_request_result.h"
 
@@ -18,21 +18,22 @@ WebRequestResult Asked(const std::string& url, const char* method, WebRequestOpt
     return asked;
 }
 
-// Percent-encodes all but the unreserved characters (RFC 3986), as form fields need.
-std::string Escape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+// Percent-encodes every byte but letters, digits and "-._~", as curl_easy_escape
+// does; our own, so that the browser encodes as the desktop does and building a
+// form never loads libcurl.
+void AppendEscaped(std::string& out, const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
         } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         }
     }
-    return out;
 }
 }  // namespace
 
@@ -52,8 +53,10 @@ WebRequest WebRequest::PostJson(const std::string& url, std::string json, Option
 std::string WebRequest::EncodeForm(const Fields& fields) {
     std::string out;
     for (const auto& [name, value] : fields) {
-        if (!out.empty()) out.push_back('&');
-        out += Escape(name) + "=" + Escape(value);
+        if (!out.empty()) out += '&';
+        AppendEscaped(out, name);
+        out += '=';
+        AppendEscaped(out, value);
     }
     return out;
 }
