@@ -318,10 +318,9 @@ void CheatCodeView::DrawEntry(ImmediateGui& gui, CheatCodeParam& entry, std::siz
             if (!drop.isShowOption) break;
             const float optionH = 0.9f * buttonH;
             const float rows = static_cast<float>(std::min<std::size_t>(drop.options.size(), 10));
-            float scroll = 0.0f;
             gui.BeginScrollView({0.5f * w, y + buttonH, bw, rows * optionH}, id + "-options",
-                                static_cast<float>(drop.options.size()) * optionH, scroll,
-                                0.03f * w);
+                                static_cast<float>(drop.options.size()) * optionH,
+                                drop.scrollViewVector, 0.03f * w);
             for (std::size_t i = 0; i < drop.options.size(); ++i) {
                 const std::string& option = drop.options[i];
                 const bool selected = static_cast<int>(i) == drop.value;
