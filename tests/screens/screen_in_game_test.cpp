@@ -3,7 +3,6 @@
 // screenshot of every screen.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "sdk/ad_mediation_sdk.h"
 #include "sdk/event_journal.h"
 #include "support/game_scene_test.h"
+#include "support/journal_lines.h"
 
 using namespace Tavo;
 using Features::Common::EventDispatcher;
@@ -70,11 +70,7 @@ protected:
     // What the social SDK stand-in reported so far (it receives every event).
     std::vector<nlohmann::json> Journal(const std::string& file) {
         Sdk::EventJournal::FlushAll();
-        std::vector<nlohmann::json> out;
-        std::ifstream in(m_dir.path() / "analytics" / file);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
-        return out;
+        return TestSupport::JournalLines(m_dir.path(), file);
     }
     // Every screen is drawn at the game's own portrait size.
     void ShotAtGameSize(const char* name) {

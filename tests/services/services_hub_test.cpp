@@ -3,7 +3,6 @@
 // SDK is ready, once-only events) and the stored records.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "sdk/event_journal.h"
 #include "services/services_controller.h"
 #include "support/data_folder_test.h"
+#include "support/journal_lines.h"
 
 using namespace Tavo;
 
@@ -68,11 +68,7 @@ protected:
     }
     std::vector<nlohmann::json> Journal(const std::string& file) {
         Sdk::EventJournal::FlushAll();
-        std::vector<nlohmann::json> out;
-        std::ifstream in(m_dir.path() / "analytics" / file);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
-        return out;
+        return TestSupport::JournalLines(m_dir.path(), file);
     }
 };
 
