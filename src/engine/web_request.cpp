@@ -15,6 +15,7 @@ struct WebRequest::State : WebRequestResult {
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    explicit State(WebRequestResult asked) : WebRequestResult(std::move(asked)) {}
     ~State() override { Release(); }
     void Release();
     void Finish(CURLcode code);
@@ -74,14 +75,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-std::shared_ptr<WebRequest::State> Make(const std::string& url, const char* method,
-                                        WebRequest::Options options) {
-    auto state = std::make_shared<WebRequest::State>();
-    state->url = url;
-    state->method = method;
-    state->options = options;
-    return state;
-}
 }  // namespace
 
 void WebRequest::State::Release() {
@@ -110,52 +103,8 @@ void WebRequest::State::Finish(CURLcode code) {
     Release();
 }
 
-WebRequest WebRequest::Get(const std::string& url, Options options) {
-    return WebRequest(Make(url, "GET", options));
-}
-
-WebRequest WebRequest::PostForm(const std::string& url, const Fields& fields, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = EncodeForm(fields);
-    state->contentType = "application/x-www-form-urlencoded";
-    return WebRequest(state);
-}
-
-WebRequest WebRequest::PostJson(const std::string& url, std::string json, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = std::move(json);
-    state->contentType = "application/json";
-    return WebRequest(state);
-}
-
-namespace {
-// Percent-encodes every byte but letters, digits and "-._~", as curl_easy_escape
-// does; done here so that building a form never loads libcurl.
-void AppendEscaped(std::string& out, const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-}
-}  // namespace
-
-std::string WebRequest::EncodeForm(const Fields& fields) {
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        AppendEscaped(out, name);
-        out += '=';
-        AppendEscaped(out, value);
-    }
-    return out;
+std::shared_ptr<WebRequest::State> WebRequest::NewState(WebRequestResult asked) {
+    return std::make_shared<State>(std::move(asked));
 }
 
 void WebRequest::Send() {
