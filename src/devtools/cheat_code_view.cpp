@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "devtools/level_editor_view.h"
 #include "engine/camera.h"
 #include "engine/charconv.h"
 #include "engine/immediate_gui.h"
@@ -107,7 +108,8 @@ void CheatCodeView::Update() {
     pending.swap(m_Pending);
     for (auto& action : pending)
         action();
-    if (!m_CheatCode) return;
+    // Presses on the level editor's window are the editor's, not corner taps.
+    if (!m_CheatCode || LevelEditorView::IsShown()) return;
     const float w = static_cast<float>(Engine::Screen::width());
     const float h = static_cast<float>(Engine::Screen::height());
     for (const Engine::PointerEvent& e : Engine::Input::pointerEvents())

@@ -567,6 +567,21 @@ SaveResult LevelEditor::Save() {
         result.message = "Not saved: " + why;
         return result;
     }
+    return SaveTo(*path);
+}
+
+SaveResult LevelEditor::SaveTo(const fs::path& target) {
+    SaveResult result;
+    if (!m_Open) {
+        result.message = "Not saved: no level is open";
+        return result;
+    }
+    if (HasErrors()) {
+        result.message = "Not saved: " + FirstError();
+        return result;
+    }
+    std::string why;
+    const fs::path* path = &target;
     // Written beside the file and renamed over it: a failed write leaves the old one.
     const fs::path temp = path->string() + ".saving";
     {

@@ -155,6 +155,8 @@ public:
     // with the lint's first error while it has errors. The running catalogue plays
     // the saved document from then on.
     SaveResult Save();
+    // The same to a file of the caller's choice (tools, scripted runs).
+    SaveResult SaveTo(const std::filesystem::path& path);
     // Where Save would write now.
     std::optional<std::filesystem::path> SavePath(std::string* error = nullptr) const;
 

@@ -11,11 +11,18 @@
 
 #include "app/game_scene.h"
 #include "board/level_controller.h"
+#include "devtools/cheat_code_view.h"
 #include "devtools/level_editor.h"
+#include "devtools/level_editor_view.h"
+#include "devtools/module_controller.h"
 #include "engine/application.h"
+#include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/json_record.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "flow/player_secret.h"
+#include "framework/pool.h"
 #include "level_data/asset_locator.h"
 #include "level_data/game_config.h"
 #include "level_data/level_data.h"
@@ -316,6 +323,89 @@ TEST_F(LevelEditorTest, TestPlayStartsTheEditedLevelInTheGameWithoutWritingIt) {
     editor.Revert();
     EXPECT_EQ(m_config->originalLevelConfig->GetLevelDataInString(12), onDisk);
     Engine::Runtime::Reset();
+}
+
+TEST_F(LevelEditorTest, ThePanelEntryOpensTheWindowOnTheLevelPlayedAndKeepsItsPresses) {
+    Engine::Runtime::Reset();
+    Engine::Runtime::Configure({true, 1.0 / 60.0});
+    Tavo::App::LoadGameScene({m_config, /*boardLooks=*/false});
+    Engine::Runtime::RunFrames(5);
+    auto* modules = ModuleController::instance;
+    ASSERT_TRUE(modules && modules->cheatCode && modules->levelEditor);
+    CheatCodeView& panel = *modules->cheatCode;
+    ASSERT_TRUE(panel.RunEntry("Set Level", {}, {"12"}));
+    Engine::Runtime::RunFrames(3);
+    Tavo::Pool::Get<Tavo::PlayerSecret>()->level = 3;  // the board still plays 12
+
+    panel.Panel().SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
+    ASSERT_TRUE(panel.RunEntry("Level Editor"));
+    LevelEditorView& view = *modules->levelEditor;
+    ASSERT_TRUE(view.IsVisible());
+    EXPECT_EQ(view.Model().LevelNumber(), 12);
+    EXPECT_EQ(panel.Panel().GetState(), ShowCheatCodeState::Hide);
+    EXPECT_FALSE(Engine::Input::gameInputEnabled());
+
+    // Presses in the corners are the window's: no corner count, no game input.
+    const float w = static_cast<float>(Engine::Screen::width());
+    const float h = static_cast<float>(Engine::Screen::height());
+    for (int i = 0; i < 8; ++i) {
+        Engine::Input::SimulatePointer(Engine::PointerPhase::Down, {w - 5, h - 5});
+        Engine::Runtime::Step();
+        Engine::Input::SimulatePointer(Engine::PointerPhase::Up, {w - 5, h - 5});
+        Engine::Runtime::Step();
+    }
+    EXPECT_EQ(panel.Panel().GetState(), ShowCheatCodeState::Hide);
+    EXPECT_EQ(panel.Panel().TestIndex(), 0);
+    EXPECT_FALSE(Engine::Input::gameInputEnabled());
+
+    // The brush: a quarter, then a whole cell.
+    view.brush.paint = QuarterPaint::Candy();
+    view.ClickCell(1, 5, 1, 1);
+    EXPECT_EQ(view.Model().Cell(1, 5).quarters[3], QuarterPaint::Candy());
+    view.brush.mode = LevelEditorView::Brush::Mode::Container;
+    view.brush.kind = ContainerKind::Wooden;
+    view.brush.level = 2;
+    view.ClickCell(1, 5, 0, 0);
+    EXPECT_EQ(view.Model().Cell(1, 5).kind, ContainerKind::Wooden);
+    EXPECT_EQ(view.Model().Cell(1, 5).level, 2);
+
+    // Hidden and shown again on the same level, the edits are still there.
+    view.Hide();
+    EXPECT_TRUE(Engine::Input::gameInputEnabled());
+    ASSERT_TRUE(view.Show(12));
+    EXPECT_EQ(view.Model().Cell(1, 5).kind, ContainerKind::Wooden);
+    EXPECT_TRUE(view.Model().IsDirty());
+    view.Hide();
+    Engine::Runtime::Reset();
+}
+
+TEST_F(LevelEditorTest, TheScenarioRunnerDrivesTheEditorAndReportsARefusedSave) {
+    const fs::path scenario = m_dir.path() / "edit.json";
+    const fs::path saved = m_dir.path() / "edited.json";
+    std::ofstream(scenario) << R"({"levelNumber": 12, "actions": [
+        {"editor": {"open": 12}},
+        {"editor": {"paint": [2, 5, 0, 0], "colour": "Color2"}},
+        {"editor": {"cell": [3, 5], "kind": "Iced", "level": 2}},
+        {"editor": {"moves": 30}},
+        {"editor": {"save": ")" + saved.string() +
+                                   R"("}},
+        {"editor": {"size": [70, 8]}},
+        {"editor": {"save": ")" + (m_dir.path() / "refused.json").string() +
+                                   R"("}}]})";
+    auto run = TestSupport::RunCommand(TestSupport::BinaryPath("wobble-scenario") + " --assets " +
+                                       m_assets.string() + " " + scenario.string() + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("action 6: Not saved: error: level 12 (level_012.json): "
+                              "$.grid_size.x"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(m_dir.path() / "refused.json"));
+    auto lint = TestSupport::RunCommand(TestSupport::BinaryPath("wobble-levels") + " --assets " +
+                                        m_assets.string() + " lint " + saved.string() + " 2>&1");
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+    auto doc = Engine::Json::FromJson<OriginalLevelData>(Read(saved));
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->move_count, 30);
 }
 
 }  // namespace

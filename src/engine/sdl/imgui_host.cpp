@@ -92,6 +92,81 @@ public:
         ImGui::PopStyleVar();
         return changed;
     }
+    bool IntField(const GuiRect& r, const std::string& id, int& value, int min, int max,
+                  bool typed) override {
+        const float step = r.height;  // square - and + buttons
+        const int before = value;
+        ImGui::PushID(id.c_str());
+        ImGui::SetCursorPos({r.x, r.y});
+        if (ImGui::Button("-", {step, r.height})) --value;
+        const GuiRect middle{r.x + step, r.y, std::max(1.0f, r.width - 2 * step), r.height};
+        if (typed) {
+            ImGui::SetCursorPos({middle.x, middle.y});
+            PushFramePadding(r.height);
+            ImGui::SetNextItemWidth(middle.width);
+            ImGui::InputInt("##value", &value, 0, 0);
+            ImGui::PopStyleVar();
+        } else {
+            Box(middle, Color{0.16f, 0.29f, 0.48f, 0.54f});
+            Label(middle, std::to_string(value), Color{1, 1, 1, 1}, TextAlign::Center);
+        }
+        ImGui::SetCursorPos({r.x + r.width - step, r.y});
+        if (ImGui::Button("+", {step, r.height})) ++value;
+        ImGui::PopID();
+        value = std::clamp(value, min, max);
+        return value != before;
+    }
+    bool FloatField(const GuiRect& r, const std::string& id, float& value, float min,
+                    float max) override {
+        const float before = value;
+        ImGui::SetCursorPos({r.x, r.y});
+        PushFramePadding(r.height);
+        ImGui::SetNextItemWidth(std::max(1.0f, r.width));
+        ImGui::InputFloat(("##" + id).c_str(), &value, 0.0f, 0.0f, "%g");
+        ImGui::PopStyleVar();
+        if (!std::isfinite(value)) value = before;
+        value = std::clamp(value, min, max);
+        return value != before;
+    }
+    bool Choice(const GuiRect& r, const std::string& id, const std::vector<std::string>& options,
+                int& selected) override {
+        const int before = selected;
+        ImGui::SetCursorPos({r.x, r.y});
+        PushFramePadding(r.height);
+        ImGui::SetNextItemWidth(std::max(1.0f, r.width));
+        const char* preview = selected >= 0 && selected < static_cast<int>(options.size())
+                                  ? options[selected].c_str()
+                                  : "";
+        if (ImGui::BeginCombo(("##" + id).c_str(), preview)) {
+            ImGui::SetWindowFontScale(fontPx / baseFont);
+            for (int i = 0; i < static_cast<int>(options.size()); ++i)
+                if (ImGui::Selectable((options[i] + "##" + std::to_string(i)).c_str(),
+                                      i == selected))
+                    selected = i;
+            ImGui::EndCombo();
+        }
+        ImGui::PopStyleVar();
+        return selected != before;
+    }
+    bool Swatch(const GuiRect& r, const std::string& id, Color color, bool selected) override {
+        ImGui::SetCursorPos({r.x, r.y});
+        const bool clicked = ImGui::InvisibleButton(
+            ("##" + id).c_str(), {std::max(1.0f, r.width), std::max(1.0f, r.height)});
+        ImVec2 o = Origin();
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        const ImVec2 a{o.x + r.x, o.y + r.y}, b{o.x + r.x + r.width, o.y + r.y + r.height};
+        list->AddRectFilled(a, b, ToImColor(color), 4.0f);
+        if (selected)
+            list->AddRect(a, b, ToImColor(Color{1, 1, 1, 1}), 4.0f, 0,
+                          std::max(2.0f, r.height * 0.08f));
+        else if (ImGui::IsItemHovered())
+            list->AddRect(a, b, ToImColor(Color{1, 1, 1, 0.5f}), 4.0f);
+        return clicked;
+    }
+    void PushFramePadding(float height) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            ImVec2(fontPx * 0.3f, std::max(1.0f, (height - fontPx) * 0.5f)));
+    }
     void BeginScrollView(const GuiRect& r, const std::string& id, float contentHeight,
                          float& scrollY, float scrollBarWidth) override {
         const float barWidth = std::max(4.0f, scrollBarWidth);
