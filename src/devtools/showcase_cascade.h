@@ -5,12 +5,8 @@
 // seed), so pictures taken after a number of frames come out the same every run.
 // Used by the drawing benchmark, its allocation check and `wobble-looks --cascade`.
 
-#include <array>
-#include <cstddef>
 #include <random>
-#include <utility>
-
-#include "level_data/level_item.h"
+#include <vector>
 
 namespace Tavo::Features::GamePlay {
 class BaseBlockContainer;
@@ -25,18 +21,20 @@ public:
     explicit ShowcaseCascade(Features::GamePlay::Grid* grid);
     // Call once before each frame, with the frame's number.
     void operator()(int frame);
+    // Merges every container at once (refilled at the next step): a burst bigger
+    // than any the cascade makes, so pools and kept drawings reach their working
+    // size before anything is counted.
+    void MergeEverything();
 
 private:
     static constexpr int kMergesPerStep = 3;
+    void Merge(Features::GamePlay::BaseBlockContainer* container);
     Features::GamePlay::Grid* m_grid;
     std::mt19937 m_rng{7};
-    // The contents to refill, copied into storage kept from step to step: a warm
-    // cascade allocates nothing of its own, so counting allocations sees the game's.
-    std::array<
-        std::pair<Features::GamePlay::BaseBlockContainer*, Features::GamePlay::LevelItemContainer>,
-        kMergesPerStep>
-        m_refill{};
-    size_t m_refillCount = 0;
+    // The containers to refill; each is refilled with the content it keeps (the
+    // merge animation leaves it alone), so the driver copies nothing and counting
+    // allocations sees only the game's.
+    std::vector<Features::GamePlay::BaseBlockContainer*> m_refill;  // room for every node
 };
 
 }  // namespace Tavo::DevTools

@@ -73,6 +73,7 @@ double SecondsSinceProcessStart() {
 }
 
 constexpr int kWarmUpFrames = 240;
+constexpr int kSettleFrames = 100;  // a splash lives 1.5 s (90 frames)
 
 struct Sample {
     double cpu = 0;   // seconds per frame
@@ -244,9 +245,11 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
     auto idle = [](int) {};
     int frame = 0;
     const int perRound = std::max(1, options.frames / std::max(1, options.rounds));
-    // Warm up: pools, caches, fonts, every buffer at its working size. Splashes
-    // last 1.5 s, so the effect pool has all the copies the cascade keeps in use
-    // only once the first ones have come back.
+    // Warm up: pools, caches, fonts, every buffer at its working size. Every
+    // container merges once (more splashes at once than the cascade ever keeps,
+    // every drawing through its merge), then the cascade runs a while.
+    cascade.MergeEverything();
+    Measure(kSettleFrames, idle, frame);
     Measure(kWarmUpFrames, std::ref(cascade), frame);
     std::vector<double> board, boardWall, still, blank, blankWall, allocations, idleAllocations,
         blankWhole;
