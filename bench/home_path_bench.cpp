@@ -4,17 +4,15 @@
 // ones in view and one each side at most, whatever the number of levels).
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <algorithm>
 
-#include "app/display.h"
-#include "app/game_scene.h"
-#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
 #include "flow/player_secret.h"
 #include "framework/pool.h"
 #include "headless/scratch_data_folder.h"
+#include "offscreen_game.h"
 #include "screens/saga_map.h"
 #include "screens/screen_home.h"
 #include "screens/ui_group.h"
@@ -23,19 +21,8 @@ namespace {
 enum Case { kBlank = 0, kScrollingPath = 1 };
 
 void BM_HomePathFrame(benchmark::State& state) {
-    Engine::Runtime::Reset();
-    Engine::Runtime::Configure({.headless = true, .frameTime = 1.0 / 60.0});
     Tavo::Headless::ScratchDataFolder data;
-    std::string error;
-    auto backend = Tavo::App::CreateOffscreenDisplay(540, 1170, error);
-    if (!backend) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Engine::Rendering::Install();
-    Engine::Rendering::SetBackend(std::move(backend));
-    Engine::Rendering::OpenWindow({}, error);
-    Tavo::App::LoadGameScene({nullptr, /*boardLooks=*/true});
+    if (!Bench::StartOffscreenGame(state)) return;
     Engine::Runtime::RunFrames(2);
     Tavo::Pool::Get<Tavo::PlayerSecret>()->level = 500;
     auto* home = Tavo::Pool::Get<Tavo::ScreenHome>();

@@ -8,11 +8,9 @@
 
 #include <string>
 
-#include "app/display.h"
 #include "app/game_scene.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
-#include "engine/random.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -20,6 +18,7 @@
 #include "framework/pool.h"
 #include "headless/flow_autoplay.h"
 #include "headless/scratch_data_folder.h"
+#include "offscreen_game.h"
 #include "screens/screen_in_game.h"
 #include "screens/ui_group.h"
 
@@ -47,20 +46,8 @@ bool ReachALevelInPlay() {
 }
 
 void BM_InGameFrame(benchmark::State& state) {
-    Engine::Runtime::Reset();
-    Engine::Runtime::Configure({.headless = true, .frameTime = 1.0 / 60.0});
-    Engine::Random::InitState(7);
     Tavo::Headless::ScratchDataFolder data;
-    std::string error;
-    auto backend = Tavo::App::CreateOffscreenDisplay(540, 1170, error);
-    if (!backend) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Engine::Rendering::Install();
-    Engine::Rendering::SetBackend(std::move(backend));
-    Engine::Rendering::OpenWindow({}, error);
-    Tavo::App::LoadGameScene({nullptr, /*boardLooks=*/true});
+    if (!Bench::StartOffscreenGame(state, 7)) return;
     if (!ReachALevelInPlay()) {
         state.SkipWithError("no level in play");
         return;

@@ -22,8 +22,8 @@ bool Between(double n, double above, double upTo) {
     return n > above && n <= upTo;
 }
 
-// Scenarios the fuzzer should not run: pictures write files wherever the scenario
-// says, and long waits the tool accepts only make every run slow.
+// Scenarios the fuzzer should not run: pictures and editor saves write files
+// wherever the scenario says, and long waits the tool accepts only make every run slow.
 bool WorthRunning(std::string_view text) {
     auto tree = Engine::Json::Parse(text);
     if (!tree || !tree->is_object()) return true;  // refused at once by the tool
@@ -36,6 +36,9 @@ bool WorthRunning(std::string_view text) {
     for (const auto& action : *actions) {
         if (!action.is_object()) continue;
         if (action.contains("screenshot")) return false;
+        if (action.contains("editor") && action["editor"].is_object() &&
+            action["editor"].contains("save"))
+            return false;
         if (action.contains("wait") && action["wait"].is_number() &&
             Between(action["wait"].get<double>(), 30, 1e7 / 60))
             return false;

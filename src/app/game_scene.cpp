@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "devtools/cheat_code_controller.h"
 #include "devtools/module_controller.h"
 #include "economy/popup_buy_helper_in_game.h"
+#include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -102,8 +104,13 @@ const std::vector<SceneNode>& SceneControllers() {
         {"DataController",
          [](GameObject& o) {
              const GameSceneSettings& settings = Settings();
-             std::shared_ptr<GameConfig> config =
-                 settings.config ? settings.config : GameConfig::Load();
+             std::shared_ptr<GameConfig> config = settings.config;
+             if (!config) {
+                 config = GameConfig::Load();
+                 // Levels edited in the developer panel of a shipped build.
+                 config->originalLevelConfig->UseDocumentOverrides(
+                     std::filesystem::path(Engine::Application::persistentDataPath()) / "levels");
+             }
              if (settings.boardLooks) {
                  RegisterBoardLooks(*config);
                  InstallBoardEffectParticles(config->particleConfig);

@@ -98,6 +98,8 @@ public:
 
     // The running definition (nullptr before the first load).
     NormalLevelData* GetLevelData() const { return m_LevelData.get(); }
+    // The player's level number of the level loaded last (0 before the first load).
+    int GetLevelNumber() const { return m_LevelNumber; }
 
     // --- virtual operations ---
     void SetUserInput(GamePlayUserInput* input) override;

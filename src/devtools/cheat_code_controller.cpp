@@ -4,12 +4,15 @@
 #include <any>
 #include <stdexcept>
 
+#include "board/level_controller.h"
 #include "devtools/cheat_code_builtin_entries.h"
 #include "devtools/cheat_code_view.h"
+#include "devtools/level_editor_view.h"
 #include "devtools/module_controller.h"
 #include "devtools/show_fps.h"
 #include "engine/application.h"
 #include "engine/input.h"
+#include "engine/scene.h"
 #include "flow/game.h"
 #include "flow/player_secret.h"
 #include "framework/controllers.h"
@@ -87,6 +90,18 @@ void CheatCodeController::AddGameEntries(CheatCodeView& view) {
             SetLevel(level);
         },
         {InputParam{"", std::to_string(PlayerLevel())}});
+    entries.AddCheatCodeButton("Level Editor", [](CheatCodeParam&) {
+        ModuleController* modules = ModuleController::instance;
+        if (!modules || !modules->levelEditor) return;
+        std::string why;
+        // The level on the board, else the one the player is at.
+        const auto* board = Engine::FindObjectOfType<Features::GamePlay::NormalLevelController>();
+        const int level =
+            board && board->GetLevelNumber() > 0 ? board->GetLevelNumber() : PlayerLevel();
+        if (!modules->levelEditor->Show(level, &why)) throw std::runtime_error(why);
+        if (modules->cheatCode)
+            modules->cheatCode->Panel().SetCheatCodeState(ShowCheatCodeState::Hide);
+    });
     entries.AddCheatCodeButton("Set LEVEL_WIN", [](CheatCodeParam&) { Raise(G::LEVEL_WIN); });
     entries.AddCheatCodeButton("Set LEVEL_LOSE", [](CheatCodeParam&) { Raise(G::LEVEL_LOSE); });
     entries.AddCheatCodeButton("Toggle NoAds", [](CheatCodeParam& entry) {

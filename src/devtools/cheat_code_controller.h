@@ -1,8 +1,9 @@
 #pragma once
 // CheatCodeController: the game's entries of the developer panel (set the level,
-// force a win or a loss, no-ads, the live fields of the game-state record) and the
-// desktop keyboard shortcuts: R new game, T win, Y lose, right / left arrow next /
-// previous level. It reports the panel's opening to analytics.
+// the level editor on the player's level, force a win or a loss, no-ads, the live
+// fields of the game-state record) and the desktop keyboard shortcuts: R new game,
+// T win, Y lose, right / left arrow next / previous level. It reports the panel's opening to
+// analytics.
 
 #include "framework/base_game_behaviour.h"
 #include "framework/registration.h"

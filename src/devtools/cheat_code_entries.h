@@ -23,6 +23,7 @@ struct DropdownParam {
     int value = 0;  // selected index
     std::vector<std::string> options;
     bool isShowOption = false;
+    float scrollViewVector = 0.0f;  // scroll of the unfolded option list
     // The selected option; empty when the index is outside the options.
     std::string selected() const {
         return value >= 0 && static_cast<std::size_t>(value) < options.size() ? options[value] : "";

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "devtools/level_editor_view.h"
 #include "engine/camera.h"
 #include "engine/charconv.h"
 #include "engine/immediate_gui.h"
@@ -107,7 +108,8 @@ void CheatCodeView::Update() {
     pending.swap(m_Pending);
     for (auto& action : pending)
         action();
-    if (!m_CheatCode) return;
+    // Presses on the level editor's window are the editor's, not corner taps.
+    if (!m_CheatCode || LevelEditorView::IsShown()) return;
     const float w = static_cast<float>(Engine::Screen::width());
     const float h = static_cast<float>(Engine::Screen::height());
     for (const Engine::PointerEvent& e : Engine::Input::pointerEvents())
@@ -318,10 +320,9 @@ void CheatCodeView::DrawEntry(ImmediateGui& gui, CheatCodeParam& entry, std::siz
             if (!drop.isShowOption) break;
             const float optionH = 0.9f * buttonH;
             const float rows = static_cast<float>(std::min<std::size_t>(drop.options.size(), 10));
-            float scroll = 0.0f;
             gui.BeginScrollView({0.5f * w, y + buttonH, bw, rows * optionH}, id + "-options",
-                                static_cast<float>(drop.options.size()) * optionH, scroll,
-                                0.03f * w);
+                                static_cast<float>(drop.options.size()) * optionH,
+                                drop.scrollViewVector, 0.03f * w);
             for (std::size_t i = 0; i < drop.options.size(); ++i) {
                 const std::string& option = drop.options[i];
                 const bool selected = static_cast<int>(i) == drop.value;

@@ -3,6 +3,7 @@
 #include "devtools/cheat_code_builtin_entries.h"
 #include "devtools/cheat_code_view.h"
 #include "devtools/idfa_online_for_cheat_code.h"
+#include "devtools/level_editor_view.h"
 #include "devtools/log_viewer.h"
 #include "devtools/show_fps.h"
 #include "engine/application.h"
@@ -79,7 +80,8 @@ void ModuleController::Build(Engine::GameObject& root) {
     view->device.loadShippedAllowList = LoadPrebuildData;
     // The log viewer, opened from the panel, keeps the game's input while it shows.
     view->device.setGameInputEnabled = [](bool on) {
-        Engine::Input::SetGameInputEnabled(on && !LogViewer::IsShown());
+        Engine::Input::SetGameInputEnabled(on && !LogViewer::IsShown() &&
+                                           !LevelEditorView::IsShown());
     };
     IdfaOnlineForCheatCode::GOOGLE_SHEET_IDFA = view->config.googleSheetIdfa;
     view->device.checkOnlineAllowList = [](const std::string& id, std::function<void(bool)> done) {
@@ -88,6 +90,8 @@ void ModuleController::Build(Engine::GameObject& root) {
     Engine::GameObject* fps = Engine::GameObject::Create("ShowFPS", root.transform());
     fps->SetActive(false);
     fps->AddComponent<ShowFPS>();
+    Engine::GameObject* editor = Engine::GameObject::Create("LevelEditor", root.transform());
+    editor->AddComponent<LevelEditorView>();
     panel->SetActive(true);
     AddBuiltInEntries(*view);
     root.AddComponent<ModuleController>();
@@ -102,6 +106,7 @@ void ModuleController::Awake() {
     Engine::Object::DontDestroyOnLoad(gameObject());
     cheatCode = gameObject()->GetComponentInChildren<CheatCodeView>(true);
     showFps = gameObject()->GetComponentInChildren<ShowFPS>(true);
+    levelEditor = gameObject()->GetComponentInChildren<LevelEditorView>(true);
     Settings() = cheatCode ? cheatCode->config : LoadSettings();
     Engine::Application::SetTargetFrameRate(60);
     ApplyLogFilter();

@@ -14,12 +14,14 @@ namespace Tavo::Modules {
 
 class CheatCodeView;
 class ShowFPS;
+class LevelEditorView;
 
 class ModuleController : public Engine::Behaviour {
 public:
     static inline ModuleController* instance = nullptr;
     CheatCodeView* cheatCode = nullptr;
     ShowFPS* showFps = nullptr;
+    LevelEditorView* levelEditor = nullptr;
 
     // The panel's settings: from the loaded configuration, else read from the assets.
     static CheatCodeConfig LoadSettings();
@@ -33,7 +35,7 @@ public:
     // Contract: the instance goes; a later one may take its place.
     void OnDestroy() override;
 
-    // Builds the tools' objects (panel, frame-time read-out) under `parent`.
+    // Builds the tools' objects (panel, frame-time read-out, level editor) under `parent`.
     static void Build(Engine::GameObject& root);
 };
 

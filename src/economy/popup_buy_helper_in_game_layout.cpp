@@ -64,14 +64,11 @@ Offer MakeOffer(Engine::Transform* panel, const char* name, const char* caption,
 
 PopupBuyHelperInGame* PopupBuyHelperInGame::Build(Engine::Transform* parent) {
     GameObject* root = MakeStretch("PopupBuyHelperInGame", parent);
-    GameObject* dim = MakeStretch("BlackPanel", root->transform());
-    AddPanel(dim, kDim, Color::clear(), 0, 0)->shape = ImageShape::Rect;
+    GameObject* dim = AddBackdrop(root->transform());
 
     GameObject* panel = MakeRect("MainPanel", root->transform(), {0.5f, 0.5f}, {0, 0}, {488, 700});
     AddPanel(panel, kPanel, kPanelTop, 40, 12);
-    GameObject* head = MakeRect("Ribbon", panel->transform(), {0.5f, 1}, {0, -12}, {420, 92});
-    AddPanel(head, kAccent, kAccentTop, 30, 6);
-    AddText(MakeStretch("Title", head->transform()), "Boosters", kHeading);
+    AddRibbon(panel->transform(), {420, 92}, 12, kAccent, kAccentTop, "Boosters");
     Engine::UI::Button* close =
         MakeButton("BtnClose", panel->transform(), {1, 1}, {-14, -14}, {72, 72}, kRed,
                    Color::FromRGBA32(250, 130, 140), "", ImageShape::IconClose);

@@ -47,6 +47,18 @@ public:
                         bool invisible = false, Color textColor = Color{1, 1, 1, 1}) = 0;
     // A one-line text field editing `text`; true in the frame it changed.
     virtual bool TextField(const GuiRect& rect, const std::string& id, std::string& text) = 0;
+    // A whole number with - and + buttons beside it (and, when `typed`, a box to type
+    // it in); kept within [min, max]; true in the frame it changed.
+    virtual bool IntField(const GuiRect& rect, const std::string& id, int& value, int min, int max,
+                          bool typed = true) = 0;
+    // A number typed in a box; kept within [min, max]; true in the frame it changed.
+    virtual bool FloatField(const GuiRect& rect, const std::string& id, float& value, float min,
+                            float max) = 0;
+    // A folded list showing options[selected]; true in the frame another was picked.
+    virtual bool Choice(const GuiRect& rect, const std::string& id,
+                        const std::vector<std::string>& options, int& selected) = 0;
+    // A button filled with one colour, framed while `selected`; true when clicked.
+    virtual bool Swatch(const GuiRect& rect, const std::string& id, Color color, bool selected) = 0;
     // A vertically scrolling area; the widgets until EndScrollView are placed in
     // content coordinates. `scrollY` is read and written back.
     virtual void BeginScrollView(const GuiRect& rect, const std::string& id, float contentHeight,

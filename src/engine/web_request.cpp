@@ -1,9 +1,8 @@
 #include "engine/web_request.h"
 
-#include <curl/curl.h>
-
 #include <map>
 
+#include "engine/curl_library.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/web_request_result.h"
@@ -16,6 +15,7 @@ struct WebRequest::State : WebRequestResult {
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    explicit State(WebRequestResult asked) : WebRequestResult(std::move(asked)) {}
     ~State() override { Release(); }
     void Release();
     void Finish(CURLcode code);
@@ -42,11 +42,13 @@ void AbortAll() {
     }
 }
 
+// Null when libcurl cannot be loaded.
 CURLM* MultiHandle() {
+    const CurlLibrary* curl = Curl();
+    if (!curl) return nullptr;
     Multi& m = M();
     if (!m.handle) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        m.handle = curl_multi_init();
+        m.handle = curl->multiInit();
         static const bool hooked = [] {
             Runtime::AddResetHook([] {
                 AbortAll();
@@ -73,32 +75,25 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-std::shared_ptr<WebRequest::State> Make(const std::string& url, const char* method,
-                                        WebRequest::Options options) {
-    auto state = std::make_shared<WebRequest::State>();
-    state->url = url;
-    state->method = method;
-    state->options = options;
-    return state;
-}
 }  // namespace
 
 void WebRequest::State::Release() {
+    // Handles exist only once libcurl is loaded.
     if (easy) {
-        if (M().handle) curl_multi_remove_handle(M().handle, easy);
-        curl_easy_cleanup(easy);
+        if (M().handle) Curl()->multiRemoveHandle(M().handle, easy);
+        Curl()->easyCleanup(easy);
         easy = nullptr;
     }
-    if (headers) curl_slist_free_all(headers);
+    if (headers) Curl()->slistFreeAll(headers);
     headers = nullptr;
 }
 
 void WebRequest::State::Finish(CURLcode code) {
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (tooLarge) {
         error = "answer larger than " + std::to_string(options.maxAnswerBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        error = errorBuffer[0] ? errorBuffer : Curl()->easyStrerror(code);
     } else if (status >= 400) {
         error = "HTTP status " + std::to_string(status);
     } else {
@@ -108,35 +103,8 @@ void WebRequest::State::Finish(CURLcode code) {
     Release();
 }
 
-WebRequest WebRequest::Get(const std::string& url, Options options) {
-    return WebRequest(Make(url, "GET", options));
-}
-
-WebRequest WebRequest::PostForm(const std::string& url, const Fields& fields, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = EncodeForm(fields);
-    state->contentType = "application/x-www-form-urlencoded";
-    return WebRequest(state);
-}
-
-WebRequest WebRequest::PostJson(const std::string& url, std::string json, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = std::move(json);
-    state->contentType = "application/json";
-    return WebRequest(state);
-}
-
-std::string WebRequest::EncodeForm(const Fields& fields) {
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        char* n = curl_easy_escape(nullptr, name.c_str(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
-        out += std::string(n ? n : "") + "=" + (v ? v : "");
-        curl_free(n);
-        curl_free(v);
-    }
-    return out;
+std::shared_ptr<WebRequest::State> WebRequest::NewState(WebRequestResult asked) {
+    return std::make_shared<State>(std::move(asked));
 }
 
 void WebRequest::Send() {
@@ -144,36 +112,42 @@ void WebRequest::Send() {
     State& s = *m_state;
     s.started = true;
     CURLM* multi = MultiHandle();
-    s.easy = curl_easy_init();
+    if (!multi) {
+        s.error = "web requests are off (" + CurlLibraryError() + ")";
+        s.done = true;
+        return;
+    }
+    const CurlLibrary& curl = *Curl();
+    s.easy = curl.easyInit();
     if (!s.easy) {
         s.error = "cannot create a request";
         s.done = true;
         return;
     }
-    curl_easy_setopt(s.easy, CURLOPT_URL, s.url.c_str());
-    curl_easy_setopt(s.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(s.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(s.easy, CURLOPT_FOLLOWLOCATION, s.options.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(s.easy, CURLOPT_MAXREDIRS, static_cast<long>(s.options.maxRedirects));
-    curl_easy_setopt(s.easy, CURLOPT_CONNECTTIMEOUT_MS, s.options.connectTimeoutMs);
-    curl_easy_setopt(s.easy, CURLOPT_TIMEOUT_MS, s.options.totalTimeoutMs);
-    curl_easy_setopt(s.easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(s.easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(s.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(s.easy, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(s.easy, CURLOPT_WRITEDATA, &s);
-    curl_easy_setopt(s.easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
-    curl_easy_setopt(s.easy, CURLOPT_USERAGENT, "WobbleDrop");
+    curl.easySetopt(s.easy, CURLOPT_URL, s.url.c_str());
+    curl.easySetopt(s.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(s.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(s.easy, CURLOPT_FOLLOWLOCATION, s.options.maxRedirects > 0 ? 1L : 0L);
+    curl.easySetopt(s.easy, CURLOPT_MAXREDIRS, static_cast<long>(s.options.maxRedirects));
+    curl.easySetopt(s.easy, CURLOPT_CONNECTTIMEOUT_MS, s.options.connectTimeoutMs);
+    curl.easySetopt(s.easy, CURLOPT_TIMEOUT_MS, s.options.totalTimeoutMs);
+    curl.easySetopt(s.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(s.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(s.easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(s.easy, CURLOPT_WRITEFUNCTION, &OnData);
+    curl.easySetopt(s.easy, CURLOPT_WRITEDATA, &s);
+    curl.easySetopt(s.easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl.easySetopt(s.easy, CURLOPT_USERAGENT, "WobbleDrop");
     if (s.method == "POST") {
-        curl_easy_setopt(s.easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(s.easy, CURLOPT_POSTFIELDS, s.body.c_str());
-        curl_easy_setopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(s.body.size()));
+        curl.easySetopt(s.easy, CURLOPT_POST, 1L);
+        curl.easySetopt(s.easy, CURLOPT_POSTFIELDS, s.body.c_str());
+        curl.easySetopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(s.body.size()));
         const std::string header = "Content-Type: " + s.contentType;
-        s.headers = curl_slist_append(s.headers, header.c_str());
-        curl_easy_setopt(s.easy, CURLOPT_HTTPHEADER, s.headers);
+        s.headers = curl.slistAppend(s.headers, header.c_str());
+        curl.easySetopt(s.easy, CURLOPT_HTTPHEADER, s.headers);
     }
-    curl_multi_add_handle(multi, s.easy);
+    curl.multiAddHandle(multi, s.easy);
     M().running[s.easy] = m_state;
 }
 
@@ -198,9 +172,10 @@ int WebRequest::Poll() {
         }
     }
     int still = 0;
-    curl_multi_perform(m.handle, &still);
+    const CurlLibrary& curl = *Curl();
+    curl.multiPerform(m.handle, &still);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
+    while (CURLMsg* msg = curl.multiInfoRead(m.handle, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = m.running.find(msg->easy_handle);
         if (it == m.running.end()) continue;

@@ -71,6 +71,8 @@ public:
 
 private:
     explicit WebRequest(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    // The transport's State for a request asked as given (not sent yet).
+    static std::shared_ptr<State> NewState(WebRequestResult asked);
     // The request's asked-for and answered parts (null for an empty handle); each
     // transport's State is one.
     const WebRequestResult* Result() const;

@@ -2,7 +2,8 @@
 // Private to the two WebRequest transports (libcurl on the desktop, the browser's
 // fetch in a page): what a request was asked and how it ended. Each transport's
 // WebRequest::State derives from it and adds its own handles, so the accessors
-// (web_request_result.cpp) are one piece for both.
+// (web_request_result.cpp) and the request forms (web_request_forms.cpp) are one
+// piece for both.
 
 #include <string>
 
@@ -25,6 +26,11 @@ struct WebRequestResult {
     std::string text;
     std::string error;
 
+    WebRequestResult() = default;
+    WebRequestResult(const WebRequestResult&) = default;
+    WebRequestResult(WebRequestResult&&) = default;
+    WebRequestResult& operator=(const WebRequestResult&) = default;
+    WebRequestResult& operator=(WebRequestResult&&) = default;
     virtual ~WebRequestResult() = default;
 };
 

@@ -40,6 +40,13 @@ std::filesystem::path AssetLocator::AssetsRoot() {
     return {};
 }
 
+bool AssetLocator::IsInstalledAssets(const std::filesystem::path& root) {
+    const auto dir = ExecutableDir();
+    if (dir.empty() || root.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(dir / ".." / "share" / "wobbledrop", root, ec);
+}
+
 std::filesystem::path AssetLocator::Resolve(const std::filesystem::path& relative) {
     return AssetsRoot() / relative;
 }

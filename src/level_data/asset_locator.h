@@ -18,6 +18,9 @@ public:
     // The folder in use: the explicit one, else the first existing candidate, else
     // an empty path (nothing found).
     static std::filesystem::path AssetsRoot();
+    // True when `root` is the installed assets folder (../share/wobbledrop next to
+    // the executable): a shipped build's, which its tools must not write into.
+    static bool IsInstalledAssets(const std::filesystem::path& root);
     // `relative` under the assets root.
     static std::filesystem::path Resolve(const std::filesystem::path& relative);
     // Text files larger than this are refused: every reader of them holds the

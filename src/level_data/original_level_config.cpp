@@ -95,6 +95,49 @@ bool OriginalLevelConfig::LoadTexts(const std::filesystem::path& assetsRoot) {
     return all;
 }
 
+bool OriginalLevelConfig::ReplaceLevelText(std::int32_t id, std::string text) {
+    for (auto& model : levelData)
+        if (model.id == id) {
+            model.SetText(std::move(text));
+            m_CheckCache.erase(id);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::int32_t> OriginalLevelConfig::UseDocumentOverrides(
+    const std::filesystem::path& folder) {
+    std::vector<std::int32_t> used;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return used;
+    for (auto& model : levelData) {
+        std::string why;
+        auto path = AssetLocator::ConfinedPath(folder, model.textAsset, &why);
+        if (!path || !std::filesystem::exists(*path, ec)) continue;
+        auto text = AssetLocator::ReadText(*path, &why);
+        if (!text) {
+            Engine::Debug::LogError("Edited document for " + DescribeLevel(model.id) +
+                                    " cannot be read: " + path->string() + ": " + why);
+            continue;
+        }
+        const auto issues = LevelDocumentCheck::Check(*text, path->string());
+        if (LevelDocumentCheck::HasErrors(issues)) {
+            for (const auto& issue : issues)
+                if (issue.severity == IssueSeverity::Error)
+                    Engine::Debug::LogError(issue.ToString());
+            Engine::Debug::LogError("Edited document for " + DescribeLevel(model.id) +
+                                    " is not played: " + path->string());
+            continue;
+        }
+        model.SetSource(*path);
+        m_CheckCache.erase(model.id);
+        used.push_back(model.id);
+        Engine::Debug::Log(DescribeLevel(model.id) + " plays the edited document " +
+                           path->string());
+    }
+    return used;
+}
+
 std::string OriginalLevelConfig::DescribeLevel(std::int32_t id) const {
     const auto* model = GetLevelConfigModel(id);
     std::string name = "level " + std::to_string(id);

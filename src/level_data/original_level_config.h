@@ -75,6 +75,15 @@ public:
     // on from the first looped id), logged as an error. nullopt when no level can.
     std::optional<std::int32_t> GetPlayableLevelID(int levelNumber) const;
 
+    // Plays `text` for entry `id` from now on (kept in memory, checked again when
+    // next asked for). False when the catalogue has no such entry.
+    bool ReplaceLevelText(std::int32_t id, std::string text);
+    // Edited documents saved in `folder` (a data folder's "levels"), under the
+    // entry's file name, play in place of the shipped ones. One that cannot be read
+    // or does not pass the level check is logged and the shipped one plays. Returns
+    // the ids of the entries now read from `folder`.
+    std::vector<std::int32_t> UseDocumentOverrides(const std::filesystem::path& folder);
+
     // How an entry is named in messages: "level 12 (level_012.json)".
     std::string DescribeLevel(std::int32_t id) const;
 

@@ -70,13 +70,10 @@ Engine::UI::Toggle* MakeSwitch(Engine::Transform* panel, const char* label, floa
 
 PopupSetting* PopupSetting::Build(Engine::Transform* parent) {
     GameObject* root = MakeStretch("PopupSetting", parent);
-    GameObject* dim = MakeStretch("BlackPanel", root->transform());
-    AddPanel(dim, kDim, Color::clear(), 0, 0)->shape = ImageShape::Rect;
+    GameObject* dim = AddBackdrop(root->transform());
     GameObject* panel = MakeRect("MainPanel", root->transform(), {0.5f, 0.5f}, {0, 20}, {440, 520});
     AddPanel(panel, kPanelLight, Color::clear(), 36, 12);
-    GameObject* ribbon = MakeRect("Ribbon", panel->transform(), {0.5f, 1}, {0, -10}, {400, 90});
-    AddPanel(ribbon, kPanel, kPanelTop, 30, 6);
-    AddText(MakeStretch("Title", ribbon->transform()), "Settings", kHeading);
+    AddRibbon(panel->transform(), {400, 90}, 10, kPanel, kPanelTop, "Settings");
 
     auto* p = root->AddComponent<PopupSetting>();
     p->mainPanel = panel;

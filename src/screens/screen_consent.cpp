@@ -40,9 +40,7 @@ ScreenConsent* ScreenConsent::Build() {
     GameObject* panel =
         MakeRect("PanelConsent", root->transform(), {0.5f, 0.5f}, {0, 0}, {460, 560});
     AddPanel(panel, kPanelLight, Engine::Color::clear(), 36, 12);
-    GameObject* head = MakeRect("Ribbon", panel->transform(), {0.5f, 1}, {0, -10}, {420, 96});
-    AddPanel(head, kAccent, kAccentTop, 30, 6);
-    AddText(MakeStretch("Title", head->transform()), "Your privacy", kHeading);
+    AddRibbon(panel->transform(), {420, 96}, 10, kAccent, kAccentTop, "Your privacy");
     Engine::UI::Text* body =
         AddText(MakeRect("Message", panel->transform(), {0.5f, 0.5f}, {0, 70}, {400, 220}),
                 "We and our ad partners use data from this device to show ads that fit you and "

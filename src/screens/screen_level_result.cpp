@@ -86,14 +86,11 @@ ResultParts BuildResult(Engine::Transform* parent, const char* name, Engine::Col
                         float extraHeight = 0) {
     ResultParts r{};
     r.root = MakeStretch(name, parent);
-    GameObject* dim = MakeStretch("BlackPanel", r.root->transform());
-    AddPanel(dim, kDim, Engine::Color::clear(), 0, 0)->shape = Engine::UI::ImageShape::Rect;
+    AddBackdrop(r.root->transform());
     r.panel = MakeRect("MainPanel", r.root->transform(), {0.5f, 0.5f}, {0, 20},
                        {kPanelWidth, 460 + extraHeight});
     AddPanel(r.panel, kPanelLight, Engine::Color::clear(), 36, 12);
-    GameObject* head = MakeRect("Ribbon", r.panel->transform(), {0.5f, 1}, {0, -10}, {400, 96});
-    AddPanel(head, ribbon, ribbonTop, 30, 6);
-    r.title = AddText(MakeStretch("Title", head->transform()), "", kHeading);
+    r.title = AddRibbon(r.panel->transform(), {400, 96}, 10, ribbon, ribbonTop, "");
     const float lift = extraHeight / 2;  // the extra height goes to the bottom row
     GameObject* star =
         MakeRect("Badge", r.panel->transform(), {0.5f, 0.5f}, {0, 40 + lift}, {130, 130});

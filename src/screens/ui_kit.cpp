@@ -38,6 +38,19 @@ Engine::UI::Image* AddPanel(GameObject* o, Engine::Color color, Engine::Color to
     return img;
 }
 
+GameObject* AddBackdrop(Engine::Transform* root) {
+    GameObject* dim = MakeStretch("BlackPanel", root);
+    AddPanel(dim, kDim, Engine::Color::clear(), 0, 0)->shape = Engine::UI::ImageShape::Rect;
+    return dim;
+}
+
+Engine::UI::Text* AddRibbon(Engine::Transform* panel, Engine::Vector2 size, float drop,
+                            Engine::Color color, Engine::Color top, const std::string& caption) {
+    GameObject* ribbon = MakeRect("Ribbon", panel, {0.5f, 1}, {0, -drop}, size);
+    AddPanel(ribbon, color, top, 30, 6);
+    return AddText(MakeStretch("Title", ribbon->transform()), caption, kHeading);
+}
+
 Engine::UI::SlicedSpritePtr CardArt() {
     static const Engine::UI::SlicedSpritePtr art = [] {
         using namespace Engine::MeshBuilder;

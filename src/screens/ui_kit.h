@@ -50,6 +50,12 @@ Engine::GameObject* MakeStretch(const std::string& name, Engine::Transform* pare
                                 float inset = 0.0f);
 Engine::UI::Image* AddPanel(Engine::GameObject* o, Engine::Color color, Engine::Color top,
                             float radius, float shadow = 8.0f);
+// A popup's full-screen dimming rect ("BlackPanel") under `root`.
+Engine::GameObject* AddBackdrop(Engine::Transform* root);
+// A popup's title ribbon ("Ribbon", its caption "Title"): a rounded band of `size`
+// hung `drop` below the top edge of `panel`. Answers the caption.
+Engine::UI::Text* AddRibbon(Engine::Transform* panel, Engine::Vector2 size, float drop,
+                            Engine::Color color, Engine::Color top, const std::string& caption);
 // The offer card: nine-slice art (a light card with a coloured top band, a soft
 // inner edge and studs in the corners) that keeps its corners at any size.
 Engine::UI::SlicedSpritePtr CardArt();

@@ -9,6 +9,10 @@
 
 #ifdef WOBBLE_HAS_LIBNOTIFY
 #include <libnotify/notify.h>
+
+#include <memory>
+
+#include "engine/shared_library.h"
 #endif
 
 namespace Sdk {
@@ -70,16 +74,50 @@ void Write(const std::vector<ScheduledNotification>& list) {
 }
 
 #ifdef WOBBLE_HAS_LIBNOTIFY
+// libnotify and the GLib calls it needs, opened when the first reminder is shown:
+// runs that show none never load it, GLib or D-Bus.
+struct Libnotify {
+    std::unique_ptr<Engine::SharedLibrary> library;
+    gboolean (*init)(const char* appName) = nullptr;
+    gboolean (*serverInfo)(char** name, char** vendor, char** version, char** spec) = nullptr;
+    NotifyNotification* (*make)(const char* summary, const char* body, const char* icon) = nullptr;
+    gboolean (*show)(NotifyNotification* notification, GError** error) = nullptr;
+    void (*free)(gpointer memory) = nullptr;
+    void (*freeError)(GError* error) = nullptr;
+    void (*unref)(gpointer object) = nullptr;
+};
+
+// Null when the library cannot be opened (said once: desktop reminders are off).
+const Libnotify* Notify() {
+    static const std::unique_ptr<Libnotify> loaded = []() -> std::unique_ptr<Libnotify> {
+        auto n = std::make_unique<Libnotify>();
+        std::string error;
+        n->library = Engine::SharedLibrary::Open("libnotify.so.4", error);
+        const Engine::SharedLibrary* lib = n->library.get();
+        if (lib && lib->Bind(n->init, "notify_init", error) &&
+            lib->Bind(n->serverInfo, "notify_get_server_info", error) &&
+            lib->Bind(n->make, "notify_notification_new", error) &&
+            lib->Bind(n->show, "notify_notification_show", error) &&
+            lib->Bind(n->free, "g_free", error) && lib->Bind(n->freeError, "g_error_free", error) &&
+            lib->Bind(n->unref, "g_object_unref", error))
+            return n;
+        Engine::Debug::LogWarning("Desktop notifications are off: " + error);
+        return nullptr;
+    }();
+    return loaded.get();
+}
+
 // Whether a desktop notification server answers (asked once per process).
 bool DesktopServerRunning() {
     static const bool running = [] {
-        if (!notify_init("Wobble Drop")) return false;
+        const Libnotify* n = Notify();
+        if (!n || !n->init("Wobble Drop")) return false;
         char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-        const bool ok = notify_get_server_info(&name, &vendor, &version, &spec);
-        g_free(name);
-        g_free(vendor);
-        g_free(version);
-        g_free(spec);
+        const bool ok = n->serverInfo(&name, &vendor, &version, &spec);
+        n->free(name);
+        n->free(vendor);
+        n->free(version);
+        n->free(spec);
         return ok;
     }();
     return running;
@@ -87,14 +125,15 @@ bool DesktopServerRunning() {
 
 bool ShowOnDesktop(const ScheduledNotification& n) {
     if (!DesktopServerRunning()) return false;
-    NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
+    const Libnotify& lib = *Notify();
+    NotifyNotification* shown = lib.make(n.title.c_str(), n.text.c_str(), nullptr);
     GError* error = nullptr;
-    const bool ok = notify_notification_show(shown, &error);
+    const bool ok = lib.show(shown, &error);
     if (error) {
         Engine::Debug::LogWarning(std::string("Desktop notification failed: ") + error->message);
-        g_error_free(error);
+        lib.freeError(error);
     }
-    g_object_unref(G_OBJECT(shown));
+    lib.unref(shown);
     return ok;
 }
 #else

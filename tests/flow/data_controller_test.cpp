@@ -16,7 +16,6 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
 #include "flow/storage/security_player_prefs.h"
 #include "framework/controllers.h"
 #include "framework/event_controller.h"
@@ -24,7 +23,7 @@
 #include "framework/observer.h"
 #include "framework/pool.h"
 #include "services/services_controller.h"
-#include "support/temp_dir.h"
+#include "support/data_folder_test.h"
 #include "support/test_env.h"
 
 using namespace Tavo;
@@ -54,13 +53,10 @@ void OnShuffleChange() {
     ++g_shuffleNotifications;
 }
 
-class DataControllerTest : public ::testing::Test {
+class DataControllerTest : public TestSupport::DataFolderTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
+        DataFolderTest::SetUp();
         m_listener = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& m) {
             if (type == Engine::LogType::Error) errors.push_back(m);
         });
@@ -70,13 +66,12 @@ protected:
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(m_listener);
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(true);
+        DataFolderTest::TearDown();
     }
 
     // Starts a run: the scene with its data controller, awake and started.
     DataController* StartRun() {
-        Engine::SceneManager::RegisterScene("DataTest", [] {
+        StartScene("DataTest", [] {
             Engine::GameObject* root = Engine::GameObject::Create("EventController");
             root->AddComponent<EventController>();
             Engine::GameObject::Create("ServicesController", root->transform())
@@ -85,15 +80,7 @@ protected:
                 ->AddComponent<DataController>();
             Engine::GameObject::Create("After", root->transform())->AddComponent<AwakeCounter>();
         });
-        Engine::SceneManager::LoadSceneImmediate("DataTest");
-        Engine::Runtime::Step();
         return Controllers::Get<DataController>();
-    }
-    // Ends the run as the process would (quit), and forgets everything in memory.
-    void EndRun() {
-        Engine::Runtime::Shutdown();
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath(m_dir.str());
     }
     // What a run wrote, read back as the next process would see it.
     nlohmann::ordered_json StoredRecord() {
@@ -120,7 +107,6 @@ protected:
         return close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
     }
 
-    TestSupport::TempDir m_dir;
     std::vector<std::string> errors;
     int m_listener = 0;
 };

@@ -4,16 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/application.h"
 #include "engine/crypto.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
-#include "engine/runtime.h"
 #include "flow/storage/json_service.h"
 #include "flow/storage/player_prefs_module.h"
 #include "flow/storage/security_player_prefs.h"
+#include "support/data_folder_test.h"
 #include "support/run_command.h"
-#include "support/temp_dir.h"
 #include "support/test_env.h"
 
 using namespace Tavo;
@@ -29,18 +26,8 @@ struct Sample {
     }
 };
 
-class SecurePrefsTest : public ::testing::Test {
+class SecurePrefsTest : public TestSupport::DataFolderTest {
 protected:
-    void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
-    }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(true);
-    }
     // The stored value under K's physical key, changed at one Base64 character.
     void FlipStoredCharacter(const std::string& key, std::size_t index) {
         std::string physical = SecurityPlayerPrefs::PhysicalKey(key);
@@ -49,7 +36,6 @@ protected:
         PlayerPrefs::SetString(physical, stored);
     }
 
-    TestSupport::TempDir m_dir;
     JsonDotNetModule m_json;
     SecurePlayerPrefsModule m_secure{m_json};
     PlayerPrefsModule m_plain{m_json};

@@ -4,9 +4,7 @@
 // ad or none at all pays nothing; a double tap asks once; the coins survive a kill.
 #include <gtest/gtest.h>
 
-#include <any>
 #include <string>
-#include <vector>
 
 #include "board/gameplay_events.h"
 #include "engine/runtime.h"
@@ -15,7 +13,6 @@
 #include "flow/player_secret.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
-#include "framework/event_tap.h"
 #include "framework/pool.h"
 #include "screens/screen_home.h"
 #include "screens/screen_level_lose.h"
@@ -38,24 +35,12 @@ constexpr float kAdSeconds = 16.5f;
 class RewardedOffersTest : public TestSupport::GameSceneTest {
 protected:
     void Boot() override {
-        EventTap::Remove(m_Tap);
         GameSceneTest::Boot();
-        m_Tap = EventTap::Add([this](const TappedEvent& e) {
-            if (e.name == G::NEW_GAME) ++newGames;
-            if (e.name == G::LEVEL_CONTINUE) ++continues;
-            if (e.name == G::USE_HELPER_BY_USER && e.data)
-                helpers.push_back(
-                    std::any_cast<Features::GamePlay::UsingHelperByUser>(*e.data).helperType);
-        });
         win = Pool::Get<UIGroup>()->GetScreenLevelWin();
         lose = Pool::Get<UIGroup>()->GetScreenLevelLose();
         // The run saw the home screen already: moving on starts the next level.
         Pool::Get<ScreenHome>()->m_IsFirstShowInSession = false;
         Seconds(3.0f);  // the first rewarded ad loads
-    }
-    void TearDown() override {
-        EventTap::Remove(m_Tap);
-        GameSceneTest::TearDown();
     }
     void WinAtPlayerLevel(int level) {
         Pool::Get<PlayerSecret>()->level = level - 1;
@@ -75,10 +60,6 @@ protected:
         Seconds(0.5f);
     }
 
-    int m_Tap = 0;
-    int newGames = 0;
-    int continues = 0;
-    std::vector<HelperType> helpers;
     ScreenLevelWin* win = nullptr;
     ScreenLevelLose* lose = nullptr;
 };

@@ -5,18 +5,13 @@
 // WOBBLE_KEEP_SHOTS=DIR keeps the screenshots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "app/display.h"
-#include "app/game_scene.h"
 #include "economy/currency_bank.h"
-#include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
-#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -26,7 +21,6 @@
 #include "flow/player_secret.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
-#include "framework/event_tap.h"
 #include "framework/pool.h"
 #include "screens/bottom_bar.h"
 #include "screens/group_popup.h"
@@ -37,46 +31,20 @@
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
-#include "support/temp_dir.h"
+#include "support/game_scene_test.h"
 
 using namespace Tavo;
 namespace G = EventList::GamePlay;
 using Engine::UI::RectTransform;
 
 namespace {
-class ScreenHomeTest : public ::testing::Test {
+class ScreenHomeTest : public TestSupport::GameSceneTest {
 protected:
-    void SetUp() override {
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        std::string error;
-        m_canShoot = App::EnableScreenshots(error);
-        Boot();
-    }
-    void TearDown() override {
-        EventTap::Remove(m_Tap);
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath("");
-    }
-    void Boot() {
-        Engine::Runtime::Reset();
-        Engine::Runtime::Configure({true, 1.0 / 60.0});
-        App::LoadGameScene({nullptr, /*boardLooks=*/true});
-        m_Tap = EventTap::Add([this](const TappedEvent& e) {
-            if (e.name == G::NEW_GAME) ++newGames;
-        });
-        Engine::Runtime::RunFrames(2);
+    void Boot() override {
+        GameSceneTest::Boot();
         ui = Pool::Get<UIGroup>();
         home = Pool::Get<ScreenHome>();
     }
-    // Saves the player's level and starts the game again on it.
-    void RelaunchAtLevel(int level) {
-        Pool::Get<PlayerSecret>()->level = level;
-        EventController::RaiseEvent(EventList::SAVE_DATA);
-        Engine::Runtime::RunFrames(1);
-        EventTap::Remove(m_Tap);
-        Boot();
-    }
-    void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
     HomeSagaMap* Map() { return home->sagaMap; }
     HomeSagaItem* Marker(int level) {
         for (HomeSagaItem* item : Map()
@@ -87,18 +55,7 @@ protected:
     }
     // Screen-space height of an element's centre.
     float CanvasY(const Engine::GameObject* o) { return RectTransform::CanvasRectOf(o).center().y; }
-    void Shot(const char* name) {
-        if (!m_canShoot) return;
-        Engine::Image img;
-        ASSERT_TRUE(Engine::Rendering::CaptureImage(img));
-        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
-            img.WritePng(std::string(keep) + "/" + name + ".png");
-    }
 
-    TestSupport::TempDir m_dir;
-    bool m_canShoot = false;
-    int m_Tap = 0;
-    int newGames = 0;
     UIGroup* ui = nullptr;
     ScreenHome* home = nullptr;
 };

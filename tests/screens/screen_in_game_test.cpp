@@ -3,20 +3,15 @@
 // screenshot of every screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/display.h"
 #include "app/game_scene.h"
 #include "board/gameplay_events.h"
 #include "board/gameplay_user_input.h"
-#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
-#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
@@ -25,7 +20,6 @@
 #include "framework/event_controller.h"
 #include "framework/event_dispatcher.h"
 #include "framework/event_list.h"
-#include "framework/event_tap.h"
 #include "framework/pool.h"
 #include "headless/flow_autoplay.h"
 #include "screens/in_game_widgets.h"
@@ -36,7 +30,8 @@
 #include "screens/ui_spine_animation.h"
 #include "sdk/ad_mediation_sdk.h"
 #include "sdk/event_journal.h"
-#include "support/temp_dir.h"
+#include "support/game_scene_test.h"
+#include "support/journal_lines.h"
 
 using namespace Tavo;
 using Features::Common::EventDispatcher;
@@ -48,28 +43,12 @@ namespace GP = Features::GamePlay;
 namespace G = EventList::GamePlay;
 
 namespace {
-class ScreenInGameTest : public ::testing::Test {
+class ScreenInGameTest : public TestSupport::GameSceneTest {
 protected:
-    void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Runtime::Configure({true, 1.0 / 60.0});
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        std::string error;
-        m_canShoot = App::EnableScreenshots(error);
-        App::LoadGameScene({nullptr, /*boardLooks=*/true});
-        Engine::Runtime::RunFrames(2);
+    void Boot() override {
+        GameSceneTest::Boot();
         screen = Pool::Get<UIGroup>()->GetScreenInGame();
-        m_Tap = EventTap::Add([this](const TappedEvent& e) {
-            if (e.name == G::NEW_GAME) ++newGames;
-            if (e.name == G::USE_HELPER_BY_USER) ++helpersUsed;
-        });
     }
-    void TearDown() override {
-        EventTap::Remove(m_Tap);
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath("");
-    }
-    void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
     InGameTopBanner& Banner() { return *screen->inGameTopBanner; }
     void Objectives(std::vector<LevelObjective> list, int moves) {
         EventDispatcher::RaiseEvent(G::UPDATE_NEW_LEVEL_OBJECTIVES,
@@ -91,30 +70,17 @@ protected:
     // What the social SDK stand-in reported so far (it receives every event).
     std::vector<nlohmann::json> Journal(const std::string& file) {
         Sdk::EventJournal::FlushAll();
-        std::vector<nlohmann::json> out;
-        std::ifstream in(m_dir.path() / "analytics" / file);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
-        return out;
+        return TestSupport::JournalLines(m_dir.path(), file);
     }
-    void Shot(const char* name) {
-        if (!m_canShoot) GTEST_SKIP() << "no drawing in this build";
-        Engine::Image img;
-        ASSERT_TRUE(Engine::Rendering::CaptureImage(img));
-        EXPECT_EQ(img.width, 540);
-        EXPECT_EQ(img.height, 1170);
-        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
-            img.WritePng(std::string(keep) + "/" + name + ".png");
-        m_last = img;
+    // Every screen is drawn at the game's own portrait size.
+    void ShotAtGameSize(const char* name) {
+        ShotOrSkip(name);
+        if (!m_canShoot) return;
+        EXPECT_EQ(m_last.width, 540);
+        EXPECT_EQ(m_last.height, 1170);
     }
 
-    TestSupport::TempDir m_dir;
-    bool m_canShoot = false;
-    int m_Tap = 0;
-    int newGames = 0;
-    int helpersUsed = 0;
     ScreenInGame* screen = nullptr;
-    Engine::Image m_last;
 };
 
 TEST_F(ScreenInGameTest, NewGameShowsTitleAndLocksSettingsOnLevelOne) {
@@ -173,9 +139,9 @@ TEST_F(ScreenInGameTest, ShuffleUsesTheBoosterOnlyWhenItsAnimationEnds) {
     EXPECT_EQ(Pool::Get<PlayerSecret>()->helperShuffleAmount, 0);
     EXPECT_FALSE(screen->btnShuffle->btn->interactable());
     EXPECT_TRUE(count->imgAds->activeSelf());
-    EXPECT_EQ(helpersUsed, 0);
+    EXPECT_TRUE(helpers.empty());
     Seconds(1.0f);
-    EXPECT_EQ(helpersUsed, 1);
+    EXPECT_EQ(helpers.size(), 1u);
     EXPECT_FALSE(screen->shuffleSpineAnimation->gameObject()->activeSelf());
 }
 
@@ -211,7 +177,7 @@ TEST_P(HelperAdTest, NoneLeftGrantsOneOnlyForAnAdWatchedToTheEnd) {
     Engine::Runtime::RunUntil([] { return !Sdk::AdMediationSdk::IsShowingFullscreenAd(); }, 3000);
     Engine::Runtime::RunFrames(5);
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(helpersUsed, 0) << "the booster is used by pressing again";
+    EXPECT_TRUE(helpers.empty()) << "the booster is used by pressing again";
     const auto events = Journal("social.jsonl");
     auto has = [&](const std::string& name, const std::string& key, const std::string& value) {
         for (const auto& e : events)
@@ -304,13 +270,13 @@ TEST_F(ScreenInGameTest, LockedScreenTakesEveryTap) {
 
 TEST_F(ScreenInGameTest, EveryScreenDrawsInAScreenshot) {
     auto colourAt = [this](int x, int y) { return m_last.At(x, y); };
-    Shot("in_game");
+    ShotAtGameSize("in_game");
     if (HasFatalFailure() || IsSkipped()) return;
     Engine::Color bar = colourAt(270, 200);  // the top bar's purple
     EXPECT_GT(bar.b, bar.g);
     EventController::RaiseEvent(G::LEVEL_WIN);
     Seconds(2.2f);
-    Shot("win");
+    ShotAtGameSize("win");
     Engine::Color panel = colourAt(270, 560);  // the light result panel
     EXPECT_GT(panel.r, 0.85f);
     EventController::RaiseEvent(G::NEW_GAME);
@@ -318,7 +284,7 @@ TEST_F(ScreenInGameTest, EveryScreenDrawsInAScreenshot) {
     EventController::RaiseEvent(G::LEVEL_LOSE,
                                 EventParam{{}, Features::Common::LoseType::OutOfSpace});
     Seconds(1.0f);
-    Shot("lose");
+    ShotAtGameSize("lose");
     EXPECT_GT(colourAt(270, 560).r, 0.85f);
     EXPECT_EQ(Pool::Get<UIGroup>()->GetScreenLevelLose()->txtReason->text(), "Out of space!");
 }

@@ -3,18 +3,12 @@
 // two screens look like.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/display.h"
-#include "app/game_scene.h"
 #include "board/gameplay_events.h"
 #include "economy/currency_bank.h"
-#include "engine/application.h"
 #include "engine/game_object.h"
-#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -24,14 +18,13 @@
 #include "framework/controllers.h"
 #include "framework/event_controller.h"
 #include "framework/event_list.h"
-#include "framework/event_tap.h"
 #include "framework/pool.h"
 #include "screens/screen_home.h"
 #include "screens/screen_level_lose.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
 #include "services/services_controller.h"
-#include "support/temp_dir.h"
+#include "support/game_scene_test.h"
 
 using namespace Tavo;
 using Features::Common::HelperType;
@@ -39,64 +32,20 @@ using Features::Common::LoseType;
 namespace G = EventList::GamePlay;
 
 namespace {
-class ScreenLevelResultTest : public ::testing::Test {
+class ScreenLevelResultTest : public TestSupport::GameSceneTest {
 protected:
-    void SetUp() override {
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        std::string error;
-        m_canShoot = App::EnableScreenshots(error);
-        Boot();
-    }
-    void TearDown() override {
-        EventTap::Remove(m_Tap);
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath("");
-    }
-    // Starts the game scene on the data folder, as a launch of the app does.
-    void Boot() {
-        Engine::Runtime::Reset();
-        Engine::Runtime::Configure({true, 1.0 / 60.0});
-        App::LoadGameScene({nullptr, /*boardLooks=*/true});
-        Engine::Runtime::RunFrames(2);
+    void Boot() override {
+        GameSceneTest::Boot();
         win = Pool::Get<UIGroup>()->GetScreenLevelWin();
         lose = Pool::Get<UIGroup>()->GetScreenLevelLose();
-        m_Tap = EventTap::Add([this](const TappedEvent& e) {
-            if (e.name == G::NEW_GAME) ++newGames;
-            if (e.name == G::LEVEL_CONTINUE) ++continues;
-            if (e.name == G::USE_HELPER_BY_USER && e.data)
-                helpers.push_back(
-                    std::any_cast<Features::GamePlay::UsingHelperByUser>(*e.data).helperType);
-        });
     }
-    // The app is killed: no quit, no pause, nothing more runs; then it starts again.
-    void KillAndRelaunch() {
-        EventTap::Remove(m_Tap);
-        Boot();
-    }
-    void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
-    int& Coins() { return Pool::Get<PlayerSecret>()->GetCurrencyData().numberCoin; }
     void Lose(LoseType type) {
         EventController::RaiseEvent(G::LEVEL_LOSE, EventParam{{}, type});
         Seconds(0.6f);
     }
-    void Shot(const char* name) {
-        if (!m_canShoot) GTEST_SKIP() << "no drawing in this build";
-        Engine::Image img;
-        ASSERT_TRUE(Engine::Rendering::CaptureImage(img));
-        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
-            img.WritePng(std::string(keep) + "/" + name + ".png");
-        m_last = img;
-    }
 
-    TestSupport::TempDir m_dir;
-    bool m_canShoot = false;
-    int m_Tap = 0;
-    int newGames = 0;
-    int continues = 0;
-    std::vector<HelperType> helpers;
     ScreenLevelWin* win = nullptr;
     ScreenLevelLose* lose = nullptr;
-    Engine::Image m_last;
 };
 
 TEST_F(ScreenLevelResultTest, WinRewardIsCreditedOnceAndNextActsOnce) {
@@ -251,20 +200,20 @@ TEST_F(ScreenLevelResultTest, WinAndLoseScreensDraw) {
     Coins() = 120;
     EventController::RaiseEvent(G::LEVEL_WIN);
     Seconds(2.2f);
-    Shot("result_win");
+    ShotOrSkip("result_win");
     if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_GT(m_last.At(270, 560).r, 0.85f);  // the light result panel
     EventController::RaiseEvent(G::NEW_GAME);
     Seconds(1.0f);
     Lose(LoseType::OutOfMoves);
     Seconds(0.5f);
-    Shot("result_lose");
+    ShotOrSkip("result_lose");
     EXPECT_GT(m_last.At(270, 560).r, 0.85f);
     EventController::RaiseEvent(G::NEW_GAME);
     Seconds(1.0f);
     Lose(LoseType::OutOfSpace);
     Seconds(0.5f);
-    Shot("result_lose_space");
+    ShotOrSkip("result_lose_space");
     EXPECT_GT(m_last.At(270, 560).r, 0.85f);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "sdk/event_journal.h"
+#include "support/journal_lines.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,11 +37,7 @@ protected:
         Engine::Application::SetPersistentDataPath("");
     }
     std::vector<nlohmann::json> Lines() {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(m_dir.path() / "analytics" / "test.jsonl");
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));  // throws on a torn line
-        return out;
+        return TestSupport::JournalLines(m_dir.path(), "test.jsonl");
     }
     TestSupport::TempDir m_dir;
     int m_Listener = 0;

@@ -13,8 +13,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "engine/runtime.h"
-#include "engine/scene.h"
 #include "flow/game.h"
 #include "flow/player_secret.h"
 #include "framework/controllers.h"
@@ -23,8 +21,7 @@
 #include "framework/pool.h"
 #include "services/ab_test_controller.h"
 #include "services/services_controller.h"
-#include "support/temp_dir.h"
-#include "support/test_env.h"
+#include "support/data_folder_test.h"
 
 using namespace Tavo;
 
@@ -53,13 +50,10 @@ public:
     }
 };
 
-class ABTestControllerTest : public ::testing::Test {
+class ABTestControllerTest : public TestSupport::DataFolderTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
+        DataFolderTest::SetUp();
         BusRecorder::events.clear();
         m_listener = Engine::Debug::AddListener(
             [this](Engine::LogType, const std::string& m) { m_logs.push_back(m); });
@@ -67,14 +61,13 @@ protected:
     }
     void TearDown() override {
         Engine::Debug::RemoveListener(m_listener);
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(true);
+        DataFolderTest::TearDown();
     }
     // Starts a scene holding the hub (with m_config), the A/B controller and a bus
     // recorder; `beforeStart` runs on the controller before its start.
     ABTestController* Start(std::function<void(ABTestController&)> beforeStart = {}) {
         auto config = m_config;
-        Engine::SceneManager::RegisterScene("AB", [config, beforeStart] {
+        StartScene("AB", [config, beforeStart] {
             auto* root = Engine::GameObject::Create("EventController");
             root->AddComponent<EventController>();
             Engine::GameObject::Create("Services", root->transform())
@@ -85,15 +78,10 @@ protected:
             if (beforeStart) beforeStart(*ab);
             Engine::GameObject::Create("Recorder", root->transform())->AddComponent<BusRecorder>();
         });
-        Engine::SceneManager::LoadSceneImmediate("AB");
-        Engine::Runtime::Step();
         return Controllers::Get<ABTestController>();
     }
     void EndRun() {
-        Engine::Runtime::Shutdown();
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
+        DataFolderTest::EndRun();
         BusRecorder::events.clear();
         m_logs.clear();
     }
@@ -106,7 +94,6 @@ protected:
         return v ? *v : std::string();
     }
 
-    TestSupport::TempDir m_dir;
     std::shared_ptr<ServicesConfig> m_config;
     std::vector<std::string> m_logs;
     int m_listener = 0;

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game_scene.h"
-#include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
@@ -23,29 +21,20 @@
 #include "sdk/sdk_settings.h"
 #include "services/ads_controller.h"
 #include "services/services_controller.h"
-#include "support/temp_dir.h"
-#include "support/test_env.h"
+#include "support/data_folder_test.h"
 
 using namespace Tavo;
 
 namespace {
 
-class AdsControllerTest : public ::testing::Test {
+class AdsControllerTest : public TestSupport::DataFolderTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
-        Engine::SceneManager::RegisterScene("AdsControllerTest", [] { App::BuildGameScene(); });
-        Engine::SceneManager::LoadSceneImmediate("AdsControllerTest");
-        Engine::Runtime::RunFrames(240);  // SDKs ready, banner up, first loads done
+        DataFolderTest::SetUp();
+        StartScene("AdsControllerTest", [] { App::BuildGameScene(); });
+        Engine::Runtime::RunFrames(239);  // SDKs ready, banner up, first loads done
         hub = Controllers::Get<ServicesController>();
         ads = Controllers::Get<AdsController>();
-    }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(true);
     }
     Engine::GameObject* BoosterBar() {
         ScreenInGame* inGame = Pool::Get<UIGroup>()->GetScreenInGame();
@@ -59,7 +48,6 @@ protected:
     }
     ServicesController* hub = nullptr;
     AdsController* ads = nullptr;
-    TestSupport::TempDir m_dir;
 };
 
 TEST_F(AdsControllerTest, ScreensKeepClearOfTheBannerAndTakeItBackWithNoAds) {

@@ -5,38 +5,26 @@
 #include <string>
 
 #include "app/game_scene.h"
-#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
 #include "framework/controllers.h"
 #include "sdk/ad_mediation_sdk.h"
 #include "sdk/sdk_settings.h"
 #include "services/services_controller.h"
-#include "support/temp_dir.h"
-#include "support/test_env.h"
+#include "support/data_folder_test.h"
 
 using namespace Tavo;
 
 namespace {
 
-class AdsFlowTest : public ::testing::Test {
+class AdsFlowTest : public TestSupport::DataFolderTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
-        Engine::SceneManager::RegisterScene("AdsTest", [] { App::BuildGameScene(); });
-        Engine::SceneManager::LoadSceneImmediate("AdsTest");
-        Engine::Runtime::Step();
+        DataFolderTest::SetUp();
+        StartScene("AdsTest", [] { App::BuildGameScene(); });
         hub = Controllers::Get<ServicesController>();
         // SDK start-up and the first loads (1 s each in the shipped settings).
         Engine::Runtime::RunFrames(240);
-    }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(true);
     }
     // Frames until the overlay has closed by itself (headless).
     void WatchToTheEnd() {
@@ -44,7 +32,6 @@ protected:
                                   3000);
     }
     ServicesController* hub = nullptr;
-    TestSupport::TempDir m_dir;
 };
 
 TEST_F(AdsFlowTest, InterstitialPacing) {

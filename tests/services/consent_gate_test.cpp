@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +22,9 @@
 #include "framework/event_controller.h"
 #include "framework/lifecycle_events.h"
 #include "framework/registration.h"
-#include "level_data/asset_locator.h"
 #include "sdk/sdk_settings.h"
 #include "services/consent_controller.h"
+#include "support/assets_copy.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -48,8 +48,7 @@ protected:
         Engine::Debug::SetStderrEnabled(false);
         Engine::Application::SetPersistentDataPath((m_dir.path() / "data").string());
         TestSupport::UseShippedSecuritySettings();
-        fs::copy(TestSupport::AssetsPath(), m_dir.path() / "assets", fs::copy_options::recursive);
-        AssetLocator::SetAssetsRoot(m_dir.path() / "assets");
+        m_assets.emplace(m_dir.path() / "assets");
         m_listener = Engine::Debug::AddListener(
             [this](Engine::LogType, const std::string& m) { m_logs.push_back(m); });
         AwakeRecorder::awakes = 0;
@@ -62,16 +61,13 @@ protected:
         Engine::Debug::RemoveListener(m_listener);
         Engine::Runtime::Reset();
         App::SetGameSceneSettings({});
-        AssetLocator::SetAssetsRoot(TestSupport::AssetsPath());
+        m_assets.reset();
         Sdk::SdkSettings::Set(Sdk::SdkSettings{});
         Engine::Debug::SetStderrEnabled(true);
     }
     // Rewrites one key of an assets configuration file.
     void Patch(const std::string& file, const std::string& pointer, nlohmann::json value) {
-        const fs::path path = m_dir.path() / "assets" / "config" / file;
-        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(path));
-        doc[nlohmann::ordered_json::json_pointer(pointer)] = value;
-        std::ofstream(path) << doc.dump(2);
+        TestSupport::PatchConfig(m_assets->path(), file, pointer, std::move(value));
     }
     ConsentController* Start() {
         Engine::SceneManager::RegisterScene("Consent", [] {
@@ -97,6 +93,7 @@ protected:
     }
 
     TestSupport::TempDir m_dir;
+    std::optional<TestSupport::AssetsCopy> m_assets;
     std::vector<std::string> m_logs;
     int m_listener = 0;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,10 +23,10 @@
 #include "engine/scene.h"
 #include "framework/controllers.h"
 #include "headless/flow_autoplay.h"
-#include "level_data/asset_locator.h"
 #include "sdk/sdk_settings.h"
 #include "services/analytic_modules.h"
 #include "services/services_controller.h"
+#include "support/assets_copy.h"
 #include "support/temp_dir.h"
 #include "support/test_env.h"
 
@@ -48,10 +49,7 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 }
 
 void PatchSettings(const fs::path& assets, const std::string& key, nlohmann::json value) {
-    const fs::path path = assets / "config" / "sdk_settings.json";
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(path));
-    doc[key] = value;
-    std::ofstream(path) << doc.dump(2);
+    TestSupport::PatchConfig(assets, "sdk_settings.json", "/" + key, std::move(value));
 }
 
 class ServicesFaultsTest : public ::testing::TestWithParam<FaultCase> {
@@ -62,8 +60,7 @@ protected:
         Engine::Debug::SetStderrEnabled(false);
         TestSupport::UseShippedSecuritySettings();
         Engine::Random::InitState(7);  // the same games in every case
-        fs::copy(TestSupport::AssetsPath(), m_dir.path() / "assets", fs::copy_options::recursive);
-        AssetLocator::SetAssetsRoot(m_dir.path() / "assets");
+        m_assets.emplace(m_dir.path() / "assets");
         m_listener = Engine::Debug::AddListener([this](Engine::LogType type, const std::string& m) {
             if (type == Engine::LogType::Error) m_errors.push_back(m);
         });
@@ -76,7 +73,7 @@ protected:
         Engine::Debug::RemoveListener(m_listener);
         Engine::Runtime::Reset();
         App::SetGameSceneSettings({});
-        AssetLocator::SetAssetsRoot(TestSupport::AssetsPath());
+        m_assets.reset();
         Sdk::SdkSettings::Set(Sdk::SdkSettings{});
         Engine::Application::SetPersistentDataPath("");
         Engine::Debug::SetStderrEnabled(true);
@@ -89,6 +86,7 @@ protected:
     }
 
     TestSupport::TempDir m_dir;
+    std::optional<TestSupport::AssetsCopy> m_assets;
     std::vector<std::string> m_errors;
     int m_listener = 0;
 };

@@ -3,14 +3,11 @@
 // SDK is ready, once-only events) and the stored records.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/game_scene.h"
-#include "engine/application.h"
-#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -19,8 +16,8 @@
 #include "framework/event_list.h"
 #include "sdk/event_journal.h"
 #include "services/services_controller.h"
-#include "support/temp_dir.h"
-#include "support/test_env.h"
+#include "support/data_folder_test.h"
+#include "support/journal_lines.h"
 
 using namespace Tavo;
 
@@ -46,37 +43,22 @@ public:
     }
 };
 
-class ServicesHubTest : public ::testing::Test {
+class ServicesHubTest : public TestSupport::DataFolderTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
+        DataFolderTest::SetUp();
         BusRecorder::events.clear();
         BusRecorder::awakeSeen = false;
     }
-    void TearDown() override {
-        Engine::Runtime::Reset();
-        Engine::Debug::SetStderrEnabled(true);
-    }
     ServicesController* StartRun() {
-        Engine::SceneManager::RegisterScene("HubTest", [] {
+        StartScene("HubTest", [] {
             App::BuildGameScene();
             // A listener among the scene's own controllers, after all of them.
             auto* events = Engine::FindObjectOfType<EventController>();
             Engine::GameObject::Create("BusRecorder", events->gameObject()->transform())
                 ->AddComponent<BusRecorder>();
         });
-        Engine::SceneManager::LoadSceneImmediate("HubTest");
-        Engine::Runtime::Step();
         return Controllers::Get<ServicesController>();
-    }
-    void EndRun() {
-        Engine::Runtime::Shutdown();
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        TestSupport::UseShippedSecuritySettings();
     }
     int Count(const std::string& name) const {
         int n = 0;
@@ -86,13 +68,8 @@ protected:
     }
     std::vector<nlohmann::json> Journal(const std::string& file) {
         Sdk::EventJournal::FlushAll();
-        std::vector<nlohmann::json> out;
-        std::ifstream in(m_dir.path() / "analytics" / file);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
-        return out;
+        return TestSupport::JournalLines(m_dir.path(), file);
     }
-    TestSupport::TempDir m_dir;
 };
 
 TEST_F(ServicesHubTest, InitEventsWaitForStartAndArriveInOrder) {

@@ -21,6 +21,7 @@
 #include "board_json.h"
 #include "devtools/cheat_code_view.h"
 #include "devtools/module_controller.h"
+#include "editor_action.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/rendering.h"
@@ -74,6 +75,20 @@ const char* kFormat = R"(Scenario (JSON object):
                    {"cheat": "Set LEVEL_WIN"}  run a panel entry by its text, or
                    {"cheat": {"entry": "Set Level", "inputs": ["12"]}}
                    {"cheat": {"entry": "AB Test Config", "option": "name"}}
+                   {"editor": {"open": 12}}  open the level editor on level 12
+                   {"editor": {"paint": [c, r, qx, qy], "colour": "Color2"}}
+                                            paint a quarter of cell (c, r) (or
+                                            "candy": true, or "erase": true)
+                   {"editor": {"cell": [c, r], "kind": "Iced", "level": 2}}
+                                            make the cell's container Clear,
+                                            Normal, Iced or Wooden
+                   {"editor": {"moves": 30}}, {"editor": {"size": [w, h]}}
+                   {"editor": "testPlay"}   play the edited level now
+                   {"editor": {"save": "f.json"}}  save the document (refused
+                                            while the lint has errors)
+                   {"editor": "close"}
+                                            each prints {"type":"editor",...}:
+                                            status, dirty flag, lint issues
   "maxFrames"    frame budget of each waiting action (default 20000).
 
 Output, one JSON object per line:
@@ -562,6 +577,13 @@ int main(int argc, char** argv) {
                 std::string why;
                 if (!RunCheat(action["cheat"], why)) problem(why);
                 level.Step(1);
+            } else if (action.contains("editor")) {
+                std::string why;
+                Json report;
+                if (!WobbleScenario::RunEditorAction(action["editor"], report, why)) problem(why);
+                level.Step(1);
+                flush();
+                std::cout << report.dump() << "\n";
             } else if (action.contains("untilStill")) {
                 if (!level.RunUntilStill(maxFrames)) problem("the board did not come to rest");
             } else {

@@ -1,12 +1,15 @@
 // The developer overlay drawn with Dear ImGui, the only file that includes it.
 //   ImGuiWidgets   the engine's widget calls in ImGui terms (absolute rectangles
-//                  in one borderless full-view window)
+//                  in one borderless full-view window); scroll views follow a
+//                  finger drag (TouchScroll), and a drag never runs the button it
+//                  started on
 //   ImGuiHost      frames, input (fed from the engine's events, one button change
 //                  per frame so a quick click is never lost) and drawing of the draw
 //                  lists through the back end's SDL renderer with the font atlas
 //                  as a texture (GPU windows, the software window and off-screen
 //                  frames all have one)
 #include <imgui.h>
+#include <imgui_internal.h>  // SetNextWindowScroll, ClearActiveID: touch drags on lists
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "engine/sdl/imgui_host.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_native.h"
+#include "engine/touch_scroll.h"
 
 namespace Engine::Sdl {
 namespace {
@@ -34,6 +38,8 @@ public:
     float baseFont = 16.0f;
     float fontPx = 16.0f;
     std::vector<float*> scrollTargets;
+    std::map<std::string, TouchScroll> touch;  // by scroll view id
+    std::vector<TouchScroll*> openTouch;       // views begun and not yet ended
 
     Vector2 ScreenSize() const override { return size; }
     void SetFontSize(float pixels) override {
@@ -86,24 +92,141 @@ public:
         ImGui::PopStyleVar();
         return changed;
     }
+    bool IntField(const GuiRect& r, const std::string& id, int& value, int min, int max,
+                  bool typed) override {
+        const float step = r.height;  // square - and + buttons
+        const int before = value;
+        ImGui::PushID(id.c_str());
+        ImGui::SetCursorPos({r.x, r.y});
+        if (ImGui::Button("-", {step, r.height})) --value;
+        const GuiRect middle{r.x + step, r.y, std::max(1.0f, r.width - 2 * step), r.height};
+        if (typed) {
+            ImGui::SetCursorPos({middle.x, middle.y});
+            PushFramePadding(r.height);
+            ImGui::SetNextItemWidth(middle.width);
+            ImGui::InputInt("##value", &value, 0, 0);
+            ImGui::PopStyleVar();
+        } else {
+            Box(middle, Color{0.16f, 0.29f, 0.48f, 0.54f});
+            Label(middle, std::to_string(value), Color{1, 1, 1, 1}, TextAlign::Center);
+        }
+        ImGui::SetCursorPos({r.x + r.width - step, r.y});
+        if (ImGui::Button("+", {step, r.height})) ++value;
+        ImGui::PopID();
+        value = std::clamp(value, min, max);
+        return value != before;
+    }
+    bool FloatField(const GuiRect& r, const std::string& id, float& value, float min,
+                    float max) override {
+        const float before = value;
+        ImGui::SetCursorPos({r.x, r.y});
+        PushFramePadding(r.height);
+        ImGui::SetNextItemWidth(std::max(1.0f, r.width));
+        ImGui::InputFloat(("##" + id).c_str(), &value, 0.0f, 0.0f, "%g");
+        ImGui::PopStyleVar();
+        if (!std::isfinite(value)) value = before;
+        value = std::clamp(value, min, max);
+        return value != before;
+    }
+    bool Choice(const GuiRect& r, const std::string& id, const std::vector<std::string>& options,
+                int& selected) override {
+        const int before = selected;
+        ImGui::SetCursorPos({r.x, r.y});
+        PushFramePadding(r.height);
+        ImGui::SetNextItemWidth(std::max(1.0f, r.width));
+        const char* preview = selected >= 0 && selected < static_cast<int>(options.size())
+                                  ? options[selected].c_str()
+                                  : "";
+        if (ImGui::BeginCombo(("##" + id).c_str(), preview)) {
+            ImGui::SetWindowFontScale(fontPx / baseFont);
+            for (int i = 0; i < static_cast<int>(options.size()); ++i)
+                if (ImGui::Selectable((options[i] + "##" + std::to_string(i)).c_str(),
+                                      i == selected))
+                    selected = i;
+            ImGui::EndCombo();
+        }
+        ImGui::PopStyleVar();
+        return selected != before;
+    }
+    bool Swatch(const GuiRect& r, const std::string& id, Color color, bool selected) override {
+        ImGui::SetCursorPos({r.x, r.y});
+        const bool clicked = ImGui::InvisibleButton(
+            ("##" + id).c_str(), {std::max(1.0f, r.width), std::max(1.0f, r.height)});
+        ImVec2 o = Origin();
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        const ImVec2 a{o.x + r.x, o.y + r.y}, b{o.x + r.x + r.width, o.y + r.y + r.height};
+        list->AddRectFilled(a, b, ToImColor(color), 4.0f);
+        if (selected)
+            list->AddRect(a, b, ToImColor(Color{1, 1, 1, 1}), 4.0f, 0,
+                          std::max(2.0f, r.height * 0.08f));
+        else if (ImGui::IsItemHovered())
+            list->AddRect(a, b, ToImColor(Color{1, 1, 1, 0.5f}), 4.0f);
+        return clicked;
+    }
+    void PushFramePadding(float height) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            ImVec2(fontPx * 0.3f, std::max(1.0f, (height - fontPx) * 0.5f)));
+    }
     void BeginScrollView(const GuiRect& r, const std::string& id, float contentHeight,
                          float& scrollY, float scrollBarWidth) override {
+        const float barWidth = std::max(4.0f, scrollBarWidth);
+        const float scroll = FollowTouch(r, id, contentHeight, scrollY, barWidth);
         ImGui::SetCursorPos({r.x, r.y});
-        ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, std::max(4.0f, scrollBarWidth));
+        ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, barWidth);
         ImGui::SetNextWindowContentSize({0.0f, contentHeight});
+        if (std::fabs(ImGui::GetScrollY() - scroll) > 0.5f || scroll != scrollY)
+            ImGui::SetNextWindowScroll({-1.0f, scroll});
         ImGui::BeginChild(id.c_str(), {r.width, r.height}, false,
                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
         ImGui::PopStyleVar();
         ImGui::SetWindowFontScale(fontPx / baseFont);
-        if (std::fabs(ImGui::GetScrollY() - scrollY) > 0.5f) ImGui::SetScrollY(scrollY);
         scrollTargets.push_back(&scrollY);
+        openTouch.push_back(&touch[id]);
     }
     void EndScrollView() override {
         if (scrollTargets.empty()) return;
         *scrollTargets.back() = ImGui::GetScrollY();
         scrollTargets.pop_back();
+        openTouch.pop_back();
         ImGui::EndChild();
         ImGui::SetWindowFontScale(fontPx / baseFont);
+    }
+
+    // Where the scroll view `id` stands this frame after the pointer: a press on the
+    // list (not its bar) that moves past the slop drags it, let go it glides on.
+    // The innermost view under a press takes it; a drag lets go of the widget it
+    // started on, so its release runs nothing.
+    float FollowTouch(const GuiRect& r, const std::string& id, float contentHeight, float scrollY,
+                      float barWidth) {
+        const ImGuiIO& io = ImGui::GetIO();
+        TouchScroll& t = touch[id];
+        t.slop = std::max(6.0f, size.x * 0.02f);
+        t.SetExtent(contentHeight, r.height);
+        float scroll = TouchScroll::Clamp(scrollY, contentHeight, r.height);
+        const ImVec2 o = Origin();
+        const float left = o.x + r.x, top = o.y + r.y;
+        const float bar = contentHeight > r.height ? barWidth : 0.0f;
+        const ImVec2 p = io.MousePos;
+        const bool onList =
+            p.x >= left && p.x < left + r.width - bar && p.y >= top && p.y < top + r.height;
+        if (io.MouseClicked[0]) {
+            t.Press(p.y, onList, scroll);
+            if (onList)
+                for (TouchScroll* outer : openTouch)
+                    outer->Press(p.y, false, 0.0f);
+        }
+        if (io.MouseDown[0] || io.MouseReleased[0])
+            scroll = t.Move(p.y, io.DeltaTime, scroll);
+        else
+            scroll = t.Advance(io.DeltaTime, scroll);
+        if (io.MouseReleased[0]) t.Release();
+        if (t.swallowsTap() && ImGui::GetActiveID() != 0) ImGui::ClearActiveID();
+        return scroll;
+    }
+
+    void NewFrame() {
+        scrollTargets.clear();
+        openTouch.clear();
     }
 };
 
@@ -166,7 +289,7 @@ public:
                          ImGuiWindowFlags_NoScrollWithMouse);
         m_widgets.size = {io.DisplaySize.x, io.DisplaySize.y};
         m_widgets.SetFontSize(m_widgets.baseFont);
-        m_widgets.scrollTargets.clear();
+        m_widgets.NewFrame();
         return m_widgets;
     }
 
@@ -213,7 +336,8 @@ private:
     }
 
     // At most one change of the button, and of each key, per frame: a press and its
-    // release that arrive together are seen as a click over two frames.
+    // release that arrive together are seen as a click over two frames. Moves after
+    // a press wait for the next frame, so a quick drag is pressed where it started.
     void ApplyInput(ImGuiIO& io) {
         bool buttonChanged = false;
         std::vector<int> keysChanged;
@@ -225,6 +349,7 @@ private:
                 io.MousePos = {e.position.x, e.position.y};
                 io.MouseDown[0] = e.type == RawInputType::PointerDown;
             } else if (e.type == RawInputType::PointerMove) {
+                if (buttonChanged && io.MouseDown[0]) break;
                 io.MousePos = {e.position.x, e.position.y};
             } else if (e.type == RawInputType::KeyDown || e.type == RawInputType::KeyUp) {
                 // A key pressed and released in one frame is seen over two, like a click.

@@ -17,6 +17,7 @@ namespace Engine {
 struct WebRequest::State : WebRequestResult {
     emscripten_fetch_t* fetch = nullptr;
 
+    explicit State(WebRequestResult asked) : WebRequestResult(std::move(asked)) {}
     ~State() override { Release(); }
     void Release() {
         if (fetch) {
@@ -80,8 +81,9 @@ int& PollSystem() {
     return id;
 }
 
-std::shared_ptr<WebRequest::State> Make(const std::string& url, const char* method,
-                                        WebRequest::Options options) {
+}  // namespace
+
+std::shared_ptr<WebRequest::State> WebRequest::NewState(WebRequestResult asked) {
     static const bool hooked = [] {
         Runtime::AddResetHook([] {
             AbortAll();
@@ -93,53 +95,7 @@ std::shared_ptr<WebRequest::State> Make(const std::string& url, const char* meth
     (void)hooked;
     if (PollSystem() == 0)
         PollSystem() = Runtime::AddSystem(FramePhase::Input, [] { WebRequest::Poll(); });
-    auto state = std::make_shared<WebRequest::State>();
-    state->url = url;
-    state->method = method;
-    state->options = options;
-    return state;
-}
-}  // namespace
-
-WebRequest WebRequest::Get(const std::string& url, Options options) {
-    return WebRequest(Make(url, "GET", options));
-}
-
-WebRequest WebRequest::PostForm(const std::string& url, const Fields& fields, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = EncodeForm(fields);
-    state->contentType = "application/x-www-form-urlencoded";
-    return WebRequest(state);
-}
-
-WebRequest WebRequest::PostJson(const std::string& url, std::string json, Options options) {
-    auto state = Make(url, "POST", options);
-    state->body = std::move(json);
-    state->contentType = "application/json";
-    return WebRequest(state);
-}
-
-std::string WebRequest::EncodeForm(const Fields& fields) {
-    auto escape = [](const std::string& text) {
-        std::string out;
-        for (unsigned char c : text) {
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                c == '-' || c == '.' || c == '_' || c == '~') {
-                out.push_back(static_cast<char>(c));
-            } else {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, "%%%02X", c);
-                out += hex;
-            }
-        }
-        return out;
-    };
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out.push_back('&');
-        out += escape(name) + "=" + escape(value);
-    }
-    return out;
+    return std::make_shared<State>(std::move(asked));
 }
 
 void WebRequest::Send() {
