@@ -745,6 +745,10 @@ std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {
 
 void InstallScreenshotSupport() {
     Rendering::SetOffscreenFactory([](int w, int h) { return CreateOffscreenBackend(w, h); });
+    InstallGuiHost();
+}
+
+void InstallGuiHost() {
 #ifdef WOBBLE_HAS_IMGUI
     if (!ImmediateGuiDrawers::host()) ImmediateGuiDrawers::InstallHost(CreateImGuiHost());
 #endif
