@@ -7,37 +7,64 @@
 
 namespace Engine {
 namespace {
-struct Rgba {
-    float r, g, b, a;
-};
+// Four floats or ints in one register where the machine has them (R, G, B, A in
+// lanes 0..3); the same arithmetic lane by lane as a scalar channel would get, so
+// the bytes come out the same either way.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+using U8x4 = uint8_t __attribute__((vector_size(4)));
 
 inline float Edge(Vector2 a, Vector2 b, Vector2 p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-inline float Unit(float v) {
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+inline F4 Splat(float v) {
+    return F4{v, v, v, v};
+}
+
+// Each lane into 0..1 (NaN stays NaN, as a plain comparison would leave it).
+inline F4 Unit(F4 v) {
+    I4 low = v<Splat(0.0f), high = v> Splat(1.0f);
+    I4 bits =
+        (__builtin_bit_cast(I4, v) & ~(low | high)) | (__builtin_bit_cast(I4, Splat(1.0f)) & high);
+    return __builtin_bit_cast(F4, bits);
+}
+
+inline F4 Load(const uint8_t* px) {
+    U8x4 b;
+    std::memcpy(&b, px, 4);
+    return __builtin_convertvector(b, F4);
+}
+
+// Truncates each lane to a byte (the lanes are in 0..255 here).
+inline void Store(uint8_t* px, F4 v) {
+    U8x4 b = __builtin_convertvector(__builtin_convertvector(v, I4), U8x4);
+    std::memcpy(px, &b, 4);
+}
+
+inline F4 ToF4(Color c) {
+    return F4{c.r, c.g, c.b, c.a};
 }
 
 // What a write did to a pixel (recorded in a target's mask).
 enum Write : uint8_t { kSkipped = 0, kOpaque = 1, kBlended = 2 };
 
-inline Write Put(uint8_t* px, const Rgba& in) {
-    Rgba c{Unit(in.r), Unit(in.g), Unit(in.b), Unit(in.a)};
-    float a = c.a;
+// One pixel of a colour in 0..1: nearly transparent leaves it, nearly opaque
+// covers it, anything between blends over it (alpha adds up, capped at 255).
+inline Write Put(uint8_t* px, F4 c) {
+    c = Unit(c);
+    const float a = c[3];
     if (a <= 0.002f) return kSkipped;
     if (a >= 0.998f) {
-        px[0] = static_cast<uint8_t>(c.r * 255.0f + 0.5f);
-        px[1] = static_cast<uint8_t>(c.g * 255.0f + 0.5f);
-        px[2] = static_cast<uint8_t>(c.b * 255.0f + 0.5f);
-        px[3] = 255;
+        F4 out = c * 255.0f + 0.5f;
+        out[3] = 255.0f;
+        Store(px, out);
         return kOpaque;
     }
-    float k = 1.0f - a;
-    px[0] = static_cast<uint8_t>(c.r * 255.0f * a + px[0] * k + 0.5f);
-    px[1] = static_cast<uint8_t>(c.g * 255.0f * a + px[1] * k + 0.5f);
-    px[2] = static_cast<uint8_t>(c.b * 255.0f * a + px[2] * k + 0.5f);
-    px[3] = static_cast<uint8_t>(std::min(255.0f, a * 255.0f + px[3] * k + 0.5f));
+    const float k = 1.0f - a;
+    F4 out = c * 255.0f * F4{a, a, a, 1.0f} + Load(px) * k + 0.5f;
+    out[3] = std::min(255.0f, out[3]);
+    Store(px, out);
     return kBlended;
 }
 
@@ -58,9 +85,18 @@ inline int Ceil(float v) {
     return i + (static_cast<float>(i) < v ? 1 : 0);
 }
 
-Rgba Clamp(Color c) {
-    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-            std::clamp(c.a, 0.0f, 1.0f)};
+inline F4 Clamp(Color c) {
+    return Unit(ToF4(c));
+}
+
+// An edge from its upper to its lower end, with its x step per row.
+struct EdgeRow {
+    float ax, ay, slope;
+    float At(float py) const { return ax + (py - ay) * slope; }
+};
+
+inline EdgeRow Down(Vector2 a, Vector2 b) {
+    return {a.x, a.y, (b.x - a.x) / (b.y - a.y)};
 }
 
 template <bool Track>
@@ -72,53 +108,44 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
     float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
     if (maxX < cx0 - 1 || minX > cx1 + 1 || maxY < cy0 - 1 || minY > cy1 + 1) return;
-    float area = Edge(p0, p1, p2);
-    if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
     int y0 = std::max(cy0, Ceil(minY - 0.5f));
     int y1 = std::min(cy1 - 1, Ceil(maxY - 0.5f) - 1);
     if (y0 > y1) return;
-    Rgba c0 = Clamp(v0.color), c1 = Clamp(v1.color), c2 = Clamp(v2.color);
-    bool uniform = v0.color == v1.color && v1.color == v2.color;
-    // Each edge from its upper to its lower end, with its x step per row.
-    struct EdgeRow {
-        float ax, ay, by, slope;
-    };
-    EdgeRow edges[3];
-    int edgeCount = 0;
-    const Vector2 ends[3][2] = {{p0, p1}, {p1, p2}, {p2, p0}};
-    for (const auto& end : ends) {
-        Vector2 a = end[0], b = end[1];
-        if (a.y == b.y) continue;
-        if (a.y > b.y) std::swap(a, b);
-        edges[edgeCount++] = {a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y)};
-    }
+    float area = Edge(p0, p1, p2);
+    if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
+    // The corners top to bottom. A row whose centre lies in [top, middle) is
+    // bounded by the two edges leaving the top corner, one in [middle, bottom) by
+    // the two reaching the bottom one: sampling is half-open, so a shared corner
+    // or edge is painted once. A level edge bounds no row.
+    Vector2 top = p0, mid = p1, bot = p2;
+    if (mid.y < top.y) std::swap(mid, top);
+    if (bot.y < mid.y) std::swap(bot, mid);
+    if (mid.y < top.y) std::swap(mid, top);
+    const EdgeRow longEdge = Down(top, bot);
+    const EdgeRow upper = mid.y > top.y ? Down(top, mid) : longEdge;
+    const EdgeRow lower = bot.y > mid.y ? Down(mid, bot) : longEdge;
+
+    const bool uniform = v0.color == v1.color && v1.color == v2.color;
+    const F4 c0 = Clamp(v0.color), c1 = Clamp(v1.color), c2 = Clamp(v2.color);
     float inv = 1.0f / area;
     // Change of each weight per pixel to the right, and so of the colour.
     float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
-    Rgba step{c0.r * d0 + c1.r * d1 + c2.r * d2, c0.g * d0 + c1.g * d1 + c2.g * d2,
-              c0.b * d0 + c1.b * d1 + c2.b * d2, c0.a * d0 + c1.a * d1 + c2.a * d2};
+    const F4 step = c0 * d0 + c1 * d1 + c2 * d2;
     uint32_t opaqueWord = 0;
-    if (uniform && c0.a >= 0.998f) {
-        uint8_t bytes[4] = {static_cast<uint8_t>(c0.r * 255.0f + 0.5f),
-                            static_cast<uint8_t>(c0.g * 255.0f + 0.5f),
-                            static_cast<uint8_t>(c0.b * 255.0f + 0.5f), 255};
+    // A see-through colour the same all over: its own share of every pixel, once.
+    const float alpha = c0[3];
+    const float keep = 1.0f - alpha;
+    const F4 share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
+    const bool invisible = uniform && alpha <= 0.002f;
+    if (uniform && alpha >= 0.998f) {
+        uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
+                            static_cast<uint8_t>(c0[1] * 255.0f + 0.5f),
+                            static_cast<uint8_t>(c0[2] * 255.0f + 0.5f), 255};
         std::memcpy(&opaqueWord, bytes, 4);
     }
-    for (int y = y0; y <= y1; ++y) {
-        float py = y + 0.5f;
-        float xl = 1e30f, xr = -1e30f;
-        for (int k = 0; k < edgeCount; ++k) {
-            const EdgeRow& ed = edges[k];
-            if (py < ed.ay || py >= ed.by) continue;  // half-open: shared vertices once
-            float x = ed.ax + (py - ed.ay) * ed.slope;
-            xl = std::min(xl, x);
-            xr = std::max(xr, x);
-        }
-        if (xl > xr) continue;
-        int xsRow = Ceil(xl - 0.5f);
-        int xs = std::max(cx0, xsRow);
-        int xe = std::min(cx1 - 1, Ceil(xr - 0.5f) - 1);
-        if (xs > xe) continue;
+    if (invisible && !Track) return;
+    // Pixels xs..xe of row y, whose own span starts at xsRow.
+    auto Span = [&](int xs, int xe, int y, int xsRow, float py) {
         uint8_t* row = t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
                        static_cast<ptrdiff_t>(xs - t.originX) * 4;
         uint8_t* mask = nullptr;
@@ -130,13 +157,15 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
                 uint32_t* w = reinterpret_cast<uint32_t*>(row);
                 std::fill(w, w + n, opaqueWord);
                 if constexpr (Track) std::memset(mask, kOpaque, static_cast<size_t>(n));
-            } else {
+            } else if (!invisible) {
                 for (int x = 0; x < n; ++x, row += 4) {
-                    Write w = Put(row, c0);
-                    if constexpr (Track) Record(mask + x, w);
+                    F4 out = share + Load(row) * keep + 0.5f;
+                    out[3] = std::min(255.0f, out[3]);
+                    Store(row, out);
+                    if constexpr (Track) Record(mask + x, kBlended);
                 }
             }
-            continue;
+            return;
         }
         // Colour is linear along the row. Each pixel's colour comes from the row's
         // own start (not the clipped one) with one multiply, so a pixel gets the
@@ -144,13 +173,37 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
         // matches a full redraw exactly.
         Vector2 p{xsRow + 0.5f, py};
         float w1 = Edge(p2, p0, p) * inv, w2 = Edge(p0, p1, p) * inv, w0 = 1.0f - w1 - w2;
-        Rgba c{c0.r * w0 + c1.r * w1 + c2.r * w2, c0.g * w0 + c1.g * w1 + c2.g * w2,
-               c0.b * w0 + c1.b * w1 + c2.b * w2, c0.a * w0 + c1.a * w1 + c2.a * w2};
+        const F4 c = c0 * w0 + c1 * w1 + c2 * w2;
         for (int x = 0; x < n; ++x, row += 4) {
             float k = static_cast<float>(xs - xsRow + x);
-            Write w =
-                Put(row, {c.r + step.r * k, c.g + step.g * k, c.b + step.b * k, c.a + step.a * k});
+            Write w = Put(row, c + step * k);
             if constexpr (Track) Record(mask + x, w);
+        }
+    };
+    for (int y = y0; y <= y1; ++y) {
+        float py = y + 0.5f;
+        if (py < top.y || py >= bot.y) continue;
+        const EdgeRow& side = py < mid.y ? upper : lower;
+        float xa = longEdge.At(py), xb = side.At(py);
+        // (A NaN end is passed over, as if that edge were not there.)
+        float xl = std::min(std::min(1e30f, xa), xb), xr = std::max(std::max(-1e30f, xa), xb);
+        if (xl > xr) continue;
+        int xsRow = Ceil(xl - 0.5f);
+        int xs = std::max(cx0, xsRow);
+        int xe = std::min(cx1 - 1, Ceil(xr - 0.5f) - 1);
+        if (xs > xe) continue;
+        if (!t.region) {
+            Span(xs, xe, y, xsRow, py);
+            continue;
+        }
+        const ClipRegion& r = *t.region;
+        const int band = (y - r.y0) / r.rowHeight;
+        if (y < r.y0 || band >= r.rows) continue;
+        for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
+            const ClipRegion::Range& range = r.ranges[i];
+            if (range.x0 > xe) break;
+            int a = std::max(xs, range.x0), b = std::min(xe, range.x1 - 1);
+            if (a <= b) Span(a, b, y, xsRow, py);
         }
     }
 }
@@ -269,10 +322,25 @@ void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
         if (span.y >= cy1) break;
         int xs = std::max(cx0, span.x), xe = std::min(cx1, span.x + span.length);
         if (xs >= xe) continue;
-        uint8_t* row = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
-                       static_cast<ptrdiff_t>(xs - t.originX) * 4;
-        std::memcpy(row, &sprite.pixels[span.first + static_cast<uint32_t>(xs - span.x)],
-                    static_cast<size_t>(xe - xs) * 4);
+        auto copy = [&](int from, int to) {
+            uint8_t* row = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
+                           static_cast<ptrdiff_t>(from - t.originX) * 4;
+            std::memcpy(row, &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
+                        static_cast<size_t>(to - from) * 4);
+        };
+        if (!t.region) {
+            copy(xs, xe);
+            continue;
+        }
+        const ClipRegion& r = *t.region;
+        const int band = (span.y - r.y0) / r.rowHeight;
+        if (span.y < r.y0 || band >= r.rows) continue;
+        for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
+            const ClipRegion::Range& range = r.ranges[i];
+            if (range.x0 >= xe) break;
+            int a = std::max(xs, range.x0), b = std::min(xe, range.x1);
+            if (a < b) copy(a, b);
+        }
     }
 }
 

@@ -26,6 +26,9 @@ struct RasterTarget {
     // (an opaque write, maybe blended over since), 2 blended with what was beneath.
     uint8_t* mask = nullptr;
     int maskPitch = 0;
+    // Where given, only pixels inside it are drawn (the clip rectangle should hold
+    // its bounds, so that whole drawings outside are passed over at once).
+    const ClipRegion* region = nullptr;
 };
 
 void RasterizeTriangles(const RasterTarget& target, const Vertex* vertices, int vertexCount,
@@ -39,7 +42,7 @@ void RasterizeTriangles(const RasterTarget& target, const Vertex* vertices, int 
 bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
                       int y0, int x1, int y1, const Color* background, PixelSprite& out);
 
-// Copies a captured sprite into the target, within its clip rectangle.
+// Copies a captured sprite into the target, within its clip rectangle (and region).
 void DrawSprite(const RasterTarget& target, const PixelSprite& sprite);
 
 }  // namespace Engine

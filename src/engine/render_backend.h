@@ -4,6 +4,7 @@
 // pixel-space triangles and text into an image and reports raw window events.
 //   Vertex, TextDraw, Image     what crosses the boundary
 //   PixelSprite                 a drawing kept as the pixels it gives
+//   ClipRegion                  a clip made of many rectangles on rows of one height
 //   RawInputEvent               window-level events, in window pixels
 //   RenderBackend               the interface
 //   NullRenderBackend           headless default: draws nothing, costs nothing
@@ -77,6 +78,22 @@ struct PixelSprite {
     }
 };
 
+// A clip of many rectangles sharing a grid of rows (the parts of a frame that
+// changed): row r covers drawable pixels y0 + r * rowHeight up to the next row
+// (and up to `bounds`), and within it the x ranges ranges[first[r]] up to
+// ranges[first[r + 1]], left to right, apart, each end exclusive.
+struct ClipRegion {
+    struct Range {
+        int x0, x1;
+    };
+    int y0 = 0;
+    int rowHeight = 1;
+    int rows = 0;
+    const int* first = nullptr;  // rows + 1 entries
+    const Range* ranges = nullptr;
+    int x0 = 0, x1 = 0, y1 = 0;  // the bounds (y0 above is the top)
+};
+
 enum class RawInputType {
     PointerDown,
     PointerMove,
@@ -129,6 +146,14 @@ public:
     virtual void BeginFrame(Color clear) = 0;
     // Limits the following draws to a rectangle of drawable pixels (w <= 0: none).
     virtual void SetClipRect(int x, int y, int w, int h) = 0;
+    // Limits the following meshes and kept pixels to a region instead (nullptr:
+    // back to the clip rectangle); no text is drawn while one is set. False when
+    // this back end cannot, and nothing changes then. The region is read until
+    // the call that ends it.
+    virtual bool SetClipRegion(const ClipRegion* region) {
+        (void)region;
+        return false;
+    }
     // Draws triangles (three indices each) with per-vertex colour, alpha-blended.
     virtual void DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) = 0;

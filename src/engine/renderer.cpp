@@ -149,11 +149,24 @@ void RenderContext::EndCapture() {
 }
 
 void RenderContext::Replay(const RenderCache& cache, const int* clip) {
-    if (clip && cache.texts.empty() && !cache.runs.empty()) {
+    if (!clip) {
+        Replay(cache, nullptr, nullptr);
+        return;
+    }
+    Replay(
+        cache,
+        [](const void* data, int x0, int y0, int x1, int y1) {
+            const int* c = static_cast<const int*>(data);
+            return !(x1 <= c[0] || x0 >= c[2] || y1 <= c[1] || y0 >= c[3]);
+        },
+        clip);
+}
+
+void RenderContext::Replay(const RenderCache& cache, RunFilter keep, const void* data) {
+    if (keep && cache.texts.empty() && !cache.runs.empty()) {
         int base = -1;
         for (const RenderCache::Run& run : cache.runs) {
-            if (run.x1 <= clip[0] || run.x0 >= clip[2] || run.y1 <= clip[1] || run.y0 >= clip[3])
-                continue;
+            if (!keep(data, run.x0, run.y0, run.x1, run.y1)) continue;
             if (base < 0) {
                 if (m_vertices.size() + cache.vertices.size() > kFlushVertices) Flush();
                 base = static_cast<int>(m_vertices.size());
@@ -245,18 +258,26 @@ float Renderer::sortingDepth() const {
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     m_sharedMaterial = std::move(material);
-    m_ownMaterial.reset();
+    m_ownMaterialStale = m_ownMaterial != nullptr;
 }
 
 Material& Renderer::material() {
-    if (!m_ownMaterial)
+    if (!m_ownMaterial) {
         m_ownMaterial = m_sharedMaterial ? std::make_shared<Material>(*m_sharedMaterial)
                                          : std::make_shared<Material>();
+    } else if (m_ownMaterialStale) {
+        // Pooled objects change colour on every reuse: copy into the storage kept.
+        if (m_sharedMaterial)
+            *m_ownMaterial = *m_sharedMaterial;
+        else
+            *m_ownMaterial = Material();
+    }
+    m_ownMaterialStale = false;
     return *m_ownMaterial;
 }
 
 const Material* Renderer::activeMaterial() const {
-    return m_ownMaterial ? m_ownMaterial.get() : m_sharedMaterial.get();
+    return m_ownMaterial && !m_ownMaterialStale ? m_ownMaterial.get() : m_sharedMaterial.get();
 }
 
 const std::vector<Renderer*>& Renderer::All() {

@@ -114,6 +114,10 @@ public:
     // triangles that reach into that rectangle (x0, y0, x1, y1; caches with text
     // are drawn whole).
     void Replay(const RenderCache& cache, const int* clip = nullptr);
+    // The same with the runs chosen by `keep` (given its data and a run's pixel
+    // box x0, y0, x1, y1); caches with text are drawn whole.
+    using RunFilter = bool (*)(const void* data, int x0, int y0, int x1, int y1);
+    void Replay(const RenderCache& cache, RunFilter keep, const void* data);
 
     int drawCalls() const { return m_drawCalls; }
     int triangles() const { return m_triangles; }
@@ -182,6 +186,9 @@ private:
     bool m_hasFixedDepth = false;
     MaterialPtr m_sharedMaterial;
     MaterialPtr m_ownMaterial;
+    // The own copy predates the shared material now set: it no longer counts, and is
+    // refilled (in its own storage) the next time the renderer asks for it.
+    bool m_ownMaterialStale = false;
     RenderCache m_cache;
 };
 

@@ -47,6 +47,14 @@ struct RenderState {
     std::vector<Box> forgotten;  // boxes of renderers gone since the last frame
     std::vector<uint8_t> tiles;
     std::vector<Box> rects;
+    // The changed tiles as one clip region, and a sum table over them.
+    ClipRegion region;
+    std::vector<int> regionFirst;
+    std::vector<ClipRegion::Range> regionRanges;
+    std::vector<int> tileSum;  // (cols + 1) x (rows + 1): changed tiles above-left
+    int tileCols = 0, tileRows = 0;
+    ViewRect tileView;
+    std::vector<Box> drawnBelow;
 };
 RenderState& S() {
     static RenderState s;
@@ -273,6 +281,75 @@ long MergeDirty(const ViewRect& view) {
         rowStart = 0;
     }
     return area;
+}
+
+// The tiles MergeDirty marked, as one clip region (runs of tiles per row of
+// tiles) and a table that tells in a few steps whether a box reaches one.
+void BuildRegion(const ViewRect& view) {
+    RenderState& s = S();
+    const int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
+    s.tileCols = cols;
+    s.tileRows = rows;
+    s.tileView = view;
+    s.regionFirst.clear();
+    s.regionRanges.clear();
+    s.tileSum.assign(static_cast<size_t>(cols + 1) * (rows + 1), 0);
+    int x0 = view.x + view.width, x1 = view.x, firstRow = -1, lastRow = -1;
+    for (int ty = 0; ty < rows; ++ty) {
+        s.regionFirst.push_back(static_cast<int>(s.regionRanges.size()));
+        const uint8_t* tiles = &s.tiles[static_cast<size_t>(ty) * cols];
+        int* sum = &s.tileSum[static_cast<size_t>(ty + 1) * (cols + 1)];
+        const int* above = sum - (cols + 1);
+        int inRow = 0;
+        for (int tx = 0; tx < cols; ++tx) {
+            inRow += tiles[tx];
+            sum[tx + 1] = above[tx + 1] + inRow;
+        }
+        for (int tx = 0; tx < cols;) {
+            if (!tiles[tx]) {
+                ++tx;
+                continue;
+            }
+            int start = tx;
+            while (tx < cols && tiles[tx])
+                ++tx;
+            ClipRegion::Range r{view.x + start * kTile,
+                                std::min(view.x + view.width, view.x + tx * kTile)};
+            s.regionRanges.push_back(r);
+            x0 = std::min(x0, r.x0);
+            x1 = std::max(x1, r.x1);
+            if (firstRow < 0) firstRow = ty;
+            lastRow = ty;
+        }
+    }
+    s.regionFirst.push_back(static_cast<int>(s.regionRanges.size()));
+    // From the first row of tiles with a change to the last.
+    ClipRegion& region = s.region;
+    if (firstRow < 0) firstRow = lastRow = 0;
+    region.y0 = view.y + firstRow * kTile;
+    region.rowHeight = kTile;
+    region.rows = lastRow - firstRow + 1;
+    region.first = s.regionFirst.data() + firstRow;
+    region.ranges = s.regionRanges.data();
+    region.x0 = x0;
+    region.x1 = std::max(x0, x1);
+    region.y1 = std::min(view.y + view.height, view.y + (lastRow + 1) * kTile);
+}
+
+// Whether the box x0..x1, y0..y1 (exclusive ends) reaches a tile of the region.
+bool TouchesRegion(int x0, int y0, int x1, int y1) {
+    const RenderState& s = S();
+    const ViewRect& v = s.tileView;
+    x0 = std::max(x0, v.x);
+    y0 = std::max(y0, v.y);
+    x1 = std::min(x1, v.x + v.width);
+    y1 = std::min(y1, v.y + v.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const int tx0 = (x0 - v.x) / kTile, ty0 = (y0 - v.y) / kTile;
+    const int tx1 = (x1 - 1 - v.x) / kTile + 1, ty1 = (y1 - 1 - v.y) / kTile + 1;
+    const int w = s.tileCols + 1;
+    const int* t = s.tileSum.data();
+    return t[ty1 * w + tx1] - t[ty0 * w + tx1] - t[ty1 * w + tx0] + t[ty0 * w + tx0] > 0;
 }
 
 bool Overlap(const RenderCache& a, const RenderCache& b) {
@@ -512,11 +589,78 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     const RenderState::Box whole{view.x, view.y, view.x + view.width, view.y + view.height};
     long viewArea = static_cast<long>(view.width) * view.height;
     (void)hasText;
+    // The changed tiles drawn in one pass, clipped to them as one region: a drawing
+    // that reaches into several of them is set up once. Where a text is to be
+    // drawn again (the back end draws text within rectangles only) or the back
+    // end cannot clip to a region, each rectangle is drawn on its own instead.
+    auto drawRegion = [&]() {
+        for (size_t ci = 0; ci < cameras.size(); ++ci)
+            for (Renderer* r : orders[ci]) {
+                const RenderCache& c = r->renderCache();
+                if (!c.texts.empty() && !c.empty() && TouchesRegion(c.x0, c.y0, c.x1, c.y1))
+                    return false;
+            }
+        if (!backend.SetClipRegion(&s.region)) return false;
+        backend.SetClipRect(s.region.x0, s.region.y0, s.region.x1 - s.region.x0,
+                            s.region.y1 - s.region.y0);
+        const RenderContext::RunFilter inRegion = [](const void*, int x0, int y0, int x1, int y1) {
+            return TouchesRegion(x0, y0, x1, y1);
+        };
+        for (size_t ci = 0; ci < cameras.size(); ++ci) {
+            Camera& cam = *cameras[ci];
+            RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
+                              static_cast<float>(view.width), static_cast<float>(view.height));
+            DrawBackground(backend, cam, view);
+            Color clear = cam.backgroundColor();
+            const Color* background = ci == 0 && cam.clearsBackground() ? &clear : nullptr;
+            // Boxes drawn so far that reach the region: a drawing kept over the
+            // background alone is copied where none of them meets it inside the region.
+            std::vector<RenderState::Box>& below = s.drawnBelow;
+            below.clear();
+            auto onBackground = [&](const RenderState::Box& b) {
+                for (const RenderState::Box& d : below)
+                    if (TouchesRegion(std::max(b.x0, d.x0), std::max(b.y0, d.y0),
+                                      std::min(b.x1, d.x1), std::min(b.y1, d.y1)))
+                        return false;
+                return true;
+            };
+            for (Renderer* r : orders[ci]) {
+                RenderCache& c = r->renderCache();
+                if (c.empty() || !TouchesRegion(c.x0, c.y0, c.x1, c.y1)) continue;
+                bool kept = KeptAsPixels(c, backend, s.frame, background, orders[ci]);
+                const PixelSprite& px = c.pixels;
+                const RenderState::Box box = kept ? RenderState::Box{px.x0, px.y0, px.x1, px.y1}
+                                                  : RenderState::Box{c.x0, c.y0, c.x1, c.y1};
+                if (kept && !TouchesRegion(box.x0, box.y0, box.x1, box.y1)) continue;
+                bool copy = kept && (!px.overBackground ||
+                                     (c.beneathNow != 0 ? c.beneath == c.beneathNow
+                                                        : background && onBackground(box)));
+                if (background) below.push_back(box);
+                if (copy) {
+                    ctx.Flush();
+                    backend.DrawPixels(c.pixels);
+                    continue;
+                }
+                ctx.Replay(c, inRegion, nullptr);
+            }
+            ctx.Flush();
+            stats.drawCalls += ctx.drawCalls();
+            stats.triangles += ctx.triangles();
+        }
+        backend.SetClipRegion(nullptr);
+        return true;
+    };
     if (!full) {
         long area = MergeDirty(view);
         if (area * 10 < viewArea * 7) {
-            for (const RenderState::Box& r : s.rects)
-                drawAll(r);
+            if (area > 0) {
+                BuildRegion(view);
+                if (drawRegion())
+                    stats.redrawnPixels += area;
+                else
+                    for (const RenderState::Box& r : s.rects)
+                        drawAll(r);
+            }
             backend.SetClipRect(0, 0, 0, 0);
             return;
         }

@@ -136,3 +136,65 @@ TEST(RasterTest, CapturedPixelsRedrawExactlyWhatTheTrianglesDraw) {
         }
     }
 }
+
+// Drawing through a clip region paints exactly the pixels a whole drawing paints
+// inside the region, and nothing outside it; kept pixels are copied the same way.
+TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
+    const Color back{0.2f, 0.4f, 0.6f, 1.0f};  // whole bytes, however they are rounded
+    // A gradient quad, a see-through uniform one across it, a thin sliver.
+    const Vertex v[11] = {{{1.3f, 1.7f}, {0.9f, 0.1f, 0.2f, 1}},
+                          {{29.2f, 2.4f}, {0.1f, 0.9f, 0.3f, 1}},
+                          {{27.8f, 20.6f}, {0.2f, 0.3f, 0.9f, 0.7f}},
+                          {{2.1f, 21.3f}, {1, 1, 0, 1}},
+                          {{8.5f, -3.0f}, {1, 1, 1, 0.4f}},
+                          {{33.0f, 9.5f}, {1, 1, 1, 0.4f}},
+                          {{14.0f, 24.0f}, {1, 1, 1, 0.4f}},
+                          {{0.2f, 11.1f}, {0, 0, 0, 1}},
+                          {{31.9f, 11.6f}, {0, 0, 0, 1}},
+                          {{0.4f, 11.9f}, {0, 0, 0, 1}},
+                          {{0, 0}, {0, 0, 0, 1}}};
+    const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9};
+    // Rows of 4 pixels from y 2: ranges per row (x0, x1).
+    const ClipRegion::Range ranges[] = {{0, 4}, {9, 17}, {20, 32}, {3, 30}, {0, 4}, {5, 32}};
+    const int first[5] = {0, 3, 3, 4, 6};  // the second row is empty
+    ClipRegion region;
+    region.y0 = 2;
+    region.rowHeight = 4;
+    region.rows = 4;
+    region.first = first;
+    region.ranges = ranges;
+    region.x0 = 0;
+    region.x1 = 32;
+    region.y1 = 18;
+    auto inside = [&](int x, int y) {
+        if (y < region.y0 || y >= region.y1) return false;
+        int band = (y - region.y0) / region.rowHeight;
+        for (int i = first[band]; i < first[band + 1]; ++i)
+            if (x >= ranges[i].x0 && x < ranges[i].x1) return true;
+        return false;
+    };
+    PixelSprite sprite;
+    ASSERT_TRUE(CaptureTriangles({v, 11, idx, 12}, nullptr, 0, 0, 0, 34, 26, &back, sprite));
+    for (bool copied : {false, true}) {
+        Canvas whole(34, 26, back), clipped(34, 26, back);
+        RasterizeTriangles(whole.target, v, 11, idx, 12);
+        clipped.target.region = &region;
+        clipped.target.clipX = region.x0;
+        clipped.target.clipY = region.y0;
+        clipped.target.clipW = region.x1 - region.x0;
+        clipped.target.clipH = region.y1 - region.y0;
+        if (copied)
+            DrawSprite(clipped.target, sprite);
+        else
+            RasterizeTriangles(clipped.target, v, 11, idx, 12);
+        const Canvas untouched(34, 26, back);
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 34; ++x) {
+                const Image& expected = inside(x, y) ? whole.img : untouched.img;
+                size_t at = (static_cast<size_t>(y) * 34 + x) * 4;
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(clipped.img.pixels[at + k], expected.pixels[at + k])
+                        << (copied ? "copied" : "drawn") << " at " << x << "," << y;
+            }
+    }
+}

@@ -51,6 +51,8 @@ public:
     float PixelScale() const override;
     void BeginFrame(Color clear) override;
     void SetClipRect(int x, int y, int w, int h) override;
+    // Contract: memory frames only (meshes and kept pixels are drawn by our rasteriser).
+    bool SetClipRegion(const ClipRegion* region) override;
     void DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
                   int indexCount) override;
     void DrawText(const TextDraw& text) override;
@@ -100,6 +102,7 @@ private:
     std::list<std::string> m_lru;
     std::map<SDL_FingerID, int> m_fingers;
     SDL_Rect m_clip{0, 0, 0, 0};
+    const ClipRegion* m_region = nullptr;
     std::uint64_t m_generation = 0;
 };
 
@@ -369,6 +372,12 @@ void SdlBackend::SetClipRect(int x, int y, int w, int h) {
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 
+bool SdlBackend::SetClipRegion(const ClipRegion* region) {
+    if (region && !m_surface) return false;
+    m_region = region;
+    return true;
+}
+
 RasterTarget SdlBackend::FrameTarget() const {
     RasterTarget target;
     target.pixels = static_cast<uint8_t*>(m_surface->pixels);
@@ -379,6 +388,13 @@ RasterTarget SdlBackend::FrameTarget() const {
     target.clipY = m_clip.y;
     target.clipW = m_clip.w;
     target.clipH = m_clip.h;
+    if (m_region) {
+        target.region = m_region;
+        target.clipX = m_region->x0;
+        target.clipY = m_region->y0;
+        target.clipW = m_region->x1 - m_region->x0;
+        target.clipH = m_region->y1 - m_region->y0;
+    }
     return target;
 }
 
@@ -736,6 +752,10 @@ std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {
 
 void InstallScreenshotSupport() {
     Rendering::SetOffscreenFactory([](int w, int h) { return CreateOffscreenBackend(w, h); });
+    InstallGuiHost();
+}
+
+void InstallGuiHost() {
 #ifdef WOBBLE_HAS_IMGUI
     if (!ImmediateGuiDrawers::host()) ImmediateGuiDrawers::InstallHost(CreateImGuiHost());
 #endif
