@@ -1,9 +1,8 @@
 // A warm frame allocates nothing: the board showcase kept mid-cascade (merge
 // tweens, splashes from the effect pool, containers refilled and resolved) and
-// then at rest, drawn off-screen and not drawn at all (drawn mid-cascade: next to
-// nothing, see the table). Warm means every container
-// has merged once and the cascade has run a while, so pools, tween records and
-// kept drawings have reached their working size.
+// then at rest, drawn off-screen and not drawn at all. Warm means every
+// container has merged once and the cascade has run a while, so pools, tween
+// records and kept drawings have reached their working size.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,10 +26,6 @@ constexpr int kCountedFrames = 300;
 struct Case {
     const char* name;
     bool drawn;
-    // Allowed mid-cascade over the counted frames. Drawn, a kept drawing still
-    // grows its pixel storage now and then when it comes out a little bigger than
-    // ever before; anything made every frame would give hundreds.
-    unsigned long midCascadeAllowed;
 };
 
 class WarmFrameAllocationsTest : public ::testing::TestWithParam<Case> {
@@ -80,15 +75,14 @@ TEST_P(WarmFrameAllocationsTest, MidCascadeAndAtRestAllocateNothing) {
     Count(kSettleFrames, nullptr);
     Count(kWarmUpFrames, &cascade);
 
-    EXPECT_LE(Count(kCountedFrames, &cascade), GetParam().midCascadeAllowed)
-        << "mid-cascade, " << GetParam().name;
+    EXPECT_EQ(Count(kCountedFrames, &cascade), 0u) << "mid-cascade, " << GetParam().name;
     Count(kSettleFrames, nullptr);  // merges and splashes run out
     EXPECT_EQ(Count(kCountedFrames, nullptr), 0u) << "at rest, " << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, WarmFrameAllocationsTest,
-                         ::testing::Values(Case{"drawn off-screen", true, kCountedFrames / 10},
-                                           Case{"not drawn", false, 0}),
+                         ::testing::Values(Case{"drawn off-screen", true},
+                                           Case{"not drawn", false}),
                          [](const auto& info) {
                              return std::string(info.param.drawn ? "Drawn" : "NotDrawn");
                          });

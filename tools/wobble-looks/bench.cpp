@@ -72,7 +72,7 @@ double SecondsSinceProcessStart() {
     return -1;
 }
 
-constexpr int kWarmUpFrames = 240;
+constexpr int kWarmUpFrames = 600;
 constexpr int kSettleFrames = 100;  // a splash lives 1.5 s (90 frames)
 
 struct Sample {
