@@ -77,7 +77,7 @@ private:
                        const ContainerView& view, const std::string& id,
                        std::function<void(int qx, int qy)> onClick);
     float DrawWrapped(Engine::ImmediateGui& gui, float x, float y, float width,
-                      const std::string& text, Engine::Color color);
+                      const std::string& text, Engine::Color color, int maxLines = 0);
     void Queue(std::function<void()> action) { m_Pending.push_back(std::move(action)); }
 
     LevelEditor m_Editor;
