@@ -1,64 +1,67 @@
 #include "app/display.h"
 
+#include "app/window_library.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
-#ifdef WOBBLE_HAS_SDL
-#include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_backend.h"
-#endif
+#include "engine/sdl/window_module.h"
 
 namespace Tavo::App {
 
 namespace {
-[[maybe_unused]] constexpr const char* kNoDrawing =
-    "this build cannot draw (built without SDL2); run with --headless";
+// The window back end, or null with `error` saying why and what to run instead.
+const Engine::Sdl::WindowModule* Window(std::string& error) {
+    const Engine::Sdl::WindowModule* window = WindowLibrary(error);
+    if (!window) error += "; run with --headless";
+    return window;
+}
+
+// Until a picture is asked for, a run without a window keeps the window back end
+// unloaded: the first screenshot opens it.
+void InstallLazyScreenshots(const std::string& fontPath) {
+    Engine::Rendering::SetOffscreenFactory(
+        [fontPath](int width, int height) -> std::unique_ptr<Engine::RenderBackend> {
+            std::string error;
+            const Engine::Sdl::WindowModule* window = Window(error);
+            if (!window) {
+                Engine::Debug::LogError("Cannot draw off-screen: " + error);
+                return nullptr;
+            }
+            if (!fontPath.empty()) window->setFontPath(fontPath);
+            window->installGuiHost();
+            return window->createOffscreenBackend(width, height);
+        });
+}
 }  // namespace
 
 std::unique_ptr<Engine::RenderBackend> CreateWindowDisplay(const std::string& drawing,
                                                            std::string& error) {
-#ifdef WOBBLE_HAS_SDL
+    const Engine::Sdl::WindowModule* window = Window(error);
+    if (!window) return nullptr;
     Engine::Sdl::WindowDrawing how = Engine::Sdl::WindowDrawing::Auto;
-    if (!Engine::Sdl::ParseWindowDrawing(drawing, how)) {
+    if (!window->parseWindowDrawing(drawing, how)) {
         error = "unknown window drawing " + drawing + " (use auto, gpu or software)";
         return nullptr;
     }
-    error.clear();
-    Engine::Sdl::SetWindowDrawing(how);
-    return Engine::Sdl::CreateWindowBackend();
-#else
-    (void)drawing;
-    error = kNoDrawing;
-    return nullptr;
-#endif
+    window->setWindowDrawing(how);
+    return window->createWindowBackend();
 }
 
 std::unique_ptr<Engine::RenderBackend> CreateOffscreenDisplay(int width, int height,
                                                               std::string& error) {
-#ifdef WOBBLE_HAS_SDL
-    error.clear();
-    return Engine::Sdl::CreateOffscreenBackend(width, height);
-#else
-    (void)width;
-    (void)height;
-    error = kNoDrawing;
-    return nullptr;
-#endif
+    const Engine::Sdl::WindowModule* window = Window(error);
+    return window ? window->createOffscreenBackend(width, height) : nullptr;
 }
 
 bool EnableScreenshots(std::string& error) {
     Engine::Rendering::Install();
-#ifdef WOBBLE_HAS_SDL
-    error.clear();
-    Engine::Sdl::InstallScreenshotSupport();
+    const Engine::Sdl::WindowModule* window = Window(error);
+    if (!window) return false;
+    window->installScreenshotSupport();
     return true;
-#else
-    error = kNoDrawing;
-    return false;
-#endif
 }
 
 bool StartDisplay(const DisplayOptions& options, std::string& error) {
@@ -67,26 +70,37 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
     if (windowed && Engine::Application::targetFrameRate() <= 0)
         Engine::Application::SetTargetFrameRate(60);
     Engine::Rendering::Install();
-#ifdef WOBBLE_HAS_SDL
-    if (!options.fontPath.empty()) Engine::Sdl::SetFontPath(options.fontPath);
-    // Screenshots can be asked for at any step, whatever the main back end is.
-    Engine::Sdl::InstallScreenshotSupport();
     Engine::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
+    std::string why;
+    if (options.headless) {
+        // Nothing is drawn; a screenshot asked for on the way loads the back end.
+        InstallLazyScreenshots(options.fontPath);
+        Engine::Rendering::OpenWindow(config, why);
+        return true;
+    }
+    const Engine::Sdl::WindowModule* window = WindowLibrary(why);
+    if (!window) {
+        error = (windowed ? "Cannot open the game window: " : "Cannot draw off-screen: ") + why +
+                ".\nRun with --headless.";
+        return false;
+    }
+    if (!options.fontPath.empty()) window->setFontPath(options.fontPath);
+    // Screenshots can be asked for at any step, whatever the main back end is.
+    window->installScreenshotSupport();
     if (!options.screenshot.empty()) {
         Engine::Rendering::SetBackend(
-            Engine::Sdl::CreateOffscreenBackend(options.width, options.height));
-    } else if (windowed) {
+            window->createOffscreenBackend(options.width, options.height));
+    } else {
         Engine::Sdl::WindowDrawing drawing = Engine::Sdl::WindowDrawing::Auto;
-        if (!Engine::Sdl::ParseWindowDrawing(options.renderer, drawing)) {
+        if (!window->parseWindowDrawing(options.renderer, drawing)) {
             error = "Unknown --renderer " + options.renderer + " (use auto, gpu or software)";
             return false;
         }
-        Engine::Sdl::SetWindowDrawing(drawing);
-        Engine::Rendering::SetBackend(Engine::Sdl::CreateWindowBackend());
+        window->setWindowDrawing(drawing);
+        Engine::Rendering::SetBackend(window->createWindowBackend());
     }
-    std::string why;
     if (!Engine::Rendering::OpenWindow(config, why)) {
         Engine::Rendering::SetBackend(nullptr);
         error = windowed ? "Cannot open the game window: " + why +
@@ -98,23 +112,12 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
     // Only a window is heard; runs without one never open a sound device.
     if (windowed) {
         std::string noSound;
-        if (auto audio = Engine::Sdl::CreateAudioBackend(noSound))
+        if (auto audio = window->createAudioBackend(noSound))
             Engine::Audio::SetBackend(std::move(audio));
         else
             Engine::Debug::LogWarning("No sound: " + noSound);
     }
     return true;
-#else
-    if (windowed || !options.screenshot.empty()) {
-        error =
-            "This build has no window support (built without SDL2).\n"
-            "Run with --headless.";
-        return false;
-    }
-    std::string ignored;
-    Engine::Rendering::OpenWindow({}, ignored);
-    return true;
-#endif
 }
 
 void StopDisplay() {

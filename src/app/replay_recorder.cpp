@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -33,6 +34,7 @@ namespace Tavo::Modules {
 namespace {
 using namespace Features::GamePlay;
 namespace G = EventList::GamePlay;
+using ShuffleMoves = std::vector<NormalLevelController::ShuffleMove>;
 
 const char* HelperName(Features::Common::HelperType type) {
     switch (type) {
@@ -51,6 +53,14 @@ const char* HelperName(Features::Common::HelperType type) {
 NormalLevelController* Controller() {
     auto found = Engine::FindObjectsOfType<NormalLevelController>(true);
     return found.empty() ? nullptr : found.front();
+}
+
+// Nothing falls or merges and the player holds a container, or the level is decided.
+bool IsAtRest(const NormalLevelController& controller) {
+    using State = BaseLevelController::State;
+    const State state = controller.GetState();
+    return !controller.IsBusy() && (controller.GetCurrentBlockContainer() ||
+                                    state == State::LevelLose || state == State::LevelWin);
 }
 }  // namespace
 
@@ -130,16 +140,29 @@ void ReplayRecorder::Awake() {
     BaseLevelController::onContentChosen = [this](const LevelItemContainer& content) {
         if (m_HaveLevel) m_Replay["replay"]["contents"].push_back(Engine::Json::ToTree(content));
     };
+    // Every shuffle's outcome, so the replay moves the same containers whatever else
+    // drew from the shared generator meanwhile.
+    NormalLevelController::onShuffled = [this](const ShuffleMoves& moves) {
+        if (!m_HaveLevel) return;
+        Engine::Json::Tree shuffle = Engine::Json::Tree::array();
+        for (const auto& move : moves)
+            shuffle.push_back({{"from", Engine::Json::Tree::array({move.from.x, move.from.y})},
+                               {"to", Engine::Json::Tree::array({move.to.x, move.to.y})}});
+        m_Replay["replay"]["shuffles"].push_back(shuffle);
+    };
     m_Tap = EventTap::Add([this](const TappedEvent& e) {
         if (!m_HaveLevel) return;
         const int frame = Engine::Time::frameCount() - m_StartFrame;
         if (e.bus == EventBus::Dispatcher && e.name == G::DROP_A_BLOCK) {
             if (const NormalLevelController* controller = Controller()) {
+                // A drop waits until it may by itself; only a pause counts.
+                AddRestWait(frame, /*always=*/false);
                 m_Replay["actions"].push_back({{"drop", controller->GetCurrentSelectedX()}});
                 m_Replay["replay"]["frames"].push_back(frame);
             }
         } else if (e.bus == EventBus::Dispatcher && e.name == G::USE_HELPER_BY_USER && e.data) {
             if (const auto* use = std::any_cast<UsingHelperByUser>(e.data)) {
+                AddRestWait(frame, /*always=*/true);
                 m_Replay["actions"].push_back({{"booster", HelperName(use->helperType)}});
                 m_Replay["replay"]["frames"].push_back(frame);
             }
@@ -152,6 +175,39 @@ void ReplayRecorder::Awake() {
     });
 }
 
+void ReplayRecorder::LateUpdate() {
+    const NormalLevelController* controller = m_HaveLevel ? m_Controller.Get() : nullptr;
+    // A cascade ends after this hook has seen its last frame busy: the board came to
+    // rest at the time of that frame, where the replay's wait for rest ends too. A
+    // level that was never busy rests from its first frame.
+    const double now = Engine::Time::timeAsDouble();
+    if (!controller || !IsAtRest(*controller)) {
+        m_RestSince.reset();
+        m_BusyAt = now;
+    } else if (!m_RestSince) {
+        m_RestSince = m_BusyAt.value_or(now);
+    }
+}
+
+void ReplayRecorder::AddRestWait(int frame, bool always) {
+    // The replay plays each action as soon as it may, while the player may have let
+    // the board rest first: landing bounces and other tweens still move containers
+    // for a moment, and a shuffle or a drop then meets them elsewhere. So an action
+    // taken on a resting board waits for rest in the replay too, and as long again
+    // as the player did (beyond kLongestSettle every tween is over).
+    if (!m_RestSince) return;
+    double rested = std::min(Engine::Time::timeAsDouble() - *m_RestSince, kLongestSettle);
+    // Whole ten-thousandths, rounded down (but not a whole frame's worth below it by
+    // a rounding error): the replay rounds up to whole frames.
+    rested = std::floor(std::max(0.0, rested) * 1e4 + 0.01) / 1e4;
+    if (!always && rested <= 0.0) return;
+    m_Replay["actions"].push_back({{"untilStill", true}});
+    m_Replay["replay"]["frames"].push_back(frame);
+    if (rested <= 0.0) return;
+    m_Replay["actions"].push_back({{"wait", rested}});
+    m_Replay["replay"]["frames"].push_back(frame);
+}
+
 void ReplayRecorder::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
@@ -159,6 +215,7 @@ void ReplayRecorder::OnDestroy() {
         EventTap::Remove(m_Tap);
         BaseLevelController::onLevelLoadStart = nullptr;
         BaseLevelController::onContentChosen = nullptr;
+        NormalLevelController::onShuffled = nullptr;
     }
     m_Tap = 0;
 }
@@ -176,9 +233,13 @@ void ReplayRecorder::OnLevelLoad(int level) {
                   {"levelSeed", seed},
                   {"frames", Engine::Json::Tree::array()},
                   {"contents", Engine::Json::Tree::array()},
+                  {"shuffles", Engine::Json::Tree::array()},
                   {"version", Engine::Application::version()}}}};
     m_StartFrame = Engine::Time::frameCount();
     m_HaveLevel = true;
+    m_RestSince.reset();
+    m_BusyAt.reset();
+    m_Controller = Controller();
 }
 
 Engine::Json::Tree ReplayRecorder::CurrentReplay() const {

@@ -1,18 +1,27 @@
 #pragma once
 // ReplayRecorder: records each level the player plays, for bug reports: the level
 // number, a hash of its document, the random seed the level starts from, the
-// content of every container handed out, and every accepted drop (column) and
-// booster use with its frame. The replay hands out the same contents, so it does
-// not depend on when the player dropped. A finished level is saved
+// content of every container handed out, the outcome of every shuffle, and every
+// accepted drop (column) and booster use with its frame; an action taken on a
+// resting board is preceded by a wait for rest and the player's pause. The
+// replay hands out the same
+// contents and shuffles, so it does not depend on when the player dropped or on
+// what else drew from the shared generator. A finished level is saved
 // into the data folder's "replays/" (the newest 20 kept) as a scenario that
 // `wobble-scenario --replay FILE` plays back headless to the same board, which the
 // file holds too. The panel's "Save replay of this level" saves the level in play.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/json_record.h"
+#include "engine/object.h"
+
+namespace Tavo::Features::GamePlay {
+class NormalLevelController;
+}
 
 namespace Tavo::Modules {
 
@@ -27,6 +36,8 @@ public:
     void Awake() override;
     // Contract: unhooks.
     void OnDestroy() override;
+    // Contract: every frame, after the routines; notes when the board came to rest.
+    void LateUpdate() override;
 
     // The level in play (or the last one) as a replay scenario; null before any level.
     Engine::Json::Tree CurrentReplay() const;
@@ -44,7 +55,16 @@ public:
     static std::filesystem::path ReplayFolder();
 
 private:
+    // Seconds a pause on a resting board is recorded up to.
+    static constexpr double kLongestSettle = 5.0;
+
     void OnLevelLoad(int level);
+    // Before an action: when the board was resting, a wait for rest (always, or
+    // only when the player paused) and the pause itself.
+    void AddRestWait(int frame, bool always);
+    std::optional<double> m_RestSince;  // game time the board has rested since
+    std::optional<double> m_BusyAt;     // game time it was last seen busy
+    Engine::WeakRef<Features::GamePlay::NormalLevelController> m_Controller;
     int m_Tap = 0;
     bool m_HaveLevel = false;
     Engine::Json::Tree m_Replay;

@@ -1,5 +1,6 @@
 // Boosters in play: the level controller applies them when a screen raises
 // "Gameplay.USE_HELPER_BY_USER". It does not own the booster stock.
+#include <string>
 #include <vector>
 
 #include "board/base_block.h"
@@ -11,6 +12,7 @@
 #include "board/level_helper.h"
 #include "board/spawn_generation.h"
 #include "board/tie_line_segment.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/transform.h"
 #include "framework/event_list.h"
@@ -65,15 +67,40 @@ void NormalLevelController::DoHelperShuffle() {
         nodes.push_back(node);
         containers.push_back(c);
     }
-    while (!nodes.empty()) {
-        int n = Engine::Random::Range(0, static_cast<int>(nodes.size()));
-        int c = Engine::Random::Range(0, static_cast<int>(containers.size()));
-        GridNode* node = nodes[n];
-        BaseBlockContainer* container = containers[c];
-        nodes.erase(nodes.begin() + n);
-        containers.erase(containers.begin() + c);
-        node->g = container->gameObject();
-        container->transform()->SetPosition(node->Get3DPosition());
+    std::optional<std::vector<ShuffleMove>> recorded;
+    if (nextShuffle) recorded = nextShuffle();
+    if (recorded && !ApplyShuffle(*recorded, nodes, containers)) {
+        Engine::Debug::LogWarning("The recorded shuffle (" + std::to_string(recorded->size()) +
+                                  " moves) does not fit this board (" +
+                                  std::to_string(nodes.size()) +
+                                  " containers to shuffle); drawing a new one instead");
+        recorded.reset();
+    }
+    if (!recorded) {
+        std::vector<ShuffleMove> drawn;
+        std::vector<GridNode*> homes = nodes;  // where containers[i] stands now
+        while (!nodes.empty()) {
+            int n = Engine::Random::Range(0, static_cast<int>(nodes.size()));
+            int c = Engine::Random::Range(0, static_cast<int>(containers.size()));
+            GridNode* node = nodes[n];
+            BaseBlockContainer* container = containers[c];
+            drawn.push_back({{homes[c]->x, homes[c]->y}, {node->x, node->y}});
+            nodes.erase(nodes.begin() + n);
+            containers.erase(containers.begin() + c);
+            homes.erase(homes.begin() + c);
+            node->g = container->gameObject();
+            container->transform()->SetPosition(node->Get3DPosition());
+        }
+        if (onShuffled) onShuffled(drawn);
+    } else {
+        // The recorded outcome still takes the draws a drawn one would, so the shared
+        // generator stays where the recording had it for what draws next (merge
+        // animation times, which pace the cascade).
+        for (std::size_t left = nodes.size(); left > 0; --left) {
+            Engine::Random::Range(0, static_cast<int>(left));
+            Engine::Random::Range(0, static_cast<int>(left));
+        }
+        if (onShuffled) onShuffled(*recorded);
     }
 
     std::vector<GridNode*> occupied = grid->GetAllHoldingGridNodes();
@@ -83,6 +110,31 @@ void NormalLevelController::DoHelperShuffle() {
             LevelHelper::SafeEnqueueBlockContainer(m_QueuePrioritizeContainers, c);
     }
     if (!occupied.empty()) StartCoroutine(IEMergeCascade(occupied.front()));
+}
+
+bool NormalLevelController::ApplyShuffle(const std::vector<ShuffleMove>& moves,
+                                         const std::vector<GridNode*>& nodes,
+                                         const std::vector<BaseBlockContainer*>& containers) {
+    // Every shuffleable container moves exactly once, onto a shuffleable node.
+    if (moves.size() != nodes.size()) return false;
+    auto indexAt = [&nodes](Engine::Vector2Int p) -> int {
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i]->x == p.x && nodes[i]->y == p.y) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<bool> fromUsed(nodes.size()), toUsed(nodes.size());
+    std::vector<std::pair<int, int>> plan;
+    for (const ShuffleMove& move : moves) {
+        const int from = indexAt(move.from), to = indexAt(move.to);
+        if (from < 0 || to < 0 || fromUsed[from] || toUsed[to]) return false;
+        fromUsed[from] = toUsed[to] = true;
+        plan.emplace_back(from, to);
+    }
+    for (auto [from, to] : plan) {
+        nodes[to]->g = containers[from]->gameObject();
+        containers[from]->transform()->SetPosition(nodes[to]->Get3DPosition());
+    }
+    return true;
 }
 
 void NormalLevelController::DoHelperAddMove(int number) {

@@ -174,6 +174,16 @@ public:
     void DoHelperRemoveLines();
     void DoHelperRainbow();
     void DoHelperShuffle();
+    // One container a shuffle moved: the node it stood on and the one it went to.
+    struct ShuffleMove {
+        Engine::Vector2Int from;
+        Engine::Vector2Int to;
+    };
+    // Called with the outcome of every shuffle, in the order it was drawn.
+    static inline std::function<void(const std::vector<ShuffleMove>&)> onShuffled;
+    // Asked by every shuffle before it draws: an outcome to play instead (a replay
+    // hands out the recorded ones), or none to draw one.
+    static inline std::function<std::optional<std::vector<ShuffleMove>>()> nextShuffle;
 
     // --- ties ---
     void SpawnSquareTie(int level);
@@ -212,6 +222,10 @@ private:
     void SpawnComboVfx(Engine::Vector3 centre);
     bool IsInactive(const BaseBlockContainer* container) const;
     bool IsTopRowOccupied() const;
+    // Moves the containers as `moves` say; false (nothing moved) when they do not
+    // fit the board: a node that holds no shuffleable container, or one used twice.
+    bool ApplyShuffle(const std::vector<ShuffleMove>& moves, const std::vector<GridNode*>& nodes,
+                      const std::vector<BaseBlockContainer*>& containers);
 
     // Dispatcher handlers.
     void OnUseHelperEvent(const std::any& data);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "devtools/cheat_code_input.h"
 #include "devtools/cheat_code_view.h"
 #include "devtools/log_viewer.h"
 #include "devtools/module_controller.h"
@@ -29,38 +30,6 @@ constexpr const char* ADJUST_SAND_BOX = "ADJUST_SAND_BOX";
 
 ServicesController* Hub() {
     return Controllers::Get<ServicesController>();
-}
-
-std::string InputText(const CheatCodeParam& entry) {
-    if (entry.inputParams.empty()) return {};
-    const auto* text = std::any_cast<std::string>(&entry.inputParams[0].value);
-    return text ? *text : std::string();
-}
-
-int ParseInt(const std::string& text) {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
-        throw std::invalid_argument("\"" + text + "\" is not a whole number");
-    return value;
-}
-
-float ParseFloat(const std::string& text) {
-    std::size_t used = 0;
-    float value = 0.0f;
-    try {
-        value = std::stof(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
-        throw std::invalid_argument("\"" + text + "\" is not a number");
-    return value;
 }
 
 std::string LogText() {

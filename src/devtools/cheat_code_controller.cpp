@@ -1,11 +1,10 @@
 #include "devtools/cheat_code_controller.h"
 
 #include <algorithm>
-#include <any>
-#include <stdexcept>
 
 #include "board/level_controller.h"
 #include "devtools/cheat_code_builtin_entries.h"
+#include "devtools/cheat_code_input.h"
 #include "devtools/cheat_code_view.h"
 #include "devtools/level_editor_view.h"
 #include "devtools/module_controller.h"
@@ -73,22 +72,7 @@ void CheatCodeController::AddGameEntries(CheatCodeView& view) {
                                [](CheatCodeParam&) { ResetPlayerDataWithoutChangeAb(); });
     entries.AddCheatCodeButtonWithInput(
         "Set Level",
-        [](CheatCodeParam& entry) {
-            const auto* text = entry.inputParams.empty()
-                                   ? nullptr
-                                   : std::any_cast<std::string>(&entry.inputParams[0].value);
-            std::size_t used = 0;
-            const std::string value = text ? *text : std::string();
-            int level = 0;
-            try {
-                level = std::stoi(value, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used == 0 || used != value.size())
-                throw std::invalid_argument("\"" + value + "\" is not a level number");
-            SetLevel(level);
-        },
+        [](CheatCodeParam& entry) { SetLevel(ParseInt(InputText(entry), "a level number")); },
         {InputParam{"", std::to_string(PlayerLevel())}});
     entries.AddCheatCodeButton("Level Editor", [](CheatCodeParam&) {
         ModuleController* modules = ModuleController::instance;

@@ -1,42 +1,63 @@
 #include "engine/crypto.h"
 
+// OpenSSL's one-call block functions (AES, SHA-1, MD5): the EVP layer above them
+// fetches every algorithm from a provider table on first use, which costs a run
+// over two megabytes of pages and start-up work for the same bytes. They are
+// marked deprecated since OpenSSL 3.0 but kept.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
 #include <openssl/evp.h>
+#include <openssl/md5.h>
+#include <openssl/sha.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine::Crypto {
 namespace {
-
-struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
 
 void CheckKeyAndIv(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv) {
     if (key.size() != 32) throw std::invalid_argument("AES-256 needs a 32-byte key");
     if (iv.size() != 16) throw std::invalid_argument("AES-CBC needs a 16-byte IV");
 }
 
-// Runs one whole encryption or decryption; false when OpenSSL refuses (bad padding).
-bool RunCipher(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
-               std::span<const std::uint8_t> in, Bytes& out) {
-    CheckKeyAndIv(key, iv);
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw std::bad_alloc();
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
-                          encrypt ? 1 : 0) != 1)
-        throw std::runtime_error("AES-256-CBC is not available");
-    out.resize(in.size() + 16);
-    int written = 0;
-    int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) !=
-        1)
-        return false;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) return false;
-    out.resize(static_cast<std::size_t>(written + tail));
-    return true;
-}
+// HMAC-SHA1 (RFC 2104) with the key's inner and outer states worked out once, so
+// that each PBKDF2 iteration costs two compressions.
+class HmacSha1 {
+public:
+    explicit HmacSha1(std::string_view key) {
+        std::uint8_t block[SHA_CBLOCK] = {};
+        if (key.size() > SHA_CBLOCK)
+            SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), block);
+        else
+            std::memcpy(block, key.data(), key.size());
+        std::uint8_t pad[SHA_CBLOCK];
+        for (int i = 0; i < SHA_CBLOCK; ++i)
+            pad[i] = block[i] ^ 0x36;
+        SHA1_Init(&m_inner);
+        SHA1_Update(&m_inner, pad, sizeof pad);
+        for (int i = 0; i < SHA_CBLOCK; ++i)
+            pad[i] = block[i] ^ 0x5c;
+        SHA1_Init(&m_outer);
+        SHA1_Update(&m_outer, pad, sizeof pad);
+    }
+    // out = HMAC(key, first || second)
+    void Mac(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+             std::uint8_t (&out)[SHA_DIGEST_LENGTH]) const {
+        SHA_CTX ctx = m_inner;
+        SHA1_Update(&ctx, first.data(), first.size());
+        SHA1_Update(&ctx, second.data(), second.size());
+        SHA1_Final(out, &ctx);
+        ctx = m_outer;
+        SHA1_Update(&ctx, out, SHA_DIGEST_LENGTH);
+        SHA1_Final(out, &ctx);
+    }
+
+private:
+    SHA_CTX m_inner{};
+    SHA_CTX m_outer{};
+};
 
 int Base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -59,10 +80,7 @@ std::string AsText(std::span<const std::uint8_t> bytes) {
 
 std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data) {
     std::array<std::uint8_t, 16> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr) != 1 ||
-        length != digest.size())
-        throw std::runtime_error("MD5 is not available");
+    MD5(data.data(), data.size(), digest.data());
     return digest;
 }
 
@@ -116,18 +134,43 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
 
 Bytes Pbkdf2HmacSha1(std::string_view passphrase, std::span<const std::uint8_t> salt,
                      int iterations, std::size_t length) {
-    Bytes out(length);
-    if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha1(),
-                          static_cast<int>(length), out.data()) != 1)
-        throw std::runtime_error("PBKDF2-HMAC-SHA1 is not available");
+    if (iterations < 1) throw std::invalid_argument("PBKDF2 needs at least one iteration");
+    const HmacSha1 hmac(passphrase);
+    Bytes out;
+    out.reserve(length);
+    for (std::uint32_t block = 1; out.size() < length; ++block) {
+        const std::uint8_t index[4] = {
+            static_cast<std::uint8_t>(block >> 24), static_cast<std::uint8_t>(block >> 16),
+            static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
+        std::uint8_t u[SHA_DIGEST_LENGTH];
+        hmac.Mac(salt, index, u);
+        std::uint8_t t[SHA_DIGEST_LENGTH];
+        std::memcpy(t, u, sizeof t);
+        for (int i = 1; i < iterations; ++i) {
+            hmac.Mac(u, {}, u);
+            for (int k = 0; k < SHA_DIGEST_LENGTH; ++k)
+                t[k] ^= u[k];
+        }
+        const std::size_t take = std::min<std::size_t>(SHA_DIGEST_LENGTH, length - out.size());
+        out.insert(out.end(), t, t + take);
+    }
     return out;
 }
 
 Bytes Aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                        std::span<const std::uint8_t> plain) {
-    Bytes out;
-    if (!RunCipher(true, key, iv, plain, out)) throw std::runtime_error("AES encryption failed");
+    CheckKeyAndIv(key, iv);
+    // PKCS#7: 1 to 16 bytes, each holding the count; a whole block when none is short.
+    const std::size_t pad = 16 - plain.size() % 16;
+    Bytes in(plain.begin(), plain.end());
+    in.insert(in.end(), pad, static_cast<std::uint8_t>(pad));
+    AES_KEY schedule;
+    if (AES_set_encrypt_key(key.data(), 256, &schedule) != 0)
+        throw std::runtime_error("AES encryption failed");
+    std::uint8_t chain[16];
+    std::memcpy(chain, iv.data(), sizeof chain);
+    Bytes out(in.size());
+    AES_cbc_encrypt(in.data(), out.data(), in.size(), &schedule, chain, AES_ENCRYPT);
     return out;
 }
 
@@ -135,8 +178,18 @@ std::optional<Bytes> Aes256CbcDecrypt(std::span<const std::uint8_t> key,
                                       std::span<const std::uint8_t> iv,
                                       std::span<const std::uint8_t> cipher) {
     if (cipher.empty() || cipher.size() % 16 != 0) return std::nullopt;
-    Bytes out;
-    if (!RunCipher(false, key, iv, cipher, out)) return std::nullopt;
+    CheckKeyAndIv(key, iv);
+    AES_KEY schedule;
+    if (AES_set_decrypt_key(key.data(), 256, &schedule) != 0) return std::nullopt;
+    std::uint8_t chain[16];
+    std::memcpy(chain, iv.data(), sizeof chain);
+    Bytes out(cipher.size());
+    AES_cbc_encrypt(cipher.data(), out.data(), cipher.size(), &schedule, chain, AES_DECRYPT);
+    const std::uint8_t pad = out.back();
+    if (pad < 1 || pad > 16) return std::nullopt;
+    for (std::size_t i = out.size() - pad; i < out.size(); ++i)
+        if (out[i] != pad) return std::nullopt;
+    out.resize(out.size() - pad);
     return out;
 }
 

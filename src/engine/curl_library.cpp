@@ -16,9 +16,10 @@ struct Loaded {
     CurlLibrary functions;
     std::string error;
 };
+// Never destroyed: requests held by other statics may be released after it.
 Loaded& L() {
-    static Loaded loaded;
-    return loaded;
+    static Loaded* loaded = new Loaded;
+    return *loaded;
 }
 
 bool BindAll(const SharedLibrary& lib, CurlLibrary& f, std::string& error) {

@@ -8,8 +8,11 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& name, std:
     // Local: the library's symbols stay out of the search of every later lookup.
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        const char* why = dlerror();
-        error = "cannot load " + name + (why ? std::string(": ") + why : std::string());
+        const char* said = dlerror();
+        std::string why = said ? said : "";
+        // The loader's text usually names the file first already.
+        if (why.rfind(name + ": ", 0) == 0) why.erase(0, name.size() + 2);
+        error = "cannot load " + name + (why.empty() ? "" : ": " + why);
         return nullptr;
     }
     error.clear();

@@ -57,10 +57,11 @@ struct Buffer {
             s[start + i] += gain * std::exp(-6.0f * t / seconds) * y;
         }
     }
-    GameSounds::Clip Done() const {
+    // The clip takes the samples over (the tune alone is 1.7 MB).
+    GameSounds::Clip Done() {
         auto clip = std::make_shared<Engine::AudioClip>();
         clip->sampleRate = kRate;
-        clip->samples = s;
+        clip->samples = std::move(s);
         return clip;
     }
 };

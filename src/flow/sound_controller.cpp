@@ -17,8 +17,12 @@ using Features::Common::EventDispatcher;
 namespace G = EventList::GamePlay;
 
 namespace {
-// Made once per process: the clips never change.
+// Made once per process, on the first sound played on a sound device: the clips
+// never change. A run without a device (headless, no sound card) plays nothing, so
+// it spends neither the time nor the few megabytes of synthesising them.
 const GameSounds& Sounds() {
+    static const GameSounds silent;
+    if (!Engine::Audio::HasBackend()) return silent;
     static const GameSounds sounds = GameSounds::Make();
     return sounds;
 }

@@ -29,6 +29,7 @@ public:
             if (entry && m_catalogue.IsLevelPlayable(id) &&
                 level->LoadDataFromString(entry->GetText()))
                 it->second = std::move(level);
+            if (entry) entry->ReleaseText();
         }
         return it->second.get();
     }

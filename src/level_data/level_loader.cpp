@@ -44,7 +44,10 @@ std::unique_ptr<NormalLevelData> LevelLoader::GetLevelData(const OriginalLevelCo
     if (!id) return nullptr;
     const auto* model = catalogue.GetLevelConfigModel(*id);
     auto level = std::make_unique<NormalLevelData>();
-    if (!model || !Convert(model->GetText(), *level)) {
+    const bool converted = model && Convert(model->GetText(), *level);
+    // Built once per play: holding every played level's text would only grow.
+    if (model) model->ReleaseText();
+    if (!converted) {
         // The check accepted it, so this means the check and the conversion disagree.
         Engine::Debug::LogError(catalogue.DescribeLevel(*id) + " could not be converted");
         return nullptr;

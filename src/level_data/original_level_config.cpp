@@ -150,6 +150,8 @@ const std::vector<LevelIssue>& OriginalLevelConfig::CheckLevel(std::int32_t id) 
     std::vector<LevelIssue> issues;
     if (const auto* model = GetLevelConfigModel(id)) {
         issues = LevelDocumentCheck::Check(model->GetText(), DescribeLevel(id));
+        // The verdict is kept; the text is read again by whoever builds the level.
+        model->ReleaseText();
     } else {
         issues.push_back({IssueSeverity::Error, DescribeLevel(id), "$",
                           "expected a catalogue entry with this id"});

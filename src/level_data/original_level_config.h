@@ -22,6 +22,8 @@ public:
     // The document's text. A catalogue keeps only the texts of levels asked for:
     // the others are read from their file when first asked for (see
     // OriginalLevelConfig::LoadTexts); a file gone since reads as "" (logged).
+    // The catalogue's own readers (the check, the loader) release the text once
+    // parsed, so the reference lasts until the next check or load of this level.
     const std::string& GetText() const;
     void SetText(std::string text);
     // Where the text is read from when asked for (set by LoadTexts).

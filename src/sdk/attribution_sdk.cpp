@@ -5,11 +5,8 @@
 
 namespace Sdk {
 namespace {
-struct StartedFlag {
-    bool value = false;
-};
 bool& Started() {
-    return RunState<StartedFlag>().value;
+    return RunFlag<AttributionSdk>();
 }
 EventJournal& Journal() {
     return EventJournal::Of("attribution.jsonl");

@@ -5,11 +5,8 @@
 
 namespace Sdk {
 namespace {
-struct InitialisedFlag {
-    bool value = false;
-};
 bool& Initialised() {
-    return RunState<InitialisedFlag>().value;
+    return RunFlag<HeaderBiddingSdk>();
 }
 }  // namespace
 

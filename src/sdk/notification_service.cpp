@@ -88,8 +88,9 @@ struct Libnotify {
 };
 
 // Null when the library cannot be opened (said once: desktop reminders are off).
+// Never closed: GLib does not expect to be unloaded.
 const Libnotify* Notify() {
-    static const std::unique_ptr<Libnotify> loaded = []() -> std::unique_ptr<Libnotify> {
+    static const Libnotify* loaded = []() -> Libnotify* {
         auto n = std::make_unique<Libnotify>();
         std::string error;
         n->library = Engine::SharedLibrary::Open("libnotify.so.4", error);
@@ -100,11 +101,11 @@ const Libnotify* Notify() {
             lib->Bind(n->show, "notify_notification_show", error) &&
             lib->Bind(n->free, "g_free", error) && lib->Bind(n->freeError, "g_error_free", error) &&
             lib->Bind(n->unref, "g_object_unref", error))
-            return n;
+            return n.release();
         Engine::Debug::LogWarning("Desktop notifications are off: " + error);
         return nullptr;
     }();
-    return loaded.get();
+    return loaded;
 }
 
 // Whether a desktop notification server answers (asked once per process).

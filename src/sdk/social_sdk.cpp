@@ -7,11 +7,8 @@
 
 namespace Sdk {
 namespace {
-struct InitialisedFlag {
-    bool value = false;
-};
 bool& Initialised() {
-    return RunState<InitialisedFlag>().value;
+    return RunFlag<SocialSdk>();
 }
 EventJournal& Journal() {
     return EventJournal::Of("social.jsonl");

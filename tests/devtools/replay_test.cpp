@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,26 @@
 
 namespace {
 
+using Tavo::Features::Common::HelperType;
 using Tavo::Features::GamePlay::HeadlessLevel;
 using Tavo::Modules::ReplayRecorder;
+
+// One thing a player does while recording: drop into a column, use a booster, wait
+// for the board to rest, or let frames pass (a player thinking).
+struct Step {
+    enum Kind { Drop, Booster, Still, Idle } kind;
+    int value = 0;
+};
+Step DropAt(int column) {
+    return {Step::Drop, column};
+}
+Step Use(HelperType helper) {
+    return {Step::Booster, static_cast<int>(helper)};
+}
+const Step kStill{Step::Still};
+Step Idle(int frames) {
+    return {Step::Idle, frames};
+}
 
 class ReplayTest : public ::testing::Test {
 protected:
@@ -34,6 +53,34 @@ protected:
         ReplayRecorder::recordingEnabled = false;
         Engine::Runtime::Reset();
         Engine::Application::SetPersistentDataPath("");
+    }
+    // Plays a shipped level as `steps` say and saves its replay.
+    nlohmann::json Record(int levelNumber, std::uint32_t seed, const std::vector<Step>& steps) {
+        HeadlessLevel level({}, /*boardLooks=*/true);
+        Engine::Random::InitState(seed);
+        level.Load(levelNumber);
+        for (const Step& step : steps) {
+            switch (step.kind) {
+                case Step::Drop:
+                    EXPECT_TRUE(level.Drop(step.value)) << "drop " << step.value;
+                    break;
+                case Step::Booster:
+                    level.UseBooster(static_cast<HelperType>(step.value));
+                    break;
+                case Step::Still:
+                    EXPECT_TRUE(level.RunUntilStill());
+                    break;
+                case Step::Idle:
+                    level.Step(step.value);
+                    break;
+            }
+        }
+        EXPECT_TRUE(level.RunUntilStill());
+        std::string error;
+        const auto path = ReplayRecorder::instance->SaveCurrent(error);
+        EXPECT_FALSE(path.empty()) << error;
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
     }
     // Plays shipped level 12 with a few drops and saves its replay.
     nlohmann::json RecordLevel12() {
@@ -82,6 +129,102 @@ TEST_F(ReplayTest, AShippedLevelReplaysHeadlessToTheSameBoard) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.output,
                 ::testing::HasSubstr("the replay was recorded on another version of level 12"));
+}
+
+// The player's timing differs from the replay's (it drops as soon as it can), so a
+// booster has to land on the same board however long the player waited, and a
+// shuffle has to land the same way whatever else drew from the shared generator.
+TEST_F(ReplayTest, BoostersReplayToTheSameBoardWheneverTheyWereUsed) {
+    using H = HelperType;
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"every booster on a resting board after a pause",
+         12,
+         {DropAt(0),
+          DropAt(2),
+          DropAt(4),
+          kStill,
+          Idle(45),
+          Use(H::Shuffle),
+          kStill,
+          DropAt(1),
+          kStill,
+          Idle(20),
+          Use(H::RainbowBlock),
+          DropAt(3),
+          kStill,
+          Idle(7),
+          Use(H::AddMoves),
+          DropAt(2),
+          kStill,
+          Idle(30),
+          Use(H::RemoveLines),
+          DropAt(0),
+          kStill,
+          Idle(3),
+          Use(H::Shuffle)}},
+        {"boosters while a drop still falls",
+         12,
+         {DropAt(0), DropAt(2), Use(H::Shuffle), DropAt(4), Idle(2), Use(H::RainbowBlock),
+          DropAt(1), Use(H::RemoveLines), DropAt(3), Idle(10), Use(H::Shuffle), DropAt(2)}},
+        {"shuffles back to back, then drops",
+         7,
+         {DropAt(1), DropAt(3), kStill, Use(H::Shuffle), Use(H::Shuffle), kStill, Idle(60),
+          Use(H::Shuffle), DropAt(0), DropAt(2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const nlohmann::json replay = Record(c.level, 7, c.steps);
+        int shuffles = 0;
+        for (const auto& action : replay["actions"])
+            shuffles += action.value("booster", "") == "Shuffle";
+        ASSERT_GT(shuffles, 0);
+        auto played = Replay(replay);
+        EXPECT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_THAT(played.output, ::testing::HasSubstr("the replay ended on the recorded board"));
+    }
+}
+
+TEST_F(ReplayTest, ShufflesPlayAsRecordedAndOlderFilesStillPlay) {
+    using H = HelperType;
+    const nlohmann::json replay = Record(
+        7, 3, {DropAt(1), DropAt(3), DropAt(0), kStill, Idle(45), Use(H::Shuffle), DropAt(2)});
+    // The player's pause before the shuffle is kept: wait for rest, then as long again.
+    const auto& actions = replay["actions"];
+    const auto shuffleAt =
+        std::find(actions.begin(), actions.end(), nlohmann::json{{"booster", "Shuffle"}}) -
+        actions.begin();
+    ASSERT_GE(shuffleAt, 2);
+    EXPECT_EQ(actions[shuffleAt - 2], (nlohmann::json{{"untilStill", true}}));
+    EXPECT_EQ(actions[shuffleAt - 1], (nlohmann::json{{"wait", 0.75}}));
+    EXPECT_EQ(replay["replay"]["frames"].size(), actions.size() - 1) << "all but the final wait";
+    const auto& moves = replay["replay"]["shuffles"].at(0);
+    ASSERT_GE(moves.size(), 2u);
+
+    // Another outcome than the recorded one ends elsewhere: the replay plays the
+    // recorded moves instead of drawing its own.
+    nlohmann::json swapped = replay;
+    auto& first = swapped["replay"]["shuffles"][0];
+    std::swap(first[0]["to"], first[1]["to"]);
+    auto elsewhere = Replay(swapped);
+    EXPECT_EQ(elsewhere.exitCode, 3) << elsewhere.output;
+
+    // A file saved before shuffles were kept is still played, and says it may differ.
+    nlohmann::json older = replay;
+    older["replay"].erase("shuffles");
+    auto old = Replay(older);
+    EXPECT_NE(old.exitCode, 1) << old.output;
+    EXPECT_THAT(old.output, ::testing::HasSubstr("saved before shuffles were recorded"));
+
+    nlohmann::json broken = replay;
+    broken["replay"]["shuffles"] = {{{{"from", {1}}, {"to", {0, 0}}}}};
+    auto refused = Replay(broken);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.output, ::testing::HasSubstr("shuffles hold something that is no shuffle"));
 }
 
 TEST_F(ReplayTest, OnlyTheNewestReplaysAreKept) {

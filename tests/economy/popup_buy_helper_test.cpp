@@ -4,17 +4,12 @@
 // prices read afresh on every show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "app/display.h"
-#include "app/game_scene.h"
 #include "economy/iap_shop_config.h"
 #include "economy/popup_buy_helper_in_game.h"
-#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -28,35 +23,28 @@
 #include "screens/screen_in_game.h"
 #include "screens/ui_group.h"
 #include "sdk/ad_mediation_sdk.h"
-#include "support/temp_dir.h"
+#include "support/game_scene_test.h"
 #include "support/test_env.h"
 
 using namespace Tavo;
 using Features::Common::HelperType;
 
 namespace {
-class PopupBuyHelperTest : public ::testing::Test {
+class PopupBuyHelperTest : public TestSupport::GameSceneTest {
 protected:
     void SetUp() override {
         Engine::Debug::SetStderrEnabled(false);
-        Engine::Application::SetPersistentDataPath(m_dir.str());
         TestSupport::UseShippedSecuritySettings();
-        std::string error;
-        m_canShoot = App::EnableScreenshots(error);
-        Boot();
+        GameSceneTest::SetUp();
     }
     void TearDown() override {
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath("");
+        GameSceneTest::TearDown();
         Engine::Debug::SetStderrEnabled(true);
     }
     // Starts the game on the data folder, as a launch does, and plays level 6
     // (both boosters unlocked).
-    void Boot() {
-        Engine::Runtime::Reset();
-        Engine::Runtime::Configure({true, 1.0 / 60.0});
-        App::LoadGameScene({nullptr, /*boardLooks=*/true});
-        Engine::Runtime::RunFrames(2);
+    void Boot() override {
+        GameSceneTest::Boot();
         Pool::Get<PlayerSecret>()->level = 6;
         EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
         Seconds(1.0f);
@@ -64,9 +52,7 @@ protected:
         screen = ui->GetScreenInGame();
         popup = dynamic_cast<PopupBuyHelperInGame*>(ui->groupPopup->popupBuyHelperInGame);
     }
-    void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f) + 1); }
     PlayerSecret& Player() { return *Pool::Get<PlayerSecret>(); }
-    int& Coins() { return Player().GetCurrencyData().numberCoin; }
     int Stock(HelperType t) {
         return t == HelperType::Shuffle ? Player().helperShuffleAmount
                                         : Player().helperRainbowBlockAmount;
@@ -86,18 +72,6 @@ protected:
         ASSERT_TRUE(popup->IsShow);
     }
 
-    // An image of the scene now (kept under WOBBLE_KEEP_SHOTS when set).
-    bool Shot(const std::string& name) {
-        if (!m_canShoot) return false;
-        if (!Engine::Rendering::CaptureImage(m_last)) return false;
-        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
-            m_last.WritePng(std::string(keep) + "/" + name + ".png");
-        return true;
-    }
-
-    TestSupport::TempDir m_dir;
-    bool m_canShoot = false;
-    Engine::Image m_last;
     UIGroup* ui = nullptr;
     ScreenInGame* screen = nullptr;
     PopupBuyHelperInGame* popup = nullptr;

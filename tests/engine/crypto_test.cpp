@@ -1,7 +1,9 @@
 #include "engine/crypto.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,4 +76,73 @@ TEST(CryptoTest, AesCbcMatchesNistVectorAndPadsWholeBlocks) {
     EXPECT_FALSE(Aes256CbcDecrypt(key, iv, Bytes(15, 0)));
     EXPECT_FALSE(Aes256CbcDecrypt(key, iv, {}));
     EXPECT_THROW(Aes256CbcEncrypt(Bytes(16, 0), iv, plain), std::invalid_argument);
+}
+
+// The derivation and the cipher are built from OpenSSL's block functions; OpenSSL's
+// own EVP layer is the reference for what the published vectors leave out: keys
+// longer than a SHA-1 block (hashed first), empty salts, lengths that end inside a
+// block, every padding length, and cipher texts whose padding is wrong.
+TEST(CryptoTest, DerivationAndCipherAgreeWithOpensslsEvpLayer) {
+    struct Case {
+        std::string passphrase;
+        std::string salt;
+        int iterations;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {std::string(64, 'k'), "salt", 3, 20},
+        {std::string(65, 'k'), "salt", 3, 32},
+        {std::string(200, 'x'), "", 10, 41},
+        {"", "only salt", 1, 7},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16},
+    };
+    for (const Case& c : cases) {
+        Bytes expected(c.length);
+        ASSERT_EQ(
+            PKCS5_PBKDF2_HMAC(c.passphrase.data(), static_cast<int>(c.passphrase.size()),
+                              AsBytes(c.salt).data(), static_cast<int>(c.salt.size()), c.iterations,
+                              EVP_sha1(), static_cast<int>(c.length), expected.data()),
+            1);
+        EXPECT_EQ(Hex(Pbkdf2HmacSha1(c.passphrase, AsBytes(c.salt), c.iterations, c.length)),
+                  Hex(expected))
+            << c.passphrase.size() << " byte passphrase";
+    }
+
+    Bytes key = Pbkdf2HmacSha1("key", AsBytes("salt"), 2, 32);
+    Bytes iv = Pbkdf2HmacSha1("iv", AsBytes("salt"), 2, 16);
+    for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 100u}) {
+        Bytes plain(size);
+        for (std::size_t i = 0; i < size; ++i)
+            plain[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        Bytes expected(size + 16);
+        int written = 0, tail = 0;
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key.data(), iv.data());
+        EVP_EncryptUpdate(ctx, expected.data(), &written, plain.data(), static_cast<int>(size));
+        EVP_EncryptFinal_ex(ctx, expected.data() + written, &tail);
+        EVP_CIPHER_CTX_free(ctx);
+        expected.resize(static_cast<std::size_t>(written + tail));
+        const Bytes cipher = Aes256CbcEncrypt(key, iv, plain);
+        EXPECT_EQ(Hex(cipher), Hex(expected)) << size << " bytes";
+        EXPECT_EQ(Aes256CbcDecrypt(key, iv, cipher), plain) << size << " bytes";
+    }
+
+    // A last block decrypting to a bad pad count, or to uneven padding bytes.
+    auto withLastBlock = [&](Bytes last) {
+        Bytes cipher = Aes256CbcEncrypt(key, iv, Bytes(16, 1));
+        // Encrypting the wanted plain block under the previous block as IV gives a
+        // block that decrypts to it.
+        Bytes previous(cipher.begin(), cipher.begin() + 16);
+        Bytes forged = Aes256CbcEncrypt(key, previous, last);
+        std::copy(forged.begin(), forged.begin() + 16, cipher.begin() + 16);
+        return Aes256CbcDecrypt(key, iv, cipher);
+    };
+    Bytes zeroPad(16, 0), bigPad(16, 17), uneven(16, 4);
+    uneven[13] = 3;
+    Bytes good(16, 4);
+    EXPECT_FALSE(withLastBlock(zeroPad));
+    EXPECT_FALSE(withLastBlock(bigPad));
+    EXPECT_FALSE(withLastBlock(uneven));
+    ASSERT_TRUE(withLastBlock(good));
+    EXPECT_EQ(withLastBlock(good)->size(), 28u);
 }

@@ -5,7 +5,7 @@
 // the same scene drawn from nothing, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 #include "board/base_block_container.h"
 #include "board/board_effects.h"
@@ -24,6 +24,7 @@
 #include "engine/transform.h"
 #include "framework/pool.h"
 #include "level_data/game_config.h"
+#include "support/frame_difference.h"
 #ifdef WOBBLE_HAS_SDL
 #include "engine/sdl/sdl_backend.h"
 #endif
@@ -34,6 +35,36 @@ using namespace Tavo::Features::GamePlay;
 
 namespace {
 constexpr int kWidth = 270, kHeight = 585;
+
+// Which normal containers merge: in row y from column (y * shift) % 5, every
+// stride-th one; each merge's splash in `splash`.
+struct MergePick {
+    int shift;
+    int stride;
+    JellyType splash;
+};
+
+// Plays the merge of up to `count` containers (bodies squash and fly to their
+// centre, a splash bursts); answers how many merged.
+int StartMerges(Grid* grid, int count, MergePick pick) {
+    int merged = 0;
+    for (int y = 0; y < grid->GetHeight() && merged < count; ++y)
+        for (int x = (y * pick.shift) % 5; x < grid->GetWidth() && merged < count;
+             x += pick.stride) {
+            GridNode* node = grid->GetGridNode(x, y);
+            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
+            if (!c || c->blocks.empty() || c->GetBlockContainerType() != BlockContainerType::Normal)
+                continue;
+            Vector3 centre = c->transform()->position();
+            float dir = -1;
+            for (BaseBlock* b : c->blocks)
+                if (auto* j = dynamic_cast<JellyBlock*>(b))
+                    j->PlayMergingAnimation(centre, dir = -dir, 1.0f);
+            SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f, pick.splash});
+            ++merged;
+        }
+    return merged;
+}
 
 class RetainedDrawingTest : public ::testing::Test {
 protected:
@@ -92,16 +123,9 @@ protected:
                 ++m_partialFrames;
             ASSERT_TRUE(Rendering::DrawWholeInto(*m_reference, whole));
             ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
-            size_t differing = 0, first = 0;
-            for (size_t p = 0; p < kept.pixels.size(); p += 4)
-                if (std::memcmp(&kept.pixels[p], &whole.pixels[p], 4) != 0 && differing++ == 0)
-                    first = p / 4;
-            if (differing) {
-                kept.WritePng(::testing::TempDir() + "kept_frame.png");
-                whole.WritePng(::testing::TempDir() + "whole_frame.png");
-            }
-            ASSERT_EQ(differing, 0u) << what << ", frame " << i << ": first at x "
-                                     << first % kept.width << ", y " << first / kept.width;
+            std::string where;
+            ASSERT_EQ(TestSupport::DifferingPixels(kept, whole, "kept_board", where), 0u)
+                << what << ", frame " << i << ": " << where;
         }
     }
 
@@ -115,22 +139,7 @@ TEST_F(RetainedDrawingTest, BoardMidCascadeMatchesAWholeRedraw) {
     ASSERT_TRUE(Rendering::retainedDrawing());
     ExpectFramesMatch(3, "settling");
     // Merges: bodies squash and fly to the merge centre, splashes burst.
-    int merged = 0;
-    for (int y = 0; y < m_grid->GetHeight() && merged < 3; ++y)
-        for (int x = (y * 3) % 5; x < m_grid->GetWidth() && merged < 3; x += 3) {
-            GridNode* node = m_grid->GetGridNode(x, y);
-            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
-            if (!c || c->blocks.empty() || c->GetBlockContainerType() != BlockContainerType::Normal)
-                continue;
-            Vector3 centre = c->transform()->position();
-            float dir = -1;
-            for (BaseBlock* b : c->blocks)
-                if (auto* j = dynamic_cast<JellyBlock*>(b))
-                    j->PlayMergingAnimation(centre, dir = -dir, 1.0f);
-            SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f, JellyType::Color2});
-            ++merged;
-        }
-    ASSERT_GT(merged, 0);
+    ASSERT_GT(StartMerges(m_grid, 3, {3, 3, JellyType::Color2}), 0);
     ExpectFramesMatch(30, "mid-cascade");
     EXPECT_GT(m_partialFrames, 10);
 }
@@ -151,24 +160,6 @@ TEST_F(RetainedDrawingTest, ObstaclesWearingDownMatchAWholeRedraw) {
     EXPECT_GT(m_partialFrames, 5);
 }
 
-// Merges and splashes going on, then a few frames, on every frame size.
-void StartMerges(Grid* grid, int count) {
-    for (int y = 0, merged = 0; y < grid->GetHeight() && merged < count; ++y)
-        for (int x = (y * 2) % 5; x < grid->GetWidth() && merged < count; x += 4) {
-            GridNode* node = grid->GetGridNode(x, y);
-            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
-            if (!c || c->blocks.empty() || c->GetBlockContainerType() != BlockContainerType::Normal)
-                continue;
-            Vector3 centre = c->transform()->position();
-            float dir = -1;
-            for (BaseBlock* b : c->blocks)
-                if (auto* j = dynamic_cast<JellyBlock*>(b))
-                    j->PlayMergingAnimation(centre, dir = -dir, 1.0f);
-            SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f, JellyType::Color4});
-            ++merged;
-        }
-}
-
 TEST_F(RetainedDrawingTest, AResizedFrameKeepsThePortraitViewAndRedrawsAtItsNewSize) {
     ExpectFramesMatch(3, "settling");
     const Color bars = Color::FromRGBA32(230, 25, 153);  // unlike anything on the board
@@ -182,7 +173,8 @@ TEST_F(RetainedDrawingTest, AResizedFrameKeepsThePortraitViewAndRedrawsAtItsNewS
     const Size sizes[] = {{420, 585, "wider"}, {270, 700, "taller"}, {kWidth, kHeight, "back"}};
     for (const Size& size : sizes) {
         ASSERT_TRUE(Rendering::ResizeWindow(size.width, size.height)) << size.what;
-        StartMerges(m_grid, 2);
+        // Merges and splashes going on, then a few frames, on every frame size.
+        StartMerges(m_grid, 2, {2, 4, JellyType::Color4});
         Runtime::Step();
         // The portrait shape, centred, as large as fits.
         ViewRect view = Rendering::currentView();

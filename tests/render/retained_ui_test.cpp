@@ -6,7 +6,6 @@
 // wobbling board draws far less than the whole view.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "app/display.h"
@@ -24,6 +23,7 @@
 #include "screens/screen_in_game.h"
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
+#include "support/frame_difference.h"
 #include "support/temp_dir.h"
 
 using namespace Tavo;
@@ -70,16 +70,9 @@ protected:
             m_leastRedrawn = std::min(m_leastRedrawn, redrawn);
             ASSERT_TRUE(Engine::Rendering::DrawWholeInto(*m_reference, whole));
             ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
-            size_t differing = 0, first = 0;
-            for (size_t p = 0; p < kept.pixels.size(); p += 4)
-                if (std::memcmp(&kept.pixels[p], &whole.pixels[p], 4) != 0 && differing++ == 0)
-                    first = p / 4;
-            if (differing) {
-                kept.WritePng(::testing::TempDir() + "kept_ui_frame.png");
-                whole.WritePng(::testing::TempDir() + "whole_ui_frame.png");
-            }
-            ASSERT_EQ(differing, 0u) << what << ", frame " << i << ": first at x "
-                                     << first % kept.width << ", y " << first / kept.width;
+            std::string where;
+            ASSERT_EQ(TestSupport::DifferingPixels(kept, whole, "kept_ui", where), 0u)
+                << what << ", frame " << i << ": " << where;
         }
     }
 

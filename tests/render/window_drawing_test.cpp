@@ -10,13 +10,13 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "devtools/board_showcase.h"
 #include "engine/random.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
+#include "support/frame_difference.h"
 #include "support/run_command.h"
 #include "support/test_env.h"
 #ifdef WOBBLE_HAS_SDL
@@ -124,16 +124,9 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
         ASSERT_TRUE(reference->CreateWindow(same, error)) << error;
         ASSERT_TRUE(Engine::Rendering::DrawWholeInto(*reference, whole));
         ASSERT_EQ(window.pixels.size(), whole.pixels.size());
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < window.pixels.size(); i += 4)
-            if (std::memcmp(&window.pixels[i], &whole.pixels[i], 4) != 0 && differing++ == 0)
-                first = i / 4;
-        if (differing) {
-            window.WritePng(::testing::TempDir() + "window_frame.png");
-            whole.WritePng(::testing::TempDir() + "whole_frame.png");
-        }
-        ASSERT_EQ(differing, 0u) << "frame " << frame << ", the first at x " << first % window.width
-                                 << ", y " << first / window.width;
+        std::string where;
+        ASSERT_EQ(TestSupport::DifferingPixels(window, whole, "window", where), 0u)
+            << "frame " << frame << ", " << where;
         ++checked;
         if (window.width == 460 && window.height == 760) ++checkedResized;
     }

@@ -4,16 +4,11 @@
 // the coin flight and the confetti at several frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "app/display.h"
-#include "app/game_scene.h"
 #include "economy/currency_bank.h"
-#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/particles.h"
-#include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/ui/text.h"
 #include "flow/player_secret.h"
@@ -28,22 +23,16 @@
 #include "screens/screen_level_win.h"
 #include "screens/ui_group.h"
 #include "screens/ui_prefabs.h"
-#include "support/temp_dir.h"
+#include "support/game_scene_test.h"
 
 using namespace Tavo;
 namespace G = EventList::GamePlay;
 
 namespace {
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public TestSupport::GameSceneTest {
 protected:
     void SetUp() override {
-        Engine::Application::SetPersistentDataPath(m_dir.str());
-        std::string error;
-        m_canShoot = App::EnableScreenshots(error);
-        Engine::Runtime::Reset();
-        Engine::Runtime::Configure({true, 1.0 / 60.0});
-        App::LoadGameScene({nullptr, /*boardLooks=*/true});
-        Engine::Runtime::RunFrames(2);
+        GameSceneTest::SetUp();
         effects = Pool::Get<EffectGroup>();
         m_Tap = EventTap::Add([this](const TappedEvent& e) {
             if (e.name == EventList::SAVE_DATA) ++saves;
@@ -52,11 +41,10 @@ protected:
     }
     void TearDown() override {
         EventTap::Remove(m_Tap);
-        Engine::Runtime::Reset();
-        Engine::Application::SetPersistentDataPath("");
+        GameSceneTest::TearDown();
     }
+    // The nearest whole number of frames (the fixture's own Seconds runs one more).
     void Seconds(float s) { Engine::Runtime::RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
-    int& Coins() { return Pool::Get<PlayerSecret>()->GetCurrencyData().numberCoin; }
     int FlyingIcons() const {
         int n = 0;
         for (const auto& [type, icons] : effects->m_ListEffect)
@@ -64,16 +52,6 @@ protected:
                 if (icon->activeInHierarchy()) ++n;
         return n;
     }
-    bool Shot(const std::string& name) {
-        if (!m_canShoot || !Engine::Rendering::CaptureImage(m_last)) return false;
-        if (const char* keep = std::getenv("WOBBLE_KEEP_SHOTS"))
-            m_last.WritePng(std::string(keep) + "/" + name + ".png");
-        return true;
-    }
-
-    TestSupport::TempDir m_dir;
-    bool m_canShoot = false;
-    Engine::Image m_last;
     EffectGroup* effects = nullptr;
     int m_Tap = 0;
     int saves = 0;

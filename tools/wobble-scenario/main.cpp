@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -90,6 +91,10 @@ const char* kFormat = R"(Scenario (JSON object):
                                             each prints {"type":"editor",...}:
                                             status, dirty flag, lint issues
   "maxFrames"    frame budget of each waiting action (default 20000).
+  "replay"       what the game recorded (replays/ in its data folder): the
+                 level's documentHash and levelSeed, the contents and shuffle
+                 outcomes handed out again in order, and the board it ended on
+                 (see --replay).
 
 Output, one JSON object per line:
   {"type":"level", ...}   the runtime definition after loading: grid, moves,
@@ -118,6 +123,35 @@ std::optional<Engine::Vector3> ParsePoint(const Json& j) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         return std::nullopt;
     return Engine::Vector3{j[0].get<float>(), j[1].get<float>(), 0.0f};
+}
+
+using ShuffleMoves = std::vector<NormalLevelController::ShuffleMove>;
+
+// A replay's "shuffles": per shuffle, its moves as {"from": [x, y], "to": [x, y]}.
+bool ReadShuffles(const Json& j, std::deque<ShuffleMoves>& out) {
+    if (!j.is_array()) return false;
+    auto cell = [](const Json& p, Engine::Vector2Int& v) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() ||
+            !p[1].is_number_integer())
+            return false;
+        const auto x = p[0].get<std::int64_t>(), y = p[1].get<std::int64_t>();
+        if (x < 0 || y < 0 || x > 1000 || y > 1000) return false;
+        v = {static_cast<int>(x), static_cast<int>(y)};
+        return true;
+    };
+    for (const Json& shuffle : j) {
+        if (!shuffle.is_array()) return false;
+        ShuffleMoves moves;
+        for (const Json& move : shuffle) {
+            NormalLevelController::ShuffleMove m;
+            if (!move.is_object() || !move.contains("from") || !move.contains("to") ||
+                !cell(move["from"], m.from) || !cell(move["to"], m.to))
+                return false;
+            moves.push_back(m);
+        }
+        out.push_back(std::move(moves));
+    }
+    return true;
 }
 
 std::optional<LevelItemContainer> ParsePrepared(const Json& j, std::string& error) {
@@ -387,10 +421,14 @@ int main(int argc, char** argv) {
     if (!overrides)
         config->customLevelConfig = std::make_shared<Tavo::Features::LevelV2::CustomLevelConfig>();
 
+    const Json actions = scenario.value("actions", Json::array());
+    if (!actions.is_array()) return Fail("\"actions\" must be a list");
+
     // A replay the game saved: the same level document, the level's own seed, and
     // the board it ended on to compare with.
     std::optional<Json> replayBoard;
     std::vector<LevelItemContainer> replayContents;
+    std::deque<ShuffleMoves> replayShuffles;
     if (scenario.contains("replay")) {
         const Json& replay = scenario["replay"];
         if (!replay.is_object() || !replay.contains("documentHash") ||
@@ -422,6 +460,19 @@ int main(int argc, char** argv) {
                 return Fail("the replay's contents hold something that is no container");
             replayContents.push_back(std::move(content));
         }
+        // The recorded shuffles, handed out in order; a file saved before the game
+        // kept them draws its shuffles again, which may land elsewhere.
+        if (replay.contains("shuffles")) {
+            if (!ReadShuffles(replay["shuffles"], replayShuffles))
+                return Fail(
+                    "the replay's shuffles hold something that is no shuffle (a list of "
+                    "{\"from\": [x, y], \"to\": [x, y]} moves per shuffle)");
+        } else if (std::any_of(actions.begin(), actions.end(), [](const Json& a) {
+                       return a.is_object() && a.value("booster", Json()) == "Shuffle";
+                   })) {
+            std::cerr << "wobble-scenario: this replay was saved before shuffles were "
+                         "recorded; its shuffles are drawn again and may land elsewhere\n";
+        }
     } else if (replayOnly) {
         return Fail(scenarioPath + " is no replay (it has no \"replay\" part)");
     }
@@ -436,8 +487,6 @@ int main(int argc, char** argv) {
             prepared.push_back(*content);
         }
     }
-    const Json actions = scenario.value("actions", Json::array());
-    if (!actions.is_array()) return Fail("\"actions\" must be a list");
 
     // Pictures need the board's looks; runs without them stay lean.
     bool drawing = std::any_of(actions.begin(), actions.end(), [](const Json& a) {
@@ -482,6 +531,14 @@ int main(int argc, char** argv) {
     {
         // A replay plays with the board's looks, as the game it was recorded in did.
         HeadlessLevel level(config, drawing || replayBoard.has_value());
+        if (replayBoard)
+            NormalLevelController::nextShuffle =
+                [&replayShuffles]() -> std::optional<ShuffleMoves> {
+                if (replayShuffles.empty()) return std::nullopt;
+                ShuffleMoves next = std::move(replayShuffles.front());
+                replayShuffles.pop_front();
+                return next;
+            };
         Engine::Random::InitState(seed);
         level.Prepare(replayContents.empty() ? prepared : replayContents);
         level.Load(levelNumber);
@@ -607,6 +664,7 @@ int main(int argc, char** argv) {
             }
         }
         BaseLevelController::onLevelLoadStart = nullptr;
+        NormalLevelController::nextShuffle = nullptr;
         Tavo::EventTap::Remove(tap);
     }
     Engine::Runtime::Reset();

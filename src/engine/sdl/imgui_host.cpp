@@ -37,9 +37,10 @@ public:
     Vector2 size;
     float baseFont = 16.0f;
     float fontPx = 16.0f;
-    std::vector<float*> scrollTargets;
-    std::map<std::string, TouchScroll> touch;  // by scroll view id
-    std::vector<TouchScroll*> openTouch;       // views begun and not yet ended
+    std::vector<std::pair<float*, float*>> scrollTargets;  // the caller's, and what it was told
+    std::map<std::string, float> lastScroll;               // by scroll view id
+    std::map<std::string, TouchScroll> touch;              // by scroll view id
+    std::vector<TouchScroll*> openTouch;                   // views begun and not yet ended
 
     Vector2 ScreenSize() const override { return size; }
     void SetFontSize(float pixels) override {
@@ -174,18 +175,21 @@ public:
         ImGui::SetCursorPos({r.x, r.y});
         ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, barWidth);
         ImGui::SetNextWindowContentSize({0.0f, contentHeight});
-        if (std::fabs(ImGui::GetScrollY() - scroll) > 0.5f || scroll != scrollY)
-            ImGui::SetNextWindowScroll({-1.0f, scroll});
+        // Moved only when the caller or a drag moved it since the view last said where
+        // it stands: the wheel and the scroll bar move it inside ImGui, and the
+        // caller's copy only follows at EndScrollView.
+        float& told = lastScroll.try_emplace(id, -1.0f).first->second;
+        if (std::fabs(scroll - told) > 0.5f) ImGui::SetNextWindowScroll({-1.0f, scroll});
         ImGui::BeginChild(id.c_str(), {r.width, r.height}, false,
                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
         ImGui::PopStyleVar();
         ImGui::SetWindowFontScale(fontPx / baseFont);
-        scrollTargets.push_back(&scrollY);
+        scrollTargets.push_back({&scrollY, &told});
         openTouch.push_back(&touch[id]);
     }
     void EndScrollView() override {
         if (scrollTargets.empty()) return;
-        *scrollTargets.back() = ImGui::GetScrollY();
+        *scrollTargets.back().first = *scrollTargets.back().second = ImGui::GetScrollY();
         scrollTargets.pop_back();
         openTouch.pop_back();
         ImGui::EndChild();
@@ -359,6 +363,9 @@ private:
                 if (e.key > 0 && e.key < 512) io.KeysDown[e.key] = e.type == RawInputType::KeyDown;
             } else if (e.type == RawInputType::TextInput) {
                 io.AddInputCharactersUTF8(e.text.c_str());
+            } else if (e.type == RawInputType::Wheel) {
+                io.MouseWheel += e.position.y;
+                io.MouseWheelH += e.position.x;
             }
             m_queue.pop_front();
         }

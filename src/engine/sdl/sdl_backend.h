@@ -28,8 +28,10 @@ std::unique_ptr<RenderBackend> CreateWindowBackend();
 std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height);
 
 // Makes Rendering::SaveScreenshot work in any run (it draws off-screen when the
-// current back end keeps no image).
+// current back end keeps no image), and installs the developer panel's host.
 void InstallScreenshotSupport();
+// Installs the developer panel's host (Dear ImGui) unless one is installed.
+void InstallGuiHost();
 
 // The font file to use instead of the search (empty: search again).
 void SetFontPath(const std::string& path);
