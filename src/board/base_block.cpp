@@ -14,7 +14,7 @@ void BaseBlock::UpdateScale() {
 }
 
 float BaseBlock::PlayResolveAnimation() {
-    const std::string id = ResolveTweenId();
+    const std::string& id = ResolveTweenId();
     Engine::DOTween::Kill(id);
     Engine::DOScale(transform(),
                     {static_cast<float>(GetWidth()), static_cast<float>(GetHeight()), 1.0f},
@@ -24,20 +24,20 @@ float BaseBlock::PlayResolveAnimation() {
     return kResolveAnimationTime;
 }
 
-void BaseBlock::SetOccupiedSlots(const std::vector<BlockSlot*>& slots) {
-    m_OccupiedSlots = slots;
+void BaseBlock::SetOccupiedSlots(std::span<BlockSlot* const> slots) {
+    m_OccupiedSlots.assign(slots.begin(), slots.end());
     for (BlockSlot* s : m_OccupiedSlots)
         if (s) s->block = this;
 }
 
-void BaseBlock::AddOccupiedSlots(const std::vector<BlockSlot*>& slots) {
+void BaseBlock::AddOccupiedSlots(std::span<BlockSlot* const> slots) {
     m_OccupiedSlots.insert(m_OccupiedSlots.end(), slots.begin(), slots.end());
     for (BlockSlot* s : m_OccupiedSlots)
         if (s) s->block = this;
 }
 
 void BaseBlock::AddOccupiedSlot(BlockSlot* slot) {
-    AddOccupiedSlots({slot});
+    AddOccupiedSlots(std::span<BlockSlot* const>(&slot, 1));
 }
 
 void BaseBlock::Dispose() {
@@ -88,8 +88,8 @@ void BaseBlock::ResetBlock() {
     transform()->SetLocalScale(Engine::Vector3::one());
 }
 
-std::string BaseBlock::ResolveTweenId() const {
-    return "animREslove" + std::to_string(GetInstanceID());
+const std::string& BaseBlock::ResolveTweenId() const {
+    return Engine::InstanceTweenId(m_ResolveTweenId, "animREslove", GetInstanceID());
 }
 
 }  // namespace Tavo::Features::GamePlay

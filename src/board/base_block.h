@@ -9,6 +9,7 @@
 // offset a quarter towards the container's centre so that the scale grows the
 // drawing across the container.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
     virtual ItemType GetItemType() const = 0;
 
     // The slot list becomes `slots`, and every slot in it points to this block.
-    void SetOccupiedSlots(const std::vector<BlockSlot*>& slots);
-    void AddOccupiedSlots(const std::vector<BlockSlot*>& slots);
+    void SetOccupiedSlots(std::span<BlockSlot* const> slots);
+    void AddOccupiedSlots(std::span<BlockSlot* const> slots);
     void AddOccupiedSlot(BlockSlot* slot);
     const std::vector<BlockSlot*>& GetOccupiedSlots() const { return m_OccupiedSlots; }
     // Frees every slot the block covers; the block keeps its own slot list.
@@ -64,10 +65,13 @@ public:
     Engine::Vector3 GetRestLocalPosition() const { return m_RestLocalPosition; }
 
 protected:
-    std::string ResolveTweenId() const;
+    const std::string& ResolveTweenId() const;
 
     std::vector<BlockSlot*> m_OccupiedSlots;
     Engine::Vector3 m_RestLocalPosition{};
+
+private:
+    mutable std::string m_ResolveTweenId;
 };
 
 }  // namespace Tavo::Features::GamePlay

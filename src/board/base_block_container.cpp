@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
+#include <span>
+#include <utility>
 
 #include "board/base_block.h"
 #include "board/block_falling_settings.h"
@@ -68,22 +71,30 @@ float BaseBlockContainer::CheckAndFallToNewGridNode(bool /*forceFalling*/) {
 }
 
 void BaseBlockContainer::Resolve() {
+    // Runs for every container a cascade step touches: the free and near slots are
+    // worked out in place rather than through the list-returning getters.
     auto slotCount = [](const BaseBlock* b) { return b->GetOccupiedSlots().size(); };
     auto firstFree = [this](const BlockSlot* slot) -> BlockSlot* {
-        for (BlockSlot* near : GetNearSlots(slot))
+        if (!slot || slot->x < 0 || slot->x > 1 || slot->y < 0 || slot->y > 1) return nullptr;
+        for (BlockSlot* near : {&slots[1 - slot->x][slot->y], &slots[slot->x][1 - slot->y]})
             if (!near->block) return near;
         return nullptr;
     };
     while (!blocks.empty()) {
-        std::vector<BlockSlot*> free = GetFreeSlots();
-        if (free.empty()) break;
+        std::array<BlockSlot*, 4> freeSlots{};
+        size_t freeCount = 0;
+        for (BlockSlot* s : {&slots[0][0], &slots[0][1], &slots[1][0], &slots[1][1]})
+            if (!s->block) freeSlots[freeCount++] = s;
+        if (freeCount == 0) break;
         if (blocks.size() == 1) {
-            blocks.front()->AddOccupiedSlots(free);
+            blocks.front()->AddOccupiedSlots(std::span(freeSlots.data(), freeCount));
             break;
         }
-        std::stable_sort(blocks.begin(), blocks.end(), [&](const BaseBlock* a, const BaseBlock* b) {
-            return slotCount(a) < slotCount(b);
-        });
+        // Fewest quarters first, ties in their current order (a stable insertion
+        // sort: at most four blocks, and no buffer as std::stable_sort takes).
+        for (size_t i = 1; i < blocks.size(); ++i)
+            for (size_t j = i; j > 0 && slotCount(blocks[j]) < slotCount(blocks[j - 1]); --j)
+                std::swap(blocks[j], blocks[j - 1]);
         bool grew = false;
         BaseBlock* first = blocks[0];
         if (slotCount(first) == 1) {
@@ -130,7 +141,9 @@ void BaseBlockContainer::LoadData(const LevelItemContainer& content) {
             Engine::Debug::LogWarning("Container content has two blocks at one corner");
             continue;
         }
-        block->SetOccupiedSlots(item.GetSlots(slots));
+        m_SlotScratch.clear();
+        item.AppendSlots(slots, m_SlotScratch);
+        block->SetOccupiedSlots(m_SlotScratch);
         block->gameObject()->SetActive(true);
         if (jelly) static_cast<JellyBlock*>(block)->SetType(item.jellyType);
         blocks.push_back(block);
@@ -218,7 +231,7 @@ void BaseBlockContainer::ForceAllBlockUpdateScale() {
 }
 
 float BaseBlockContainer::PlayBounceAnimation() {
-    const std::string id = BounceTweenId();
+    const std::string& id = BounceTweenId();
     // A bounce in progress ends at its resting height before the next one starts.
     Engine::DOTween::Kill(id, true);
     const float restY = transform()->position().y;

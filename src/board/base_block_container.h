@@ -20,6 +20,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object_pool.h"
+#include "engine/tween.h"
 #include "level_data/level_item.h"
 
 namespace Tavo::Features::GamePlay {
@@ -124,13 +125,21 @@ public:
     // Contract: called by the pool when the container is parked; stops its motion.
     void OnRecycled() override;
 
-    std::string FallingTweenId() const { return "falling_" + std::to_string(GetInstanceID()); }
-    std::string BounceTweenId() const { return "bounce_" + std::to_string(GetInstanceID()); }
+    const std::string& FallingTweenId() const {
+        return Engine::InstanceTweenId(m_FallingTweenId, "falling_", GetInstanceID());
+    }
+    const std::string& BounceTweenId() const {
+        return Engine::InstanceTweenId(m_BounceTweenId, "bounce_", GetInstanceID());
+    }
 
 protected:
     // Clears the node under the container when it is this container's.
     void ReleaseGridNode();
     static Grid* GetGrid();
+
+private:
+    mutable std::string m_FallingTweenId, m_BounceTweenId;
+    std::vector<BlockSlot*> m_SlotScratch;  // LoadData's slots of one block
 };
 
 }  // namespace Tavo::Features::GamePlay

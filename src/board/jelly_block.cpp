@@ -39,7 +39,7 @@ float JellyBlock::PlayMergingAnimation(Vector3 center, float direction, float of
     const float sideways = mergingOffset.x * offsetScale * (direction < 0 ? -1.0f : 1.0f);
     const float upwards = mergingOffset.y * offsetScale;
 
-    const std::string id = MergeTweenId();
+    const std::string& id = MergeTweenId();
     Engine::DOTween::Kill(id);
     auto getOffset = [this] { return bodyOffset; };
     auto setOffset = [this](Vector2 v) { bodyOffset = v; };
@@ -97,8 +97,8 @@ void JellyBlock::UpdateLeafScale() {
     groupLeaf->transform()->SetLocalScale({w / 2.0f / w, w / 2.0f / h, w / 2.0f});
 }
 
-std::string JellyBlock::MergeTweenId() const {
-    return "do_offset_" + std::to_string(GetInstanceID());
+const std::string& JellyBlock::MergeTweenId() const {
+    return Engine::InstanceTweenId(m_MergeTweenId, "do_offset_", GetInstanceID());
 }
 
 }  // namespace Tavo::Features::GamePlay

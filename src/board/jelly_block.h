@@ -63,7 +63,8 @@ public:
     void SetFaceRestLocalPosition(Engine::Vector3 p) { m_FaceRestLocalPosition = p; }
 
 private:
-    std::string MergeTweenId() const;
+    const std::string& MergeTweenId() const;
+    mutable std::string m_MergeTweenId;
 
     bool m_PhysicActive = true;
     Engine::Vector3 m_FaceRestLocalPosition{};

@@ -30,6 +30,7 @@ const Color kWood{0.55f, 0.36f, 0.18f, 1};
 const Color kCandy{1, 0.55f, 0.8f, 1};
 
 int g_Shown = 0;  // editor windows showing
+constexpr int kStatusLines = 3;
 
 const std::vector<std::string>& ObjectiveTypes() {
     static const std::vector<std::string> types = {"JELLY", "CANDY", "ICED_CONTAINER", "WOODEN_BOX",
@@ -103,6 +104,8 @@ bool LevelEditorView::Show(int levelNumber, std::string* error) {
         m_Status.clear();
         m_Scroll = 0.0f;
     }
+    m_OpenNumber = m_Editor.LevelNumber();
+    m_ConfirmOpen = 0;
     if (!m_Shown) ++g_Shown;
     m_Shown = true;
     // The window covers the game: presses on it are its own.
@@ -117,10 +120,40 @@ void LevelEditorView::Hide() {
     GiveBackGameInput();
 }
 
+namespace {
+// A refusal as the window shows it: the title already names the level, so the
+// lint's first error goes without it.
+std::string Refusal(const char* what, const LevelEditor& editor, const std::string& why) {
+    for (const LevelIssue& issue : editor.Issues())
+        if (issue.severity == Features::GamePlay::IssueSeverity::Error)
+            return std::string(what) + issue.path + ": " + issue.message;
+    return why;
+}
+}  // namespace
+
+bool LevelEditorView::OpenOther(int levelNumber) {
+    // Unsaved edits go only on a second press for the same level.
+    if (m_Editor.IsDirty() && m_ConfirmOpen != levelNumber) {
+        m_ConfirmOpen = levelNumber;
+        m_Status =
+            "Not opened: " + m_Editor.Label() + " has unsaved edits; press Open again to drop them";
+        return false;
+    }
+    m_ConfirmOpen = 0;
+    std::string why;
+    if (!m_Editor.Open(levelNumber, &why)) {
+        m_Status = "Not opened: " + why;
+        return false;
+    }
+    m_Status = "Opened " + m_Editor.Label();
+    m_Scroll = 0.0f;
+    return true;
+}
+
 bool LevelEditorView::TestPlay() {
     std::string why;
     if (!m_Editor.TestPlay(&why)) {
-        m_Status = why;
+        m_Status = Refusal("Not played: ", m_Editor, why);
         return false;
     }
     m_Status = "Test play of " + m_Editor.Label() + " (not saved)";
@@ -130,7 +163,7 @@ bool LevelEditorView::TestPlay() {
 
 bool LevelEditorView::Save() {
     const SaveResult result = m_Editor.Save();
-    m_Status = result.message;
+    m_Status = result.saved ? result.message : Refusal("Not saved: ", m_Editor, result.message);
     return result.saved;
 }
 
@@ -157,7 +190,7 @@ void LevelEditorView::Draw(ImmediateGui& gui) {
     m_Font = std::max(8.0f, std::floor(size.x / 30.0f));
     m_Row = 2.0f * m_Font;
     gui.SetFontSize(m_Font);
-    gui.Box({0, 0, size.x, size.y}, Color{0.05f, 0.06f, 0.09f, 0.96f});
+    gui.Box({0, 0, size.x, size.y}, Color{0.05f, 0.06f, 0.09f, 0.985f});
     float y = 0.3f * m_Font;
     y = DrawHeader(gui, y);
     y = DrawBrush(gui, y);
@@ -171,9 +204,15 @@ void LevelEditorView::Draw(ImmediateGui& gui) {
 
 float LevelEditorView::DrawHeader(ImmediateGui& gui, float y) {
     const float w = gui.ScreenSize().x, pad = 0.4f * m_Font;
-    const std::string title =
-        "Level Editor: " + m_Editor.Label() + (m_Editor.IsDirty() ? " *" : "");
-    gui.Label({pad, y, w - 2 * pad, m_Row}, title, kWhite);
+    // The level edited, and another one to open by its number.
+    const float openW = 0.15f * w, numberW = 0.27f * w;
+    const float titleW = w - 4 * pad - openW - numberW;
+    gui.Label({pad, y, titleW, m_Row}, m_Editor.Label() + (m_Editor.IsDirty() ? " *" : ""), kWhite);
+    int number = m_OpenNumber;
+    if (gui.IntField({2 * pad + titleW, y, numberW, m_Row}, "editor-level", number, 1, 99999))
+        Queue([this, number] { m_OpenNumber = number; });
+    if (gui.Button({3 * pad + titleW + numberW, y, openW, m_Row}, "Open", "editor-open"))
+        Queue([this] { OpenOther(m_OpenNumber); });
     y += m_Row;
     const char* captions[] = {"Test Play", "Save", "Revert", "Close"};
     const float bw = (w - 5 * pad) / 4.0f;
@@ -199,11 +238,12 @@ float LevelEditorView::DrawHeader(ImmediateGui& gui, float y) {
         }
     }
     y += m_Row + pad;
+    // Always as tall, so nothing below moves under the pointer when a message comes.
     if (!m_Status.empty()) {
         const bool bad = m_Status.rfind("Not ", 0) == 0;
-        y = DrawWrapped(gui, pad, y, w - 2 * pad, m_Status, bad ? kError : kGood);
+        DrawWrapped(gui, pad, y, w - 2 * pad, m_Status, bad ? kError : kGood, kStatusLines);
     }
-    return y + 0.3f * pad;
+    return y + kStatusLines * 1.3f * m_Font + 0.3f * pad;
 }
 
 float LevelEditorView::DrawBrush(ImmediateGui& gui, float y) {
@@ -229,30 +269,32 @@ float LevelEditorView::DrawBrush(ImmediateGui& gui, float y) {
             gui.Label({x + 1, top, sw - 2, sh}, "R", Color{0, 0, 0, 1}, Engine::TextAlign::Center);
     }
     const float top = y + sh + 0.3f * pad;
-    const float x = pad + 10.0f * sw;
-    if (gui.Swatch({x + 1, top, sw - 2, sh}, "swatch-candy", kCandy,
+    const float candyX = pad + 10.0f * sw;
+    if (gui.Swatch({candyX + 1, top, sw - 2, sh}, "swatch-candy", kCandy,
                    quarterMode && brush.paint.kind == QuarterPaint::Kind::Candy))
         Queue([this] {
             brush.mode = Brush::Mode::Quarter;
             brush.paint = QuarterPaint::Candy();
         });
-    gui.Label({x + 1, top, sw - 2, sh}, "$", Color{0, 0, 0, 1}, Engine::TextAlign::Center);
+    gui.Label({candyX + 1, top, sw - 2, sh}, "$", Color{0, 0, 0, 1}, Engine::TextAlign::Center);
     y = top + sh + pad;
 
-    // Erase, or a container kind for whole cells.
-    const float third = (w - 4 * pad) / 3.0f;
+    // Erase, or a tool for whole cells with the level of its ice or wood.
+    const float eraseW = 0.24f * w, toolLabel = 2.4f * m_Font, toolW = 0.3f * w;
+    const float levelLabel = 2.8f * m_Font;
     if (gui.Button(
-            {pad, y, third, m_Row},
+            {pad, y, eraseW, m_Row},
             quarterMode && brush.paint.kind == QuarterPaint::Kind::Empty ? "[Erase]" : "Erase",
             "brush-erase"))
         Queue([this] {
             brush.mode = Brush::Mode::Quarter;
             brush.paint = {};
         });
+    float x = 2 * pad + eraseW;
     int tool = quarterMode ? 0 : static_cast<int>(brush.kind) + 1;
-    gui.Label({2 * pad + third, y, 0.45f * third, m_Row}, "Tool", kWhite);
-    if (gui.Choice({2 * pad + 1.45f * third, y, 0.55f * third + pad, m_Row}, "brush-tool",
-                   ToolNames(), tool))
+    gui.Label({x, y, toolLabel, m_Row}, "Tool", kWhite);
+    x += toolLabel;
+    if (gui.Choice({x, y, toolW, m_Row}, "brush-tool", ToolNames(), tool))
         Queue([this, tool] {
             if (tool == 0) {
                 brush.mode = Brush::Mode::Quarter;
@@ -263,10 +305,11 @@ float LevelEditorView::DrawBrush(ImmediateGui& gui, float y) {
             brush.mode = Brush::Mode::Container;
             brush.kind = static_cast<ContainerKind>(tool - 1);
         });
+    x += toolW + pad;
     int level = brush.level;
-    gui.Label({3.3f * pad + 2 * third, y, 0.4f * third, m_Row}, "level", kWhite);
-    if (gui.IntField({3 * pad + 2.4f * third, y, 0.6f * third, m_Row}, "brush-level", level, 1, 9,
-                     false))
+    gui.Label({x, y, levelLabel, m_Row}, "level", kWhite);
+    x += levelLabel;
+    if (gui.IntField({x, y, w - pad - x, m_Row}, "brush-level", level, 1, 9, false))
         Queue([this, level] { brush.level = level; });
     return y + m_Row + pad;
 }
@@ -358,7 +401,7 @@ float LevelEditorView::DrawMoves(ImmediateGui& gui, float y) {
     const MoveField fields[] = {{"Moves", doc.move_count, &LevelEditor::SetMoveCount},
                                 {"Min", doc.min_move_count, &LevelEditor::SetMinMoveCount},
                                 {"Max", doc.max_move_count, &LevelEditor::SetMaxMoveCount}};
-    const float third = (w - 2 * pad) / 3.0f, caption = 2.6f * m_Font;
+    const float third = (w - 2 * pad) / 3.0f, caption = 3.3f * m_Font;
     for (int i = 0; i < 3; ++i) {
         const float x = pad + static_cast<float>(i) * third;
         int value = fields[i].value;
@@ -372,26 +415,40 @@ float LevelEditorView::DrawMoves(ImmediateGui& gui, float y) {
 }
 
 float LevelEditorView::DrawWrapped(ImmediateGui& gui, float x, float y, float width,
-                                   const std::string& text, Color color) {
+                                   const std::string& text, Color color, int maxLines) {
     const float line = 1.3f * m_Font;
+    std::vector<std::string> lines;
     std::string current;
-    std::size_t start = 0;
-    while (start <= text.size()) {
+    auto place = [&](std::string word) {
+        const std::string tried = current.empty() ? word : current + " " + word;
+        if (gui.TextWidth(tried) <= width) {
+            current = tried;
+            return;
+        }
+        if (!current.empty()) lines.push_back(current);
+        // A word wider than a line (a JSON path) is cut where the line ends.
+        while (word.size() > 1 && gui.TextWidth(word) > width) {
+            std::size_t fits = word.size() - 1;
+            while (fits > 1 && gui.TextWidth(word.substr(0, fits)) > width)
+                --fits;
+            lines.push_back(word.substr(0, fits));
+            word.erase(0, fits);
+        }
+        current = word;
+    };
+    for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        const std::string tried = current.empty() ? word : current + " " + word;
-        if (!current.empty() && gui.TextWidth(tried) > width) {
-            gui.Label({x, y, width, line}, current, color);
-            y += line;
-            current = word;
-        } else {
-            current = tried;
-        }
+        place(text.substr(start, end - start));
         start = end + 1;
     }
-    if (!current.empty()) {
-        gui.Label({x, y, width, line}, current, color);
+    if (!current.empty()) lines.push_back(current);
+    if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
+        lines.resize(static_cast<std::size_t>(maxLines));
+        lines.back() += " ...";
+    }
+    for (const std::string& shown : lines) {
+        gui.Label({x, y, width, line}, shown, color);
         y += line;
     }
     return y;

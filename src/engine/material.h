@@ -3,9 +3,11 @@
 // code of a renderer reads (the stand-in for shader properties). Renderers share a
 // material until one asks for its own copy, as engines do.
 
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -34,18 +36,18 @@ public:
         m_hasSecondary = true;
     }
 
-    void SetFloat(const std::string& property, float value) { m_floats[property] = value; }
-    float GetFloat(const std::string& property) const {
-        auto it = m_floats.find(property);
-        return it == m_floats.end() ? 0.0f : it->second;
+    void SetFloat(std::string_view property, float value) { Set(m_floats, property, value); }
+    float GetFloat(std::string_view property) const {
+        const float* v = Find(m_floats, property);
+        return v ? *v : 0.0f;
     }
-    void SetVector(const std::string& property, Vector4 value) { m_vectors[property] = value; }
-    Vector4 GetVector(const std::string& property) const {
-        auto it = m_vectors.find(property);
-        return it == m_vectors.end() ? Vector4{} : it->second;
+    void SetVector(std::string_view property, Vector4 value) { Set(m_vectors, property, value); }
+    Vector4 GetVector(std::string_view property) const {
+        const Vector4* v = Find(m_vectors, property);
+        return v ? *v : Vector4{};
     }
-    bool HasProperty(const std::string& property) const {
-        return m_floats.count(property) != 0 || m_vectors.count(property) != 0;
+    bool HasProperty(std::string_view property) const {
+        return Find(m_floats, property) || Find(m_vectors, property);
     }
 
 private:
@@ -53,8 +55,29 @@ private:
     Color m_color;
     Color m_secondary;
     bool m_hasSecondary = false;
-    std::map<std::string, float> m_floats;
-    std::map<std::string, Vector4> m_vectors;
+    // A material has a handful of properties, set every frame by some renderers: a
+    // short list searched in order, whose storage a copy assigned over it keeps
+    // (a renderer refreshing its own copy allocates nothing).
+    template <class T>
+    using Properties = std::vector<std::pair<std::string, T>>;
+    template <class T>
+    static const T* Find(const Properties<T>& list, std::string_view property) {
+        for (const auto& [name, value] : list)
+            if (name == property) return &value;
+        return nullptr;
+    }
+    template <class T>
+    static void Set(Properties<T>& list, std::string_view property, T value) {
+        for (auto& [name, old] : list)
+            if (name == property) {
+                old = value;
+                return;
+            }
+        list.emplace_back(std::string(property), value);
+    }
+
+    Properties<float> m_floats;
+    Properties<Vector4> m_vectors;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

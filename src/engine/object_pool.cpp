@@ -1,5 +1,6 @@
 #include "engine/object_pool.h"
 
+#include <deque>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -80,10 +81,20 @@ void CollectPoolables(const GameObject* g, std::vector<IPoolable*>& out) {
         CollectPoolables(child.get(), out);
 }
 
+// Lists kept from call to call, one per level of spawns inside spawn hooks: effects
+// are spawned and recycled all through play.
 template <class F>
 void ForEachPoolable(GameObject* g, F&& f) {
-    std::vector<IPoolable*> poolables;
+    static std::deque<std::vector<IPoolable*>> lists;
+    static size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<IPoolable*>& poolables = lists[depth];
+    poolables.clear();
     CollectPoolables(g, poolables);
+    struct Level {
+        Level() { ++depth; }
+        ~Level() { --depth; }
+    } level;
     for (IPoolable* poolable : poolables)
         f(poolable);
 }

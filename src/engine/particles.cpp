@@ -21,8 +21,25 @@ void Physics::SetGravity(Vector3 gravity) {
     Gravity() = gravity;
 }
 
+namespace {
+// The generator's seed for a system's `use`-th time out of the pool (0: made fresh).
+uint32_t BurstSeed(int instanceId, int use) {
+    uint32_t seed = 2654435761u * static_cast<uint32_t>(instanceId);
+    if (use > 0) {
+        // Mixed well (a finaliser of MurmurHash3): xorshift repeats nearby seeds' draws.
+        seed ^= static_cast<uint32_t>(use) * 0x9E3779B9u;
+        seed ^= seed >> 16;
+        seed *= 0x85EBCA6Bu;
+        seed ^= seed >> 13;
+        seed *= 0xC2B2AE35u;
+        seed ^= seed >> 16;
+    }
+    return seed | 1u;
+}
+}  // namespace
+
 float ParticleSystem::Random01() {
-    if (m_rng == 0) m_rng = 2654435761u * static_cast<uint32_t>(GetInstanceID()) | 1u;
+    if (m_rng == 0) m_rng = BurstSeed(GetInstanceID(), 0);
     // xorshift32
     m_rng ^= m_rng << 13;
     m_rng ^= m_rng >> 17;
@@ -31,7 +48,20 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Start() {
+    m_started = true;
     if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnSpawned() {
+    // A fresh copy plays from Start; a reused one has started long ago.
+    if (!m_started) return;
+    m_rng = BurstSeed(GetInstanceID(), ++m_reuses);
+    m_playPending = playOnAwake;
+}
+
+void ParticleSystem::OnRecycled() {
+    m_particles.clear();
+    m_playPending = false;
 }
 
 void ParticleSystem::Play() {
@@ -60,6 +90,10 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
+    if (m_playPending) {
+        m_playPending = false;
+        Play();
+    }
     Simulate(Time::deltaTime());
 }
 

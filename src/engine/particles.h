@@ -2,11 +2,15 @@
 // The particle stand-in: bursts of small shapes that fly out with a velocity, fall
 // with gravity, slow down, spin, shrink and fade, drawn in world space. Each
 // system has its own random generator, so effects never shift the game's shared
-// random sequence (a run replays the same with or without drawing).
+// random sequence (a run replays the same with or without drawing). A system
+// taken from the object pool again plays its burst anew from a generator seeded
+// by its instance number and how often it was reused, so a reused copy draws the
+// same whatever its earlier bursts drew.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/object_pool.h"
 #include "engine/renderer.h"
 
 namespace Engine {
@@ -33,7 +37,7 @@ struct ParticleBurst {
     bool fade = true;
 };
 
-class ParticleSystem : public Renderer {
+class ParticleSystem : public Renderer, public IPoolable {
 public:
     ParticleBurst burst;
     bool playOnAwake = true;
@@ -47,8 +51,13 @@ public:
 
     // Contract: the first frame it is active; emits a burst when playOnAwake.
     void Start() override;
-    // Contract: every frame; advances the particles by the scaled frame time.
+    // Contract: every frame; plays the burst of a reused copy (where Start would),
+    // then advances the particles by the scaled frame time.
     void Update() override;
+    // Contract: spawned from the pool; a copy used before reseeds and plays again.
+    void OnSpawned() override;
+    // Contract: parked in the pool; drops its particles.
+    void OnRecycled() override;
     // Contract: draws every live particle.
     void Render(RenderContext& context) override;
     // Advances by dt seconds (Update calls it).
@@ -68,6 +77,9 @@ private:
     float Random01();
     std::vector<Particle> m_particles;
     uint32_t m_rng = 0;
+    int m_reuses = 0;
+    bool m_started = false;
+    bool m_playPending = false;
     Mesh m_scratch;
 };
 

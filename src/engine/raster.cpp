@@ -265,12 +265,21 @@ bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int bene
     t.maskPitch = w;
     RasterizeTriangles(t, drawing.vertices, drawing.vertexCount, drawing.indices,
                        drawing.indexCount);
-    // Room for every touched pixel at once: a capture grows the sprite's storage
-    // at most once.
-    size_t touched = 0;
-    for (uint8_t m : mask)
-        touched += m != kSkipped;
-    out.pixels.reserve(touched);
+    // Room for every touched pixel and every span at once: a capture grows the
+    // sprite's storage at most once, and then with some room to spare, as a
+    // drawing that moves by fractions of a pixel touches a few pixels more or less
+    // from capture to capture: kept drawings soon stop growing.
+    size_t touched = 0, spans = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* m = &mask[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            const bool in = m[x] != kSkipped;
+            touched += in;
+            spans += in && (x == 0 || m[x - 1] == kSkipped);
+        }
+    }
+    if (out.pixels.capacity() < touched) out.pixels.reserve(touched + touched / 16 + 32);
+    if (out.spans.capacity() < spans) out.spans.reserve(spans + spans / 16 + 4);
     for (int y = 0; y < h; ++y) {
         const uint8_t* m = &mask[static_cast<size_t>(y) * w];
         for (int x = 0; x < w;) {

@@ -105,12 +105,14 @@ enum class RawInputType {
     KeyDown,
     KeyUp,
     TextInput,  // typed text (after the keyboard layout), for text fields
+    Wheel,      // the mouse wheel turned (notches in `position`), for scrolling overlays
 };
 
 struct RawInputEvent {
     RawInputType type = RawInputType::PointerMove;
     int pointerId = 0;  // 0 for the mouse, 1 + finger index for touches
-    Vector2 position;   // window pixels (origin top-left), as the platform reports
+    Vector2 position;   // window pixels (origin top-left), as the platform reports;
+                        // Wheel: notches turned, y positive away from the user
     int key = 0;        // KeyDown / KeyUp: an Engine::KeyCode value (0: a key we do not name)
     std::string text;   // TextInput: UTF-8
 };

@@ -258,18 +258,26 @@ float Renderer::sortingDepth() const {
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     m_sharedMaterial = std::move(material);
-    m_ownMaterial.reset();
+    m_ownMaterialStale = m_ownMaterial != nullptr;
 }
 
 Material& Renderer::material() {
-    if (!m_ownMaterial)
+    if (!m_ownMaterial) {
         m_ownMaterial = m_sharedMaterial ? std::make_shared<Material>(*m_sharedMaterial)
                                          : std::make_shared<Material>();
+    } else if (m_ownMaterialStale) {
+        // Pooled objects change colour on every reuse: copy into the storage kept.
+        if (m_sharedMaterial)
+            *m_ownMaterial = *m_sharedMaterial;
+        else
+            *m_ownMaterial = Material();
+    }
+    m_ownMaterialStale = false;
     return *m_ownMaterial;
 }
 
 const Material* Renderer::activeMaterial() const {
-    return m_ownMaterial ? m_ownMaterial.get() : m_sharedMaterial.get();
+    return m_ownMaterial && !m_ownMaterialStale ? m_ownMaterial.get() : m_sharedMaterial.get();
 }
 
 const std::vector<Renderer*>& Renderer::All() {

@@ -186,6 +186,9 @@ private:
     bool m_hasFixedDepth = false;
     MaterialPtr m_sharedMaterial;
     MaterialPtr m_ownMaterial;
+    // The own copy predates the shared material now set: it no longer counts, and is
+    // refilled (in its own storage) the next time the renderer asks for it.
+    bool m_ownMaterialStale = false;
     RenderCache m_cache;
 };
 

@@ -86,6 +86,7 @@ void InputSystem() {
                                              e.type == RawInputType::KeyDown);
                 break;
             case RawInputType::TextInput:
+            case RawInputType::Wheel:
                 if (gui) gui->Feed(e);
                 break;
             case RawInputType::PointerDown:

@@ -3,6 +3,8 @@
 // makes its objects; loading replaces the active scene (objects marked to survive
 // live in the persistent scene). Finding objects of a type walks the loaded scenes.
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,8 +58,16 @@ public:
     static void ReloadActiveScene();
     static Scene* GetActiveScene();
     static Scene* PersistentScene();
-    // Active scene first, then the persistent one (if it exists).
-    static std::vector<Scene*> LoadedScenes();
+    // Active scene first, then the persistent one (if it exists). A small list
+    // held by value: object searches walk it every frame.
+    struct SceneList {
+        std::array<Scene*, 2> scenes{};
+        size_t count = 0;
+        Scene* const* begin() const { return scenes.data(); }
+        Scene* const* end() const { return scenes.data() + count; }
+        size_t size() const { return count; }
+    };
+    static SceneList LoadedScenes();
     static void ProcessPendingLoad();
     static void Reset();
 };

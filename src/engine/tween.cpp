@@ -36,6 +36,8 @@ namespace {
 
 // Frame times are floats; twelve frames of 1/60 s must end a 0.2 s tween.
 constexpr double kEpsilon = 1e-5;
+constexpr size_t kIdRoom = 40;
+constexpr size_t kChildrenRoom = 8;
 
 enum class Kind { Value, Sequence, Callback };
 // What a typed value tween animates (None: an `apply` callback does it).
@@ -388,6 +390,11 @@ Record& Create(Kind kind) {
         m.records.insert(std::move(node));
     } else {
         auto owned = std::make_unique<Record>();
+        // Room for an id made of a name and an instance number and for the entries
+        // of a sequence: records are reused for every kind of tween, so a record
+        // that starts small would grow again whenever it turns into a bigger one.
+        owned->id.reserve(kIdRoom);
+        owned->children.reserve(kChildrenRoom);
         r = owned.get();
         m.records.emplace(handle, std::move(owned));
     }
@@ -754,6 +761,14 @@ int TotalPlayingTweens() {
 }
 
 }  // namespace DOTween
+
+const std::string& InstanceTweenId(std::string& cache, std::string_view name, int instanceId) {
+    if (cache.empty()) {
+        cache.assign(name);
+        cache += std::to_string(instanceId);
+    }
+    return cache;
+}
 
 namespace DOVirtual {
 

@@ -171,6 +171,11 @@ int TotalPlayingTweens();
 
 }  // namespace DOTween
 
+// The id "<name><instance number>" of an object's tween, built into `cache` the
+// first time and returned from there after (an object's number never changes, and
+// objects that start tweens every frame must not build the text every frame).
+const std::string& InstanceTweenId(std::string& cache, std::string_view name, int instanceId);
+
 namespace DOVirtual {
 Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = false);
 Tween Float(float from, float to, float duration, std::function<void(float)> onUpdate);

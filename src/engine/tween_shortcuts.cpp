@@ -9,27 +9,44 @@
 namespace Engine {
 namespace {
 
-template <class Read, class Write>
-Tween TransformTween(Transform* t, Read read, Write write, Vector3 to, float duration) {
+// The getter and setter capture the transform only (the reads and writes are
+// template arguments), so they fit in std::function's own storage: a warm tween
+// allocates nothing.
+template <Vector3 (*Read)(Transform*), void (*Write)(Transform*, Vector3)>
+Tween TransformTween(Transform* t, Vector3 to, float duration) {
     if (!t) return {};
-    Tween tween = DOTween::To<Vector3>([t, read] { return read(t); },
-                                       [t, write](Vector3 v) { write(t, v); }, to, duration);
+    Tween tween = DOTween::To<Vector3>([t] { return Read(t); }, [t](Vector3 v) { Write(t, v); }, to,
+                                       duration);
     tween.SetTarget(t);
     return tween;
 }
 
+template <int Axis>
+float& AxisOf(Vector3& v) {
+    static_assert(Axis >= 0 && Axis <= 2, "x, y or z");
+    if constexpr (Axis == 0)
+        return v.x;
+    else if constexpr (Axis == 1)
+        return v.y;
+    else
+        return v.z;
+}
+
 // Moves one axis only, so moves of the other axes can run at the same time.
-template <class Read, class Write>
-Tween AxisTween(Transform* t, Read read, Write write, int axis, float to, float duration) {
+template <Vector3 (*Read)(Transform*), void (*Write)(Transform*, Vector3), int Axis>
+Tween AxisTween(Transform* t, float to, float duration) {
     if (!t) return {};
-    auto get = [axis](Vector3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
-    Tween tween = DOTween::To<float>([t, read, get] { return get(read(t)); },
-                                     [t, read, write, axis](float value) {
-                                         Vector3 v = read(t);
-                                         (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
-                                         write(t, v);
-                                     },
-                                     to, duration);
+    Tween tween = DOTween::To<float>(
+        [t] {
+            Vector3 v = Read(t);
+            return AxisOf<Axis>(v);
+        },
+        [t](float value) {
+            Vector3 v = Read(t);
+            AxisOf<Axis>(v) = value;
+            Write(t, v);
+        },
+        to, duration);
     tween.SetTarget(t);
     return tween;
 }
@@ -97,34 +114,34 @@ void SetLocalEuler(Transform* t, Vector3 v) {
 }  // namespace
 
 Tween DOMove(Transform* t, Vector3 to, float d) {
-    return TransformTween(t, WorldPos, SetWorldPos, to, d);
+    return TransformTween<WorldPos, SetWorldPos>(t, to, d);
 }
 Tween DOMoveX(Transform* t, float to, float d) {
-    return AxisTween(t, WorldPos, SetWorldPos, 0, to, d);
+    return AxisTween<WorldPos, SetWorldPos, 0>(t, to, d);
 }
 Tween DOMoveY(Transform* t, float to, float d) {
-    return AxisTween(t, WorldPos, SetWorldPos, 1, to, d);
+    return AxisTween<WorldPos, SetWorldPos, 1>(t, to, d);
 }
 Tween DOMoveZ(Transform* t, float to, float d) {
-    return AxisTween(t, WorldPos, SetWorldPos, 2, to, d);
+    return AxisTween<WorldPos, SetWorldPos, 2>(t, to, d);
 }
 Tween DOLocalMove(Transform* t, Vector3 to, float d) {
-    return TransformTween(t, LocalPos, SetLocalPos, to, d);
+    return TransformTween<LocalPos, SetLocalPos>(t, to, d);
 }
 Tween DOLocalMoveX(Transform* t, float to, float d) {
-    return AxisTween(t, LocalPos, SetLocalPos, 0, to, d);
+    return AxisTween<LocalPos, SetLocalPos, 0>(t, to, d);
 }
 Tween DOLocalMoveY(Transform* t, float to, float d) {
-    return AxisTween(t, LocalPos, SetLocalPos, 1, to, d);
+    return AxisTween<LocalPos, SetLocalPos, 1>(t, to, d);
 }
 Tween DOLocalMoveZ(Transform* t, float to, float d) {
-    return AxisTween(t, LocalPos, SetLocalPos, 2, to, d);
+    return AxisTween<LocalPos, SetLocalPos, 2>(t, to, d);
 }
 Tween DOScale(Transform* t, Vector3 to, float d) {
-    return TransformTween(t, Scale, SetScale, to, d);
+    return TransformTween<Scale, SetScale>(t, to, d);
 }
 Tween DOScale(Transform* t, float to, float d) {
-    return TransformTween(t, Scale, SetScale, Vector3{to, to, to}, d);
+    return TransformTween<Scale, SetScale>(t, Vector3{to, to, to}, d);
 }
 Tween DORotate(Transform* t, Vector3 euler, float d) {
     return RotateTween(t, WorldEuler, SetWorldEuler, euler, d);

@@ -43,6 +43,10 @@ public:
     // two-by-two square name no slot and are left out.
     template <class SlotArray>
     auto GetSlots(SlotArray& slots) const;
+    // The same slots appended to `out` (a vector of plain pointers the caller keeps,
+    // so containers reloaded every cascade step allocate nothing).
+    template <class SlotArray, class Out>
+    void AppendSlots(SlotArray& slots, Out& out) const;
 
     bool operator==(const LevelItemData&) const = default;
 
@@ -98,24 +102,33 @@ public:
 
 // ---- template definitions --------------------------------------------------------
 
-template <class SlotArray>
-auto LevelItemData::GetSlots(SlotArray& slots) const {
-    using Element = std::remove_reference_t<decltype(slots[0][0])>;
-    auto address = [](Element& e) {
-        if constexpr (std::is_pointer_v<std::remove_cv_t<Element>>)
-            return e;
-        else if constexpr (requires { e.get(); })
-            return e.get();
-        else
-            return &e;
-    };
-    using Pointer = decltype(address(slots[0][0]));
-    std::vector<Pointer> result;
-    result.reserve(occupiedCellPoints.size());
+namespace detail {
+// A plain pointer to a slot held as an object, a pointer or an owning pointer.
+template <class Element>
+auto SlotAddress(Element& e) {
+    if constexpr (std::is_pointer_v<std::remove_cv_t<Element>>)
+        return e;
+    else if constexpr (requires { e.get(); })
+        return e.get();
+    else
+        return &e;
+}
+}  // namespace detail
+
+template <class SlotArray, class Out>
+void LevelItemData::AppendSlots(SlotArray& slots, Out& out) const {
     for (const auto& p : occupiedCellPoints) {
         if (p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) continue;
-        result.push_back(address(slots[p.x][p.y]));
+        out.push_back(detail::SlotAddress(slots[p.x][p.y]));
     }
+}
+
+template <class SlotArray>
+auto LevelItemData::GetSlots(SlotArray& slots) const {
+    using Pointer = decltype(detail::SlotAddress(slots[0][0]));
+    std::vector<Pointer> result;
+    result.reserve(occupiedCellPoints.size());
+    AppendSlots(slots, result);
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include "framework/controllers.h"
 #include "framework/pool.h"
 #include "screens/close_ads_panel.h"
+#include "screens/effect_group.h"
 #include "services/services_controller.h"
 
 namespace Tavo {
@@ -115,12 +116,14 @@ void BottomBar::SetNewYPositionWithBannerHeight(float bannerHeight) {
         rt->anchoredPosition = {rt->anchoredPosition.x, bannerHeight + kBarLift};
 }
 
+// UI elements are placed by their rectangles on the canvas, where effects start and
+// land too; their transform's own position says nothing of where they show.
 Engine::Vector3 BottomBar::GetTopPoint() const {
-    return topPoint ? topPoint->transform()->position() : Engine::Vector3{};
+    return UIWorldPosition(topPoint);
 }
 
 Engine::Vector3 BottomBar::GetShopIconPosition() const {
-    return shopIcon ? shopIcon->transform()->position() : Engine::Vector3{};
+    return UIWorldPosition(shopIcon);
 }
 
 int BottomBar::DetectSwipe() {

@@ -155,8 +155,8 @@ void ScreenHome::AdjustButtonPlayPosition() {
                        ? btnPlay->transform()->parent()->gameObject()->GetComponent<RectTransform>()
                        : nullptr;
     if (!button || !parent) return;
-    const Engine::Vector2 top = RectTransform::CanvasRectOf(bottomBar->topPoint).center();
-    const Engine::Vector2 local = parent->CanvasToLocal(top);
+    const Engine::Vector3 top = bottomBar->GetTopPoint();
+    const Engine::Vector2 local = parent->CanvasToLocal({top.x, top.y});
     button->anchoredPosition = {local.x, local.y + kPlayAboveBar};
 }
 

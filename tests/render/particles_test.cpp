@@ -1,7 +1,8 @@
 // Particle bursts and the board's effect configuration: particles fly, fall and
 // die after their lifetime; they never draw from the game's shared random
 // sequence; each jelly colour has its explosion, with the first as the fallback;
-// the board's effect requests become one-shot copies that go after real seconds.
+// the board's effect requests become one-shot copies that go back to the pool
+// after real seconds and burst again when reused.
 #include <gtest/gtest.h>
 
 #include "board/board_effects.h"
@@ -69,7 +70,7 @@ TEST_F(ParticlesTest, EveryColourHasItsExplosionAndOthersFallBackToTheFirst) {
     EXPECT_EQ(empty.GetJellyExplosion(JellyType::Color1), nullptr);
 }
 
-TEST_F(ParticlesTest, BoardEffectRequestsBecomeCopiesGoneAfterRealSeconds) {
+TEST_F(ParticlesTest, BoardEffectRequestsBecomePooledCopiesGoneAfterRealSeconds) {
     InstallBoardEffectParticles(CreateDefaultParticleConfig());
     Time::SetTimeScale(0.0f);  // a paused game still cleans its effects up
     SpawnBoardEffect({BoardEffect::IceExplosion, {2, 3, 4}, 1.5f, JellyType::Default});
@@ -84,4 +85,19 @@ TEST_F(ParticlesTest, BoardEffectRequestsBecomeCopiesGoneAfterRealSeconds) {
     Runtime::RunFrames(40);
     EXPECT_EQ(live(), 0u);
     Time::SetTimeScale(1.0f);
+
+    // The copies went back to the pool: the next splash of a colour reuses its copy,
+    // which bursts again in full where it was asked for, from the next frame on.
+    ParticleSystem* splash = nullptr;
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>(true))
+        if (ps->burst.count == 26) splash = ps;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->particleCount(), 0);
+    SpawnBoardEffect({BoardEffect::JellyExplosion, {-1, 2, 0}, 1.5f, JellyType::Color4});
+    ASSERT_EQ(live(), 1u);
+    EXPECT_EQ(FindObjectsOfType<ParticleSystem>()[0], splash);
+    EXPECT_EQ(splash->particleCount(), 0);
+    Runtime::Step();
+    EXPECT_EQ(splash->particleCount(), 26);
+    EXPECT_FLOAT_EQ(splash->transform()->position().x, -1.0f);
 }

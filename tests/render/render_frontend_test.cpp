@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -133,6 +134,37 @@ TEST_F(RenderFrontendTest, DrawOrderIsBackToFrontAndStable) {
     auto at = [&](Renderer* r) { return std::find(order.begin(), order.end(), r) - order.begin(); };
     EXPECT_LT(at(top), at(row0a));
     EXPECT_GT(at(top), at(row3));
+}
+
+// A renderer's own material copy is made from the shared one; setting another
+// shared material drops what the copy held (pooled objects change colour this way
+// on every reuse), and the next copy starts from the new shared material.
+TEST_F(RenderFrontendTest, OwnMaterialFollowsTheSharedMaterialSetLast) {
+    MeshRenderer* r = MakeQuad("jelly", {}, Color::white());
+    auto red = std::make_shared<Material>("red", Color{1, 0, 0, 1});
+    red->SetFloat("_Shine", 0.5f);
+    auto blue = std::make_shared<Material>("blue", Color{0, 0, 1, 1});
+    r->SetSharedMaterial(red);
+    r->material().SetVector("_TopOffset", {1, 0, 2, 0});
+    EXPECT_EQ(r->activeMaterial()->GetVector("_TopOffset"), (Vector4{1, 0, 2, 0}));
+    EXPECT_FALSE(red->HasProperty("_TopOffset")) << "the shared material is left alone";
+
+    r->SetSharedMaterial(blue);
+    EXPECT_EQ(r->activeMaterial(), blue.get()) << "the old copy no longer draws";
+    Material& own = r->material();
+    EXPECT_NE(&own, blue.get());
+    EXPECT_EQ(own.name(), "blue");
+    EXPECT_EQ(own.color().b, 1.0f);
+    EXPECT_FALSE(own.HasProperty("_TopOffset"));
+    EXPECT_FALSE(own.HasProperty("_Shine"));
+    own.SetFloat("_Shine", 0.25f);
+    EXPECT_EQ(r->activeMaterial()->GetFloat("_Shine"), 0.25f);
+    EXPECT_FALSE(blue->HasProperty("_Shine"));
+
+    r->SetSharedMaterial(nullptr);
+    EXPECT_EQ(r->activeMaterial(), nullptr);
+    EXPECT_EQ(r->material().name(), "Material");
+    EXPECT_FALSE(r->material().HasProperty("_Shine"));
 }
 
 #ifdef WOBBLE_HAS_SDL

@@ -247,6 +247,24 @@ TEST_F(ScreenHomeTest, TabsCoinCounterAndSwipeSwitchPages) {
     EXPECT_FALSE(home->bottomBar->rectComingSoonBox->activeSelf());
 }
 
+// Effects that start or land on the bar (coins to the shop tab) and the Play button
+// above it need where the bar's marks show on the canvas.
+TEST_F(ScreenHomeTest, BottomBarMarksAreWhereTheyShow) {
+    RelaunchAtLevel(5);
+    Seconds(1.0f);
+    BottomBar* bar = home->bottomBar;
+    const Engine::UI::Rect barRect = RectTransform::CanvasRectOf(bar->gameObject());
+    const Engine::UI::Rect icon = RectTransform::CanvasRectOf(bar->shopIcon);
+    const Engine::Vector3 iconAt = bar->GetShopIconPosition();
+    EXPECT_FLOAT_EQ(iconAt.x, icon.center().x);
+    EXPECT_FLOAT_EQ(iconAt.y, icon.center().y);
+    EXPECT_TRUE(barRect.Contains({iconAt.x, iconAt.y})) << "the shop icon sits on the bar";
+
+    const Engine::Vector3 top = bar->GetTopPoint();
+    EXPECT_NEAR(top.y, barRect.max.y, 1.0f) << "the top mark is the bar's upper edge";
+    EXPECT_GT(CanvasY(home->btnPlay->gameObject()), top.y) << "Play sits above the bar";
+}
+
 TEST_F(ScreenHomeTest, FirstWinPastLevelTwoGoesHomeOnce) {
     RelaunchAtLevel(2);
     ASSERT_FALSE(home->IsShow);

@@ -22,7 +22,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,23 +29,14 @@
 
 #include "app/display.h"
 #include "bench.h"
-#include "board/base_block_container.h"
-#include "board/board_effects.h"
-#include "board/grid.h"
-#include "board/grid_node.h"
-#include "board/jelly_block.h"
-#include "board/looks/board_looks.h"
 #include "devtools/board_showcase.h"
+#include "devtools/showcase_cascade.h"
 #include "engine/camera.h"
-#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "engine/transform.h"
-#include "framework/pool.h"
-#include "level_data/game_config.h"
 
 namespace WobbleLooks {
 namespace {
@@ -82,42 +72,8 @@ double SecondsSinceProcessStart() {
     return -1;
 }
 
-// Keeps a cascade going: every few frames some containers merge away (blocks
-// squash and fly, a splash bursts) and are refilled once their animation is over.
-class CascadeDriver {
-public:
-    explicit CascadeDriver(Grid* grid) : m_grid(grid) { m_refill.reserve(8); }
-    void operator()(int frame) {
-        if (frame % 12 != 0) return;
-        for (auto& [container, content] : m_refill)
-            if (container) {
-                container->LoadData(content);
-                container->Resolve();
-                container->ForceAllBlockUpdateScale();
-            }
-        m_refill.clear();
-        for (int k = 0; k < 3; ++k) {
-            GridNode* node =
-                m_grid->GetGridNode(static_cast<int>(m_rng() % m_grid->GetWidth()),
-                                    static_cast<int>(m_rng() % (m_grid->GetHeight() - 1)));
-            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
-            if (!c || c->blocks.empty()) continue;
-            m_refill.emplace_back(c, c->GetData());
-            Engine::Vector3 centre = c->transform()->position();
-            int dir = -1;
-            for (BaseBlock* b : c->blocks)
-                if (auto* j = dynamic_cast<JellyBlock*>(b))
-                    j->PlayMergingAnimation(centre, dir = -dir, 1.0f);
-            SpawnBoardEffect({BoardEffect::JellyExplosion, centre, 1.5f,
-                              Tavo::Features::Common::JellyType::Color3});
-        }
-    }
-
-private:
-    Grid* m_grid;
-    std::mt19937 m_rng{7};
-    std::vector<std::pair<BaseBlockContainer*, LevelItemContainer>> m_refill;
-};
+constexpr int kWarmUpFrames = 600;
+constexpr int kSettleFrames = 100;  // a splash lives 1.5 s (90 frames)
 
 struct Sample {
     double cpu = 0;   // seconds per frame
@@ -267,8 +223,7 @@ const char* Verdict(bool met) {
 }  // namespace
 
 void RunCascade(Grid* grid, int frames) {
-    InstallBoardEffectParticles(Tavo::Pool::Get<Tavo::GameConfig>()->particleConfig);
-    CascadeDriver cascade(grid);
+    Tavo::DevTools::ShowcaseCascade cascade(grid);
     for (int i = 0; i < frames; ++i) {
         cascade(i);
         Engine::Runtime::Step();
@@ -283,16 +238,19 @@ int RunBenchCase(const std::string& name, const BenchOptions& options) {
     showcase.height = 11;  // ten rows in play plus the hidden one
     showcase.filledRows = 10;
     Tavo::DevTools::Showcase built = Tavo::DevTools::BuildBoardShowcase(showcase);
-    InstallBoardEffectParticles(Tavo::Pool::Get<Tavo::GameConfig>()->particleConfig);
+    Tavo::DevTools::ShowcaseCascade cascade(built.grid);
     Engine::Runtime::Step();
     double firstFrame = SecondsSinceProcessStart();
 
-    CascadeDriver cascade(built.grid);
     auto idle = [](int) {};
     int frame = 0;
     const int perRound = std::max(1, options.frames / std::max(1, options.rounds));
-    // Warm up: pools, caches, fonts, every buffer at its working size.
-    Measure(60, std::ref(cascade), frame);
+    // Warm up: pools, caches, fonts, every buffer at its working size. Every
+    // container merges once (more splashes at once than the cascade ever keeps,
+    // every drawing through its merge), then the cascade runs a while.
+    cascade.MergeEverything();
+    Measure(kSettleFrames, idle, frame);
+    Measure(kWarmUpFrames, std::ref(cascade), frame);
     std::vector<double> board, boardWall, still, blank, blankWall, allocations, idleAllocations,
         blankWhole;
     std::vector<double> boardRedrawn, idleRedrawnAll, boardDraw, idleDraw;

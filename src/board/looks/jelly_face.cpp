@@ -23,8 +23,8 @@ JellyFace::JellyFace() {
     faceScaleDict[{2, 2}] = {0.45f, 0.45f, 0.45f};
 }
 
-std::string JellyFace::TweenId() const {
-    return "TweenFaceExpression" + std::to_string(GetInstanceID());
+const std::string& JellyFace::TweenId() const {
+    return Engine::InstanceTweenId(m_TweenId, "TweenFaceExpression", GetInstanceID());
 }
 
 float JellyFace::DrawDelay() {

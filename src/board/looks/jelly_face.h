@@ -45,7 +45,7 @@ public:
     // Face scale for a block of (height, width); other shapes keep the 1 by 1 scale.
     void SetFaceScale(int height, int width);
     FaceExpression* shownExpression() const { return m_Shown; }
-    std::string TweenId() const;
+    const std::string& TweenId() const;
 
     // Contract: stops the expression loop with the face.
     void OnDestroy() override;
@@ -54,6 +54,7 @@ private:
     float DrawDelay();
     FaceExpression* m_Shown = nullptr;
     uint32_t m_Rng = 0;
+    mutable std::string m_TweenId;
 };
 
 }  // namespace Tavo::Features::GamePlay

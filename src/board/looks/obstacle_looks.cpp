@@ -282,7 +282,7 @@ void InstallBoardEffectParticles(std::shared_ptr<ParticleConfig> particles) {
         if (!effect) return;
         // In front of every container, wherever the request came from.
         Vector3 at{request.position.x, request.position.y, -5.0f};
-        ParticleExtensions::SpawnAutoDestroy(*effect, at, request.lifetime);
+        ParticleExtensions::SpawnAutoRecycle(*effect, at, request.lifetime);
     });
 }
 

@@ -37,9 +37,9 @@ public:
     Vector2 size;
     float baseFont = 16.0f;
     float fontPx = 16.0f;
-    std::vector<float*> scrollTargets;
-    std::map<std::string, TouchScroll> touch;  // by scroll view id
-    std::vector<TouchScroll*> openTouch;       // views begun and not yet ended
+    std::vector<std::pair<float*, float*>> scrollTargets;  // the caller's, and what it was told
+    std::map<std::string, float> lastScroll;               // by scroll view id
+    std::map<std::string, TouchScroll> touch;              // by scroll view id
 
     Vector2 ScreenSize() const override { return size; }
     void SetFontSize(float pixels) override {
@@ -170,53 +170,42 @@ public:
     void BeginScrollView(const GuiRect& r, const std::string& id, float contentHeight,
                          float& scrollY, float scrollBarWidth) override {
         const float barWidth = std::max(4.0f, scrollBarWidth);
-        const float scroll = FollowTouch(r, id, contentHeight, scrollY, barWidth);
+        const float scroll = FollowTouch(r, id, contentHeight, scrollY);
         ImGui::SetCursorPos({r.x, r.y});
         ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, barWidth);
         ImGui::SetNextWindowContentSize({0.0f, contentHeight});
-        if (std::fabs(ImGui::GetScrollY() - scroll) > 0.5f || scroll != scrollY)
-            ImGui::SetNextWindowScroll({-1.0f, scroll});
+        // Moved only when the caller or a drag moved it since the view last said where
+        // it stands: the wheel and the scroll bar move it inside ImGui, and the
+        // caller's copy only follows at EndScrollView.
+        float& told = lastScroll.try_emplace(id, -1.0f).first->second;
+        if (std::fabs(scroll - told) > 0.5f) ImGui::SetNextWindowScroll({-1.0f, scroll});
         ImGui::BeginChild(id.c_str(), {r.width, r.height}, false,
                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
         ImGui::PopStyleVar();
         ImGui::SetWindowFontScale(fontPx / baseFont);
-        scrollTargets.push_back(&scrollY);
-        openTouch.push_back(&touch[id]);
+        TakePress(id, contentHeight, barWidth);
+        scrollTargets.push_back({&scrollY, &told});
     }
     void EndScrollView() override {
         if (scrollTargets.empty()) return;
-        *scrollTargets.back() = ImGui::GetScrollY();
+        *scrollTargets.back().first = *scrollTargets.back().second = ImGui::GetScrollY();
         scrollTargets.pop_back();
-        openTouch.pop_back();
         ImGui::EndChild();
         ImGui::SetWindowFontScale(fontPx / baseFont);
     }
 
-    // Where the scroll view `id` stands this frame after the pointer: a press on the
-    // list (not its bar) that moves past the slop drags it, let go it glides on.
-    // The innermost view under a press takes it; a drag lets go of the widget it
-    // started on, so its release runs nothing.
-    float FollowTouch(const GuiRect& r, const std::string& id, float contentHeight, float scrollY,
-                      float barWidth) {
+    // Where the scroll view `id` stands this frame after the pointer: a press that
+    // took the list and moved past the slop drags it, let go it glides on. A drag
+    // lets go of the widget it started on, so its release runs nothing.
+    float FollowTouch(const GuiRect& r, const std::string& id, float contentHeight, float scrollY) {
         const ImGuiIO& io = ImGui::GetIO();
         TouchScroll& t = touch[id];
         t.slop = std::max(6.0f, size.x * 0.02f);
         t.SetExtent(contentHeight, r.height);
         float scroll = TouchScroll::Clamp(scrollY, contentHeight, r.height);
-        const ImVec2 o = Origin();
-        const float left = o.x + r.x, top = o.y + r.y;
-        const float bar = contentHeight > r.height ? barWidth : 0.0f;
-        const ImVec2 p = io.MousePos;
-        const bool onList =
-            p.x >= left && p.x < left + r.width - bar && p.y >= top && p.y < top + r.height;
-        if (io.MouseClicked[0]) {
-            t.Press(p.y, onList, scroll);
-            if (onList)
-                for (TouchScroll* outer : openTouch)
-                    outer->Press(p.y, false, 0.0f);
-        }
+        if (io.MouseClicked[0]) return scroll;  // TakePress decides, once the view is begun
         if (io.MouseDown[0] || io.MouseReleased[0])
-            scroll = t.Move(p.y, io.DeltaTime, scroll);
+            scroll = t.Move(io.MousePos.y, io.DeltaTime, scroll);
         else
             scroll = t.Advance(io.DeltaTime, scroll);
         if (io.MouseReleased[0]) t.Release();
@@ -224,10 +213,22 @@ public:
         return scroll;
     }
 
-    void NewFrame() {
-        scrollTargets.clear();
-        openTouch.clear();
+    // Inside the view just begun: a press on it takes its list when the view is the
+    // window under the pointer (not an inner view, a popup or another window over
+    // it) and the press is not on its scroll bar.
+    void TakePress(const std::string& id, float contentHeight, float barWidth) {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (!io.MouseClicked[0]) return;
+        const ImVec2 pos = ImGui::GetWindowPos(), extent = ImGui::GetWindowSize();
+        const float bar = contentHeight > extent.y ? barWidth : 0.0f;
+        const ImVec2 p = io.MousePos;
+        const bool onList =
+            ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+            p.x >= pos.x && p.x < pos.x + extent.x - bar && p.y >= pos.y && p.y < pos.y + extent.y;
+        touch[id].Press(p.y, onList, ImGui::GetScrollY());
     }
+
+    void NewFrame() { scrollTargets.clear(); }
 };
 
 class ImGuiHost final : public ImmediateGuiHost {
@@ -359,6 +360,9 @@ private:
                 if (e.key > 0 && e.key < 512) io.KeysDown[e.key] = e.type == RawInputType::KeyDown;
             } else if (e.type == RawInputType::TextInput) {
                 io.AddInputCharactersUTF8(e.text.c_str());
+            } else if (e.type == RawInputType::Wheel) {
+                io.MouseWheel += e.position.y;
+                io.MouseWheelH += e.position.x;
             }
             m_queue.pop_front();
         }

@@ -681,6 +681,13 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
                 r.key = static_cast<int>(ToKeyCode(e.key.keysym.sym));
                 if (r.key == 0) continue;
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) continue;
+                r.type = RawInputType::Wheel;
+                r.position = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                    r.position = {-r.position.x, -r.position.y};
+                break;
             case SDL_TEXTINPUT:
                 r.type = RawInputType::TextInput;
                 r.text = e.text.text;
