@@ -216,6 +216,7 @@ bool LevelEditor::OpenText(int levelNumber, const std::string& text, std::string
     if (catalogue)
         if (const auto* model = catalogue->GetLevelConfigModel(id)) m_TextAsset = model->textAsset;
     m_OpenedText = text;
+    m_OffBoard.clear();
     m_Open = true;
     Changed();
     m_Dirty = false;
@@ -309,6 +310,7 @@ int LevelEditor::SetGridSize(int width, int height) {
         }
         const int column = cell.Index % oldWidth, row = cell.Index / oldWidth;
         if (column >= width || row >= height) {
+            m_OffBoard.push_back({column, row, std::move(cell.ItemContainerData)});
             ++removed;
             continue;
         }
@@ -317,6 +319,15 @@ int LevelEditor::SetGridSize(int width, int height) {
     }
     cells = std::move(kept);
     m_Doc.grid_size = {width, height};
+    // Back on the board: those whose node is there again.
+    for (auto it = m_OffBoard.begin(); it != m_OffBoard.end();) {
+        if (it->column < width && it->row < height && !CellContainer(it->column, it->row)) {
+            cells.push_back({it->row * width + it->column, std::move(it->content)});
+            it = m_OffBoard.erase(it);
+        } else {
+            ++it;
+        }
+    }
     Changed();
     return removed;
 }

@@ -106,7 +106,8 @@ public:
 
     // --- size and moves ---
     // Containers whose node lies on the new board keep their column and row; the
-    // others are removed. Returns how many were removed.
+    // others are taken off, and put back when a later size brings their node back.
+    // Returns how many were taken off by this change.
     int SetGridSize(int width, int height);
     void SetMoveCount(int moves);
     void SetMinMoveCount(int moves);
@@ -177,6 +178,12 @@ private:
     OriginalLevelData m_Doc;
     std::string m_Text;
     std::vector<LevelIssue> m_Issues;
+    // Containers a smaller board took off since the level was opened.
+    struct OffBoard {
+        int column = 0, row = 0;
+        Features::GamePlay::ItemContainerData content;
+    };
+    std::vector<OffBoard> m_OffBoard;
     // The catalogue text a test play replaced, to put back on Revert.
     std::optional<std::string> m_ReplacedText;
 };

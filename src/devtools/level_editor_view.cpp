@@ -104,6 +104,8 @@ bool LevelEditorView::Show(int levelNumber, std::string* error) {
         m_Status.clear();
         m_Scroll = 0.0f;
     }
+    m_OpenNumber = m_Editor.LevelNumber();
+    m_ConfirmOpen = 0;
     if (!m_Shown) ++g_Shown;
     m_Shown = true;
     // The window covers the game: presses on it are its own.
@@ -128,6 +130,25 @@ std::string Refusal(const char* what, const LevelEditor& editor, const std::stri
     return why;
 }
 }  // namespace
+
+bool LevelEditorView::OpenOther(int levelNumber) {
+    // Unsaved edits go only on a second press for the same level.
+    if (m_Editor.IsDirty() && m_ConfirmOpen != levelNumber) {
+        m_ConfirmOpen = levelNumber;
+        m_Status =
+            "Not opened: " + m_Editor.Label() + " has unsaved edits; press Open again to drop them";
+        return false;
+    }
+    m_ConfirmOpen = 0;
+    std::string why;
+    if (!m_Editor.Open(levelNumber, &why)) {
+        m_Status = "Not opened: " + why;
+        return false;
+    }
+    m_Status = "Opened " + m_Editor.Label();
+    m_Scroll = 0.0f;
+    return true;
+}
 
 bool LevelEditorView::TestPlay() {
     std::string why;
@@ -183,9 +204,15 @@ void LevelEditorView::Draw(ImmediateGui& gui) {
 
 float LevelEditorView::DrawHeader(ImmediateGui& gui, float y) {
     const float w = gui.ScreenSize().x, pad = 0.4f * m_Font;
-    const std::string title =
-        "Level Editor: " + m_Editor.Label() + (m_Editor.IsDirty() ? " *" : "");
-    gui.Label({pad, y, w - 2 * pad, m_Row}, title, kWhite);
+    // The level edited, and another one to open by its number.
+    const float openW = 0.15f * w, numberW = 0.27f * w;
+    const float titleW = w - 4 * pad - openW - numberW;
+    gui.Label({pad, y, titleW, m_Row}, m_Editor.Label() + (m_Editor.IsDirty() ? " *" : ""), kWhite);
+    int number = m_OpenNumber;
+    if (gui.IntField({2 * pad + titleW, y, numberW, m_Row}, "editor-level", number, 1, 99999))
+        Queue([this, number] { m_OpenNumber = number; });
+    if (gui.Button({3 * pad + titleW + numberW, y, openW, m_Row}, "Open", "editor-open"))
+        Queue([this] { OpenOther(m_OpenNumber); });
     y += m_Row;
     const char* captions[] = {"Test Play", "Save", "Revert", "Close"};
     const float bw = (w - 5 * pad) / 4.0f;

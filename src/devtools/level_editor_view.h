@@ -1,12 +1,13 @@
 #pragma once
 // LevelEditorView: the level editor's window over the game, opened from the
-// developer panel's "Level Editor" entry on the player's level. It draws the
+// developer panel's "Level Editor" entry on the level played. It draws the
 // LevelEditor model: the board to click-paint with the brush (a jelly colour, a
 // candy or nothing per quarter; or a container kind with its level per cell), the
-// size, moves, objectives, weights and predefined spawns, the live lint list, and
-// "Test Play", "Save", "Revert" and "Close". While it shows, presses are its own:
-// neither the game nor the panel's corner gesture hears them. Clicks act at the next
-// update, never inside drawing; headless runs call the same operations.
+// size, moves, objectives, weights and predefined spawns, the live lint list,
+// another level to open by number, and "Test Play", "Save", "Revert" and "Close".
+// While it shows, presses are its own: neither the game nor the panel's corner
+// gesture hears them. Clicks act at the next update, never inside drawing;
+// headless runs call the same operations.
 //   lifecycle   Awake adds the drawer; OnDestroy removes it
 //   window      Show / Hide and the buttons' operations
 //   brush       what a click on a quarter or a cell does
@@ -47,6 +48,9 @@ public:
     LevelEditor& Model() { return m_Editor; }
     // What the last test play or save said ("Saved to …", "Not saved: error: …").
     const std::string& Status() const { return m_Status; }
+    // "Open": the level with this number; with unsaved edits only when asked twice
+    // in a row for the same level.
+    bool OpenOther(int levelNumber);
     // "Test Play": plays the edit at once and hides the window (reopen it from the
     // panel to go on editing). "Save": writes it, or shows why not.
     bool TestPlay();
@@ -85,6 +89,8 @@ private:
     int m_Drawer = 0;
     std::string m_Status;
     std::vector<std::function<void()>> m_Pending;
+    int m_OpenNumber = 1;   // the number in the header's level field
+    int m_ConfirmOpen = 0;  // the level a press of Open would drop unsaved edits for
     float m_Scroll = 0.0f;
     float m_DetailsHeight = 0.0f;
     float m_Font = 16.0f;

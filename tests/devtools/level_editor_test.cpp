@@ -242,13 +242,14 @@ TEST_F(LevelEditorTest, ASizeChangeKeepsTheContainersThatStillFitInTheirPlace) {
         for (int c = 0; c < width - 1; ++c)
             EXPECT_TRUE(same(editor.Cell(c, r), before[r * width + c])) << c << "," << r;
 
-    // Growing loses nothing and moves nothing.
-    EXPECT_EQ(editor.SetGridSize(width + 1, height + 1), 0);
+    // Growing moves nothing and brings back what the smaller board took off.
+    editor.SetGridSize(width + 1, height + 1);
     EXPECT_FALSE(editor.HasErrors()) << editor.FirstError();
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width - 1; ++c)
+        for (int c = 0; c < width; ++c)
             EXPECT_TRUE(same(editor.Cell(c, r), before[r * width + c])) << c << "," << r;
-    EXPECT_EQ(editor.Cell(width - 1, 0).kind, ContainerKind::Empty);
+    for (int r = 0; r <= height; ++r)
+        EXPECT_EQ(editor.Cell(width, r).kind, ContainerKind::Empty) << r;
 }
 
 TEST_F(LevelEditorTest, ColourWeightsStayPairedWithTheirColours) {
@@ -375,6 +376,15 @@ TEST_F(LevelEditorTest, ThePanelEntryOpensTheWindowOnTheLevelPlayedAndKeepsItsPr
     ASSERT_TRUE(view.Show(12));
     EXPECT_EQ(view.Model().Cell(1, 5).kind, ContainerKind::Wooden);
     EXPECT_TRUE(view.Model().IsDirty());
+
+    // Another level drops unsaved edits only when asked twice.
+    EXPECT_FALSE(view.OpenOther(13));
+    EXPECT_EQ(view.Model().LevelNumber(), 12);
+    EXPECT_NE(view.Status().find("unsaved edits"), std::string::npos) << view.Status();
+    EXPECT_TRUE(view.OpenOther(13));
+    EXPECT_EQ(view.Model().LevelNumber(), 13);
+    EXPECT_FALSE(view.OpenOther(0)) << "no such level";
+    EXPECT_EQ(view.Model().LevelNumber(), 13);
     view.Hide();
     Engine::Runtime::Reset();
 }
