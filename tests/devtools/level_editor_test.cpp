@@ -89,6 +89,8 @@ TEST_F(LevelEditorTest, EveryShippedLevelOpensLintsCleanAndWritesBackTheSameDocu
 
 TEST_F(LevelEditorTest, AnEditedLevelSavesLintsCleanWithTheToolAndLoadsBackIdentical) {
     LevelEditor editor = Editor();
+    // A writable assets folder that is not an installed game's: saved in place.
+    editor.saveLocation = LevelEditor::SaveLocation::Auto;
     ASSERT_TRUE(editor.Open(12));
     editor.PaintQuarter(0, 0, 1, 0, QuarterPaint::Jelly("Color2"));
     editor.SetMoveCount(21);
@@ -269,6 +271,23 @@ TEST_F(LevelEditorTest, ColourWeightsStayPairedWithTheirColours) {
         {J::Color1, 7.0f}, {J::Color3, 10.0f}, {J::Color5, 4.0f}};
     EXPECT_EQ(weights, expected);
     EXPECT_FALSE(editor.HasErrors()) << editor.FirstError();
+
+    // A pool string that is no colour takes no weight: the weights pair with the
+    // colours after it as play pairs them.
+    OriginalLevelData doc = editor.Document();
+    doc.jelly_color_pool = {"Color1", "Purple", "Color3"};
+    doc.jelly_color_count_probabilities = {{"0", {{"0", 2.0f}, {"1", 5.0f}}}};
+    ASSERT_TRUE(editor.OpenText(12, Engine::Json::ToJson(doc)));
+    const std::vector<std::pair<std::string, float>> shown = {
+        {"Color1", 2.0f}, {"Purple", 0.0f}, {"Color3", 5.0f}};
+    EXPECT_EQ(editor.Colours(), shown);
+    editor.SetColourWeight(2, 7.0f);
+    editor.SetColourWeight(1, 9.0f);  // no colour: nothing to weigh
+    editor.RemoveColour(1);
+    const auto again = Played(editor);
+    weights.assign(again.GetJellyTypeProbabilities().begin(),
+                   again.GetJellyTypeProbabilities().end());
+    EXPECT_EQ(weights, (std::vector<std::pair<J, float>>{{J::Color1, 2.0f}, {J::Color3, 7.0f}}));
 }
 
 TEST_F(LevelEditorTest, AShippedBuildSavesIntoTheDataFolderWhichTheGameThenPlays) {
