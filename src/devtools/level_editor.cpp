@@ -502,10 +502,14 @@ void LevelEditor::Changed() {
         LevelDocumentCheck::HasErrors(m_Issues))
         return;
     const auto& custom = *config->customLevelConfig;
-    OriginalLevelConfig catalogue = *config->originalLevelConfig;
+    const auto& live = *config->originalLevelConfig;
+    std::vector<std::size_t> models;
+    for (std::size_t m = 0; m < custom.customLevelData.size(); ++m)
+        if (live.GetLevelID(custom.customLevelData[m].levelId) == m_LevelId) models.push_back(m);
+    if (models.empty()) return;
+    OriginalLevelConfig catalogue = live;
     if (!catalogue.ReplaceLevelText(m_LevelId, m_Text)) return;
-    for (std::size_t m = 0; m < custom.customLevelData.size(); ++m) {
-        if (catalogue.GetLevelID(custom.customLevelData[m].levelId) != m_LevelId) continue;
+    for (std::size_t m : models) {
         auto issues =
             CustomLevelCheck::CheckModel(custom, m, catalogue, config->files.customLevelConfig);
         m_Issues.insert(m_Issues.end(), issues.begin(), issues.end());

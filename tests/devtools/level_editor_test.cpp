@@ -130,33 +130,38 @@ TEST_F(LevelEditorTest, AnEditedLevelSavesLintsCleanWithTheToolAndLoadsBackIdent
 TEST_F(LevelEditorTest, ASaveThatWouldMakeABrokenLevelIsRefusedWithTheLintMessage) {
     struct Case {
         const char* name;
+        int level;
         std::function<void(LevelEditor&)> edit;
-        const char* path;  // where the lint places the error
+        const char* said;  // who the lint blames and where
     };
     const Case cases[] = {
-        {"a board past the size cap",
+        {"a board past the size cap", 12,
          [](LevelEditor& e) { e.SetGridSize(NormalLevelData::kMaxGridSide + 1, 8); },
-         "$.grid_size.x"},
-        {"a spawn holding nothing", [](LevelEditor& e) { e.AddSpawn({}); },
+         "error: level 12 (level_012.json): $.grid_size.x"},
+        {"a spawn holding nothing", 12, [](LevelEditor& e) { e.AddSpawn({}); },
+         "error: level 12 (level_012.json): "
          "$.predefined_spawn_item_container_data_collection[0].ItemDataCollection"},
+        // Level 32's override binds the three containers from (0, 0) to (2, 0).
+        {"a tie square left without its containers", 32,
+         [](LevelEditor& e) { e.SetCellKind(1, 0, ContainerKind::Empty); },
+         "error: custom_level_config.json (level 32): $.customLevelData[0].tieSquareData[0]"},
     };
-    const std::string before = Read(LevelFile(12));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string before = Read(LevelFile(c.level));
         LevelEditor editor = Editor();
-        ASSERT_TRUE(editor.Open(12));
+        ASSERT_TRUE(editor.Open(c.level));
+        ASSERT_FALSE(editor.HasErrors()) << editor.FirstError();
         c.edit(editor);
         ASSERT_TRUE(editor.HasErrors());
         const SaveResult result = editor.Save();
         EXPECT_FALSE(result.saved);
-        EXPECT_NE(result.message.find("Not saved: error: level 12 (level_012.json): "),
-                  std::string::npos)
+        EXPECT_EQ(result.message.rfind(std::string("Not saved: ") + c.said, 0), 0u)
             << result.message;
-        EXPECT_NE(result.message.find(c.path), std::string::npos) << result.message;
         std::string why;
         EXPECT_FALSE(editor.TestPlay(&why));
-        EXPECT_NE(why.find(c.path), std::string::npos) << why;
-        EXPECT_EQ(Read(LevelFile(12)), before) << "a refused save leaves the file alone";
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
+        EXPECT_EQ(Read(LevelFile(c.level)), before) << "a refused save leaves the file alone";
     }
 }
 
