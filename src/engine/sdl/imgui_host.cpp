@@ -40,7 +40,6 @@ public:
     std::vector<std::pair<float*, float*>> scrollTargets;  // the caller's, and what it was told
     std::map<std::string, float> lastScroll;               // by scroll view id
     std::map<std::string, TouchScroll> touch;              // by scroll view id
-    std::vector<TouchScroll*> openTouch;                   // views begun and not yet ended
 
     Vector2 ScreenSize() const override { return size; }
     void SetFontSize(float pixels) override {
@@ -171,7 +170,7 @@ public:
     void BeginScrollView(const GuiRect& r, const std::string& id, float contentHeight,
                          float& scrollY, float scrollBarWidth) override {
         const float barWidth = std::max(4.0f, scrollBarWidth);
-        const float scroll = FollowTouch(r, id, contentHeight, scrollY, barWidth);
+        const float scroll = FollowTouch(r, id, contentHeight, scrollY);
         ImGui::SetCursorPos({r.x, r.y});
         ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, barWidth);
         ImGui::SetNextWindowContentSize({0.0f, contentHeight});
@@ -184,43 +183,29 @@ public:
                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
         ImGui::PopStyleVar();
         ImGui::SetWindowFontScale(fontPx / baseFont);
+        TakePress(id, contentHeight, barWidth);
         scrollTargets.push_back({&scrollY, &told});
-        openTouch.push_back(&touch[id]);
     }
     void EndScrollView() override {
         if (scrollTargets.empty()) return;
         *scrollTargets.back().first = *scrollTargets.back().second = ImGui::GetScrollY();
         scrollTargets.pop_back();
-        openTouch.pop_back();
         ImGui::EndChild();
         ImGui::SetWindowFontScale(fontPx / baseFont);
     }
 
-    // Where the scroll view `id` stands this frame after the pointer: a press on the
-    // list (not its bar) that moves past the slop drags it, let go it glides on.
-    // The innermost view under a press takes it; a drag lets go of the widget it
-    // started on, so its release runs nothing.
-    float FollowTouch(const GuiRect& r, const std::string& id, float contentHeight, float scrollY,
-                      float barWidth) {
+    // Where the scroll view `id` stands this frame after the pointer: a press that
+    // took the list and moved past the slop drags it, let go it glides on. A drag
+    // lets go of the widget it started on, so its release runs nothing.
+    float FollowTouch(const GuiRect& r, const std::string& id, float contentHeight, float scrollY) {
         const ImGuiIO& io = ImGui::GetIO();
         TouchScroll& t = touch[id];
         t.slop = std::max(6.0f, size.x * 0.02f);
         t.SetExtent(contentHeight, r.height);
         float scroll = TouchScroll::Clamp(scrollY, contentHeight, r.height);
-        const ImVec2 o = Origin();
-        const float left = o.x + r.x, top = o.y + r.y;
-        const float bar = contentHeight > r.height ? barWidth : 0.0f;
-        const ImVec2 p = io.MousePos;
-        const bool onList =
-            p.x >= left && p.x < left + r.width - bar && p.y >= top && p.y < top + r.height;
-        if (io.MouseClicked[0]) {
-            t.Press(p.y, onList, scroll);
-            if (onList)
-                for (TouchScroll* outer : openTouch)
-                    outer->Press(p.y, false, 0.0f);
-        }
+        if (io.MouseClicked[0]) return scroll;  // TakePress decides, once the view is begun
         if (io.MouseDown[0] || io.MouseReleased[0])
-            scroll = t.Move(p.y, io.DeltaTime, scroll);
+            scroll = t.Move(io.MousePos.y, io.DeltaTime, scroll);
         else
             scroll = t.Advance(io.DeltaTime, scroll);
         if (io.MouseReleased[0]) t.Release();
@@ -228,10 +213,22 @@ public:
         return scroll;
     }
 
-    void NewFrame() {
-        scrollTargets.clear();
-        openTouch.clear();
+    // Inside the view just begun: a press on it takes its list when the view is the
+    // window under the pointer (not an inner view, a popup or another window over
+    // it) and the press is not on its scroll bar.
+    void TakePress(const std::string& id, float contentHeight, float barWidth) {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (!io.MouseClicked[0]) return;
+        const ImVec2 pos = ImGui::GetWindowPos(), extent = ImGui::GetWindowSize();
+        const float bar = contentHeight > extent.y ? barWidth : 0.0f;
+        const ImVec2 p = io.MousePos;
+        const bool onList =
+            ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+            p.x >= pos.x && p.x < pos.x + extent.x - bar && p.y >= pos.y && p.y < pos.y + extent.y;
+        touch[id].Press(p.y, onList, ImGui::GetScrollY());
     }
+
+    void NewFrame() { scrollTargets.clear(); }
 };
 
 class ImGuiHost final : public ImmediateGuiHost {
