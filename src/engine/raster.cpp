@@ -156,19 +156,11 @@ inline I4 Ceil4(F4 v) {
     return i - (__builtin_convertvector(i, F4) < v);
 }
 
-inline F4 Clamp(Color c) {
-    return Unit(ToF4(c));
-}
-
 // An edge from its upper to its lower end, with its x step per row.
 struct EdgeRow {
     float ax, ay, slope;
     F4 At4(F4 py) const { return ax + (py - ay) * slope; }
 };
-
-inline EdgeRow Down(Vector2 a, Vector2 b) {
-    return {a.x, a.y, (b.x - a.x) / (b.y - a.y)};
-}
 
 template <bool Track>
 void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
@@ -192,21 +184,30 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     if (mid.y < top.y) std::swap(mid, top);
     if (bot.y < mid.y) std::swap(bot, mid);
     if (mid.y < top.y) std::swap(mid, top);
-    const EdgeRow longEdge = Down(top, bot);
-    const EdgeRow upper = mid.y > top.y ? Down(top, mid) : longEdge;
-    const EdgeRow lower = bot.y > mid.y ? Down(mid, bot) : longEdge;
+    // The three slopes and 1 / area in one division (a level edge's lane is unused).
+    const F4 q = F4{bot.x - top.x, mid.x - top.x, bot.x - mid.x, 1.0f} /
+                 F4{bot.y - top.y, mid.y - top.y, bot.y - mid.y, area};
+    const EdgeRow longEdge{top.x, top.y, q[0]};
+    const EdgeRow upper = mid.y > top.y ? EdgeRow{top.x, top.y, q[1]} : longEdge;
+    const EdgeRow lower = bot.y > mid.y ? EdgeRow{mid.x, mid.y, q[2]} : longEdge;
+    const float inv = q[3];
 
-    const bool uniform = v0.color == v1.color && v1.color == v2.color;
-    const F4 c0 = Clamp(v0.color), c1 = Clamp(v1.color), c2 = Clamp(v2.color);
-    float inv = 1.0f / area;
+    const F4 r0 = ToF4(v0.color), r1 = ToF4(v1.color), r2 = ToF4(v2.color);
+    const I4 same = (r0 == r1) & (r1 == r2);
+    const bool uniform = same[0] & same[1] & same[2] & same[3];
+    const F4 c0 = Unit(r0), c1 = uniform ? c0 : Unit(r1), c2 = uniform ? c0 : Unit(r2);
     // Change of each weight per pixel to the right, and so of the colour.
-    float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
-    const F4 step = c0 * d0 + c1 * d1 + c2 * d2;
+    F4 step{};
+    if (!uniform) {
+        float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
+        step = c0 * d0 + c1 * d1 + c2 * d2;
+    }
     uint32_t opaqueWord = 0;
     // A see-through colour the same all over: its own share of every pixel, once.
     const float alpha = c0[3];
     const float keep = 1.0f - alpha;
-    const F4 share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
+    F4 share{};
+    if (uniform) share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
     const bool invisible = uniform && alpha <= 0.002f;
     if (uniform && alpha >= 0.998f) {
         uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
