@@ -83,7 +83,7 @@ void BaseBlockContainer::Resolve() {
     while (!blocks.empty()) {
         std::array<BlockSlot*, 4> freeSlots{};
         size_t freeCount = 0;
-        for (BlockSlot* s : {&slots[0][0], &slots[0][1], &slots[1][0], &slots[1][1]})
+        for (BlockSlot* s : AllSlots())
             if (!s->block) freeSlots[freeCount++] = s;
         if (freeCount == 0) break;
         if (blocks.size() == 1) {

@@ -12,6 +12,7 @@
 // wooden boxes "wooden_group" (GroupWooden). Containers come from the object pool;
 // every reuse starts with LoadData, which resets slots and blocks.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ public:
     std::vector<BlockSlot*> GetNearSlots(const BlockSlot* slot);
     // All four, in the order (0,0), (0,1), (1,0), (1,1).
     std::vector<BlockSlot*> GetAllSlots();
+    // The same four held by value, for code that runs every cascade step.
+    std::array<BlockSlot*, 4> AllSlots() {
+        return {&slots[0][0], &slots[0][1], &slots[1][0], &slots[1][1]};
+    }
     const std::vector<BaseBlock*>& GetAllBlocks() const { return blocks; }
     const LevelItemContainer& GetData() const { return data; }
     // Removes `block` from the block list (its slots are left to the caller).

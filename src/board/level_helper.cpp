@@ -23,11 +23,13 @@ bool Contains(const List& list, const T& item) {
 }
 }  // namespace
 
-void LevelHelper::SearchAllMatchedBlocks(const std::vector<BlockSlot*>& startSlots,
+void LevelHelper::SearchAllMatchedBlocks(std::span<BlockSlot* const> startSlots,
                                          MatchedBlocks& matched, const TieLineSegments* ties) {
-    // Reused for each start: a queue is a list read from its front index.
-    std::vector<BlockSlot*> visited;
-    std::vector<BlockSlot*> queue;
+    // Reused for each start and kept from call to call (every landing and every
+    // container a cascade moves is searched; the search never runs inside itself):
+    // a queue is a list read from its front index.
+    static std::vector<BlockSlot*> visited;
+    static std::vector<BlockSlot*> queue;
     for (BlockSlot* start : startSlots) {
         if (!start) continue;
         visited.assign(1, start);

@@ -12,6 +12,7 @@
 // the cascade, so they are part of the behaviour.
 
 #include <deque>
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -36,7 +37,7 @@ public:
     // For each start slot in the given order ((0,0), (0,1), (1,0), (1,1) for a
     // container's GetAllSlots): a breadth-first search with its own visited list and
     // queue; the searches share only `matched`.
-    static void SearchAllMatchedBlocks(const std::vector<BlockSlot*>& startSlots,
+    static void SearchAllMatchedBlocks(std::span<BlockSlot* const> startSlots,
                                        MatchedBlocks& matched, const TieLineSegments* ties);
     // One step of the search from `slot`: records the pairs it finds and returns the
     // slots to continue from.

@@ -118,7 +118,7 @@ Engine::Routine NormalLevelController::CheckAndMergeFromGridNode(GridNode* node)
     }
 
     MatchedBlocks matched;
-    LevelHelper::SearchAllMatchedBlocks(container->GetAllSlots(), matched,
+    LevelHelper::SearchAllMatchedBlocks(container->AllSlots(), matched,
                                         m_TieLineSegments ? &*m_TieLineSegments : nullptr);
     std::vector<JellyBlock*> all = LevelHelper::GetAllMatchedBlocks(matched);
     std::vector<BaseBlockContainer*> merged = LevelHelper::GetAllBlockContainer(all);

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include <unistd.h>
+
 #include "engine/application.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
@@ -373,14 +375,31 @@ void LevelEditor::SetItemWeight(const std::string& key, float weight) {
     Changed();
 }
 
-std::vector<std::pair<std::string, float>> LevelEditor::Colours() const {
+std::vector<float> LevelEditor::ColourWeights() const {
     std::vector<float> weights;
     if (const auto* inner = m_Doc.jelly_color_count_probabilities.Find("0"))
         for (const auto& [key, value] : *inner)
             weights.push_back(value);
+    return weights;
+}
+
+std::optional<std::size_t> LevelEditor::WeightSlot(std::size_t index) const {
+    const auto& pool = m_Doc.jelly_color_pool;
+    if (index >= pool.size() || !Features::Common::ParseJellyType(pool[index])) return std::nullopt;
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        if (Features::Common::ParseJellyType(pool[i])) ++slot;
+    return slot;
+}
+
+std::vector<std::pair<std::string, float>> LevelEditor::Colours() const {
+    const std::vector<float> weights = ColourWeights();
     std::vector<std::pair<std::string, float>> out;
-    for (std::size_t i = 0; i < m_Doc.jelly_color_pool.size(); ++i)
-        out.emplace_back(m_Doc.jelly_color_pool[i], i < weights.size() ? weights[i] : 0.0f);
+    for (std::size_t i = 0; i < m_Doc.jelly_color_pool.size(); ++i) {
+        const auto slot = WeightSlot(i);
+        out.emplace_back(m_Doc.jelly_color_pool[i],
+                         slot && *slot < weights.size() ? weights[*slot] : 0.0f);
+    }
     return out;
 }
 
@@ -390,17 +409,7 @@ void StoreColourWeights(OriginalLevelData& doc, const std::vector<float>& weight
     Engine::OrderedMap<std::string, float> inner;
     for (std::size_t i = 0; i < weights.size(); ++i)
         inner.Set(std::to_string(i), weights[i]);
-    if (auto* existing = doc.jelly_color_count_probabilities.Find("0"))
-        *existing = std::move(inner);
-    else
-        doc.jelly_color_count_probabilities.Set("0", std::move(inner));
-}
-
-std::vector<float> WeightsOf(const std::vector<std::pair<std::string, float>>& colours) {
-    std::vector<float> weights;
-    for (const auto& [colour, weight] : colours)
-        weights.push_back(weight);
-    return weights;
+    doc.jelly_color_count_probabilities.Set("0", std::move(inner));
 }
 }  // namespace
 
@@ -409,32 +418,36 @@ bool LevelEditor::AddColour(const std::string& colour, float weight) {
     if (!parsed) return false;
     for (const std::string& listed : m_Doc.jelly_color_pool)
         if (Features::Common::ParseJellyType(listed) == parsed) return false;
-    auto colours = Colours();
-    // Unset weights read as 1 in play; written out they must keep meaning that.
-    for (auto& entry : colours)
-        if (entry.second == 0.0f) entry.second = 1.0f;
     m_Doc.jelly_color_pool.push_back(colour);
-    colours.emplace_back(colour, weight);
-    StoreColourWeights(m_Doc, WeightsOf(colours));
+    std::vector<float> weights = ColourWeights();
+    // Colours without a weight play as 1; written out they must keep playing so.
+    weights.resize(*WeightSlot(m_Doc.jelly_color_pool.size() - 1), 1.0f);
+    weights.push_back(weight);
+    StoreColourWeights(m_Doc, weights);
     Changed();
     return true;
 }
 
 void LevelEditor::SetColourWeight(std::size_t index, float weight) {
-    auto colours = Colours();
-    if (index >= colours.size()) return;
-    colours[index].second = weight;
-    StoreColourWeights(m_Doc, WeightsOf(colours));
+    const auto slot = WeightSlot(index);
+    if (!slot) return;
+    std::vector<float> weights = ColourWeights();
+    if (weights.size() <= *slot) weights.resize(*slot + 1, 1.0f);
+    weights[*slot] = weight;
+    StoreColourWeights(m_Doc, weights);
     Changed();
 }
 
 void LevelEditor::RemoveColour(std::size_t index) {
-    auto colours = Colours();
-    if (index >= colours.size()) return;
-    colours.erase(colours.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= m_Doc.jelly_color_pool.size()) return;
+    const auto slot = WeightSlot(index);
+    std::vector<float> weights = ColourWeights();
     m_Doc.jelly_color_pool.erase(m_Doc.jelly_color_pool.begin() +
                                  static_cast<std::ptrdiff_t>(index));
-    StoreColourWeights(m_Doc, WeightsOf(colours));
+    if (slot && *slot < weights.size()) {
+        weights.erase(weights.begin() + static_cast<std::ptrdiff_t>(*slot));
+        StoreColourWeights(m_Doc, weights);
+    }
     Changed();
 }
 
@@ -489,10 +502,14 @@ void LevelEditor::Changed() {
         LevelDocumentCheck::HasErrors(m_Issues))
         return;
     const auto& custom = *config->customLevelConfig;
-    OriginalLevelConfig catalogue = *config->originalLevelConfig;
+    const auto& live = *config->originalLevelConfig;
+    std::vector<std::size_t> models;
+    for (std::size_t m = 0; m < custom.customLevelData.size(); ++m)
+        if (live.GetLevelID(custom.customLevelData[m].levelId) == m_LevelId) models.push_back(m);
+    if (models.empty()) return;
+    OriginalLevelConfig catalogue = live;
     if (!catalogue.ReplaceLevelText(m_LevelId, m_Text)) return;
-    for (std::size_t m = 0; m < custom.customLevelData.size(); ++m) {
-        if (catalogue.GetLevelID(custom.customLevelData[m].levelId) != m_LevelId) continue;
+    for (std::size_t m : models) {
         auto issues =
             CustomLevelCheck::CheckModel(custom, m, catalogue, config->files.customLevelConfig);
         m_Issues.insert(m_Issues.end(), issues.begin(), issues.end());
@@ -543,9 +560,7 @@ std::optional<fs::path> LevelEditor::SavePath(std::string* error) const {
     SaveLocation where = saveLocation;
     if (where == SaveLocation::Auto) {
         std::error_code ec;
-        const bool writable =
-            fs::is_directory(assets, ec) &&
-            (fs::status(assets, ec).permissions() & fs::perms::owner_write) != fs::perms::none;
+        const bool writable = fs::is_directory(assets, ec) && ::access(assets.c_str(), W_OK) == 0;
         where = writable && !AssetLocator::IsInstalledAssets(config->assetsRoot)
                     ? SaveLocation::Assets
                     : SaveLocation::DataFolder;

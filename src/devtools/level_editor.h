@@ -122,7 +122,9 @@ public:
     // --- weights ---
     // Weight of generated "JELLY" or "CANDY" items (added when the level has none).
     void SetItemWeight(const std::string& key, float weight);
-    // The colour pool with its weights, in pool order (a missing weight reads 0).
+    // The colour pool with its weights, in pool order. Play pairs the weights with
+    // the pool's colours by position, skipping strings that are no colour: those
+    // (and colours past the last weight) read 0, which plays as 1.
     std::vector<std::pair<std::string, float>> Colours() const;
     // Adds a colour to the pool; false when it is already there or is no colour.
     bool AddColour(const std::string& colour, float weight = 10.0f);
@@ -166,6 +168,10 @@ private:
     const Features::GamePlay::ItemContainerData* CellContainer(int column, int row) const;
     void Changed();
     void RestoreCatalogue();
+    // The position among the weights of pool entry `index`; nullopt for a string
+    // that is no colour.
+    std::optional<std::size_t> WeightSlot(std::size_t index) const;
+    std::vector<float> ColourWeights() const;
 
     std::function<GameConfig*()> m_ConfigSource;
     bool m_Open = false;

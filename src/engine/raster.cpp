@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 namespace {
@@ -22,24 +25,85 @@ inline F4 Splat(float v) {
     return F4{v, v, v, v};
 }
 
+inline I4 SplatInt(int v) {
+    return I4{v, v, v, v};
+}
+
+// Lane by lane: `a` where `mask` is set, else `b`.
+inline F4 Select(I4 mask, F4 a, F4 b) {
+    return __builtin_bit_cast(
+        F4, (mask & __builtin_bit_cast(I4, a)) | (~mask & __builtin_bit_cast(I4, b)));
+}
+
+// std::min and std::max lane by lane: b < a ? b : a, and a < b ? b : a (so a NaN
+// in b is passed over, one in a kept).
+inline F4 StdMin(F4 a, F4 b) {
+#if defined(__SSE2__)
+    return __builtin_bit_cast(
+        F4, _mm_min_ps(__builtin_bit_cast(__m128, b), __builtin_bit_cast(__m128, a)));
+#else
+    return Select(b < a, b, a);
+#endif
+}
+
+inline F4 StdMax(F4 a, F4 b) {
+#if defined(__SSE2__)
+    return __builtin_bit_cast(
+        F4, _mm_max_ps(__builtin_bit_cast(__m128, b), __builtin_bit_cast(__m128, a)));
+#else
+    return Select(a < b, b, a);
+#endif
+}
+
+inline I4 Max(I4 a, I4 b) {
+    I4 more = a > b;
+    return (more & a) | (~more & b);
+}
+
+inline I4 Min(I4 a, I4 b) {
+    I4 less = a < b;
+    return (less & a) | (~less & b);
+}
+
 // Each lane into 0..1 (NaN stays NaN, as a plain comparison would leave it).
 inline F4 Unit(F4 v) {
+#if defined(__SSE2__)
+    // min and max give their second operand where one is NaN.
+    __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    return __builtin_bit_cast(F4, _mm_max_ps(zero, _mm_min_ps(one, __builtin_bit_cast(__m128, v))));
+#else
     I4 low = v<Splat(0.0f), high = v> Splat(1.0f);
     I4 bits =
         (__builtin_bit_cast(I4, v) & ~(low | high)) | (__builtin_bit_cast(I4, Splat(1.0f)) & high);
     return __builtin_bit_cast(F4, bits);
+#endif
 }
 
 inline F4 Load(const uint8_t* px) {
+#if defined(__SSE2__)
+    int word;
+    std::memcpy(&word, px, 4);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i x = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    return __builtin_bit_cast(F4, _mm_cvtepi32_ps(x));
+#else
     U8x4 b;
     std::memcpy(&b, px, 4);
     return __builtin_convertvector(b, F4);
+#endif
 }
 
 // Truncates each lane to a byte (the lanes are in 0..255 here).
 inline void Store(uint8_t* px, F4 v) {
+#if defined(__SSE2__)
+    __m128i i = _mm_cvttps_epi32(__builtin_bit_cast(__m128, v));
+    i = _mm_packus_epi16(_mm_packs_epi32(i, i), i);
+    int word = _mm_cvtsi128_si32(i);
+    std::memcpy(px, &word, 4);
+#else
     U8x4 b = __builtin_convertvector(__builtin_convertvector(v, I4), U8x4);
     std::memcpy(px, &b, 4);
+#endif
 }
 
 inline F4 ToF4(Color c) {
@@ -85,19 +149,18 @@ inline int Ceil(float v) {
     return i + (static_cast<float>(i) < v ? 1 : 0);
 }
 
-inline F4 Clamp(Color c) {
-    return Unit(ToF4(c));
+// Ceil above, lane by lane.
+inline I4 Ceil4(F4 v) {
+    v = StdMax(StdMin(v, Splat(1e9f)), Splat(-1e9f));  // as Ceil clamps, NaN kept
+    I4 i = __builtin_convertvector(v, I4);
+    return i - (__builtin_convertvector(i, F4) < v);
 }
 
 // An edge from its upper to its lower end, with its x step per row.
 struct EdgeRow {
     float ax, ay, slope;
-    float At(float py) const { return ax + (py - ay) * slope; }
+    F4 At4(F4 py) const { return ax + (py - ay) * slope; }
 };
-
-inline EdgeRow Down(Vector2 a, Vector2 b) {
-    return {a.x, a.y, (b.x - a.x) / (b.y - a.y)};
-}
 
 template <bool Track>
 void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
@@ -121,21 +184,30 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     if (mid.y < top.y) std::swap(mid, top);
     if (bot.y < mid.y) std::swap(bot, mid);
     if (mid.y < top.y) std::swap(mid, top);
-    const EdgeRow longEdge = Down(top, bot);
-    const EdgeRow upper = mid.y > top.y ? Down(top, mid) : longEdge;
-    const EdgeRow lower = bot.y > mid.y ? Down(mid, bot) : longEdge;
+    // The three slopes and 1 / area in one division (a level edge's lane is unused).
+    const F4 q = F4{bot.x - top.x, mid.x - top.x, bot.x - mid.x, 1.0f} /
+                 F4{bot.y - top.y, mid.y - top.y, bot.y - mid.y, area};
+    const EdgeRow longEdge{top.x, top.y, q[0]};
+    const EdgeRow upper = mid.y > top.y ? EdgeRow{top.x, top.y, q[1]} : longEdge;
+    const EdgeRow lower = bot.y > mid.y ? EdgeRow{mid.x, mid.y, q[2]} : longEdge;
+    const float inv = q[3];
 
-    const bool uniform = v0.color == v1.color && v1.color == v2.color;
-    const F4 c0 = Clamp(v0.color), c1 = Clamp(v1.color), c2 = Clamp(v2.color);
-    float inv = 1.0f / area;
+    const F4 r0 = ToF4(v0.color), r1 = ToF4(v1.color), r2 = ToF4(v2.color);
+    const I4 same = (r0 == r1) & (r1 == r2);
+    const bool uniform = same[0] & same[1] & same[2] & same[3];
+    const F4 c0 = Unit(r0), c1 = uniform ? c0 : Unit(r1), c2 = uniform ? c0 : Unit(r2);
     // Change of each weight per pixel to the right, and so of the colour.
-    float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
-    const F4 step = c0 * d0 + c1 * d1 + c2 * d2;
+    F4 step{};
+    if (!uniform) {
+        float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
+        step = c0 * d0 + c1 * d1 + c2 * d2;
+    }
     uint32_t opaqueWord = 0;
     // A see-through colour the same all over: its own share of every pixel, once.
     const float alpha = c0[3];
     const float keep = 1.0f - alpha;
-    const F4 share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
+    F4 share{};
+    if (uniform) share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
     const bool invisible = uniform && alpha <= 0.002f;
     if (uniform && alpha >= 0.998f) {
         uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
@@ -180,30 +252,40 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
             if constexpr (Track) Record(mask + x, w);
         }
     };
-    for (int y = y0; y <= y1; ++y) {
-        float py = y + 0.5f;
-        if (py < top.y || py >= bot.y) continue;
-        const EdgeRow& side = py < mid.y ? upper : lower;
-        float xa = longEdge.At(py), xb = side.At(py);
-        // (A NaN end is passed over, as if that edge were not there.)
-        float xl = std::min(std::min(1e30f, xa), xb), xr = std::max(std::max(-1e30f, xa), xb);
-        if (xl > xr) continue;
-        int xsRow = Ceil(xl - 0.5f);
-        int xs = std::max(cx0, xsRow);
-        int xe = std::min(cx1 - 1, Ceil(xr - 0.5f) - 1);
-        if (xs > xe) continue;
-        if (!t.region) {
-            Span(xs, xe, y, xsRow, py);
-            continue;
-        }
-        const ClipRegion& r = *t.region;
-        const int band = (y - r.y0) / r.rowHeight;
-        if (y < r.y0 || band >= r.rows) continue;
-        for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
-            const ClipRegion::Range& range = r.ranges[i];
-            if (range.x0 > xe) break;
-            int a = std::max(xs, range.x0), b = std::min(xe, range.x1 - 1);
-            if (a <= b) Span(a, b, y, xsRow, py);
+    // Rows four at a time: where each starts and ends, lane by lane with the
+    // arithmetic a single row would get; then their spans one by one.
+    const F4 topY = Splat(top.y), midY = Splat(mid.y), botY = Splat(bot.y);
+    for (int y = y0; y <= y1; y += 4) {
+        const I4 ys = I4{y, y + 1, y + 2, y + 3};
+        const F4 py = __builtin_convertvector(ys, F4) + 0.5f;
+        I4 ok = (ys <= SplatInt(y1)) & (py >= topY) & (py < botY);
+        const F4 xa = longEdge.At4(py);
+        const F4 xb = Select(py < midY, upper.At4(py), lower.At4(py));
+        // As std::min and std::max would have it: a NaN end is passed over.
+        const F4 xl = StdMin(StdMin(Splat(1e30f), xa), xb);
+        const F4 xr = StdMax(StdMax(Splat(-1e30f), xa), xb);
+        ok &= ~(xl > xr);
+        const I4 xsRow = Ceil4(xl - 0.5f);
+        const I4 xs = Max(SplatInt(cx0), xsRow);
+        const I4 xe = Min(SplatInt(cx1 - 1), Ceil4(xr - 0.5f) - 1);
+        ok &= xs <= xe;
+        for (int k = 0; k < 4; ++k) {
+            if (!ok[k]) continue;
+            const int yk = y + k;
+            if (!t.region) {
+                Span(xs[k], xe[k], yk, xsRow[k], py[k]);
+                continue;
+            }
+            const ClipRegion& r = *t.region;
+            if (yk < r.y0) continue;
+            const int band = (yk - r.y0) >> r.rowShift;
+            if (band >= r.rows) continue;
+            for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
+                const ClipRegion::Range& range = r.ranges[i];
+                if (range.x0 > xe[k]) break;
+                int a = std::max(xs[k], range.x0), b = std::min(xe[k], range.x1 - 1);
+                if (a <= b) Span(a, b, yk, xsRow[k], py[k]);
+            }
         }
     }
 }
@@ -342,8 +424,9 @@ void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
             continue;
         }
         const ClipRegion& r = *t.region;
-        const int band = (span.y - r.y0) / r.rowHeight;
-        if (span.y < r.y0 || band >= r.rows) continue;
+        if (span.y < r.y0) continue;
+        const int band = (span.y - r.y0) >> r.rowShift;
+        if (band >= r.rows) continue;
         for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
             const ClipRegion::Range& range = r.ranges[i];
             if (range.x0 >= xe) break;

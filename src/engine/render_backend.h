@@ -79,7 +79,7 @@ struct PixelSprite {
 };
 
 // A clip of many rectangles sharing a grid of rows (the parts of a frame that
-// changed): row r covers drawable pixels y0 + r * rowHeight up to the next row
+// changed): row r covers drawable pixels y0 + r * 2^rowShift up to the next row
 // (and up to `bounds`), and within it the x ranges ranges[first[r]] up to
 // ranges[first[r + 1]], left to right, apart, each end exclusive.
 struct ClipRegion {
@@ -87,7 +87,7 @@ struct ClipRegion {
         int x0, x1;
     };
     int y0 = 0;
-    int rowHeight = 1;
+    int rowShift = 0;  // rows are 2^rowShift pixels high
     int rows = 0;
     const int* first = nullptr;  // rows + 1 entries
     const Range* ranges = nullptr;

@@ -33,10 +33,11 @@ Color Multiply(Color a, Color b) {
 // ---- LookHash, RenderCache ----
 
 LookHash& LookHash::Add(uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        m_value ^= (v >> (8 * i)) & 0xffu;
-        m_value *= 1099511628211ull;
-    }
+    // A whole word at a time (every frame hashes every drawing's inputs): mixed
+    // so that each bit of it moves about half the bits of the key.
+    m_value ^= v;
+    m_value *= 0xff51afd7ed558ccdull;
+    m_value ^= m_value >> 33;
     return *this;
 }
 

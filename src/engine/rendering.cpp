@@ -22,6 +22,15 @@
 
 namespace Engine {
 namespace {
+// The boxes of a camera's drawings so far this frame, side by side in memory: the
+// frame asks of them which lie beneath a drawing, and which reach the region.
+struct DrawnBox {
+    int x0, y0, x1, y1;
+    uint64_t key;
+    const Renderer* renderer;
+    bool hasText;
+};
+
 struct RenderState {
     bool installed = false;
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
@@ -55,6 +64,7 @@ struct RenderState {
     int tileCols = 0, tileRows = 0;
     ViewRect tileView;
     std::vector<Box> drawnBelow;
+    std::vector<DrawnBox> before;  // see BeneathOf
 };
 RenderState& S() {
     static RenderState s;
@@ -163,7 +173,8 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
 }
 
 // ---- retained drawing ----
-constexpr int kTile = 16;
+constexpr int kTileShift = 4;
+constexpr int kTile = 1 << kTileShift;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -327,7 +338,7 @@ void BuildRegion(const ViewRect& view) {
     ClipRegion& region = s.region;
     if (firstRow < 0) firstRow = lastRow = 0;
     region.y0 = view.y + firstRow * kTile;
-    region.rowHeight = kTile;
+    region.rowShift = kTileShift;
     region.rows = lastRow - firstRow + 1;
     region.first = s.regionFirst.data() + firstRow;
     region.ranges = s.regionRanges.data();
@@ -372,16 +383,16 @@ uint64_t NothingBeneath() {
     return LookHash().Add(0).value();
 }
 
-// What lies under a drawing's box before it in the first camera's order: the
-// drawings there and their looks (0 when one of them cannot be told by its look).
-uint64_t BeneathOf(const std::vector<Renderer*>& order, size_t index, const RenderCache& c) {
+// What lies under a drawing's box before it in the first camera's order (`before`,
+// its drawings so far with something to draw): the drawings there and their looks
+// (0 when one of them cannot be told by its look).
+uint64_t BeneathOf(const std::vector<DrawnBox>& before, const RenderCache& c) {
     LookHash h;
     int n = 0;
-    for (size_t k = 0; k < index && k < order.size(); ++k) {
-        const RenderCache& b = order[k]->renderCache();
-        if (b.empty() || !Overlap(b, c)) continue;
-        if (b.key == 0 || !b.texts.empty()) return 0;
-        h.Add(static_cast<const void*>(order[k])).Add(b.key);
+    for (const DrawnBox& b : before) {
+        if (!(b.x0 < c.x1 && c.x0 < b.x1 && b.y0 < c.y1 && c.y0 < b.y1)) continue;
+        if (b.key == 0 || b.hasText) return 0;
+        h.Add(static_cast<const void*>(b.renderer)).Add(b.key);
         ++n;
     }
     return n == 0 ? NothingBeneath() : h.Add(n).value();
@@ -498,6 +509,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         uint64_t stamp = Mix(frameStamp, ci + 1);
         Rendering::DrawOrder(cam, orders[ci]);
         const bool follow = ci == 0 && cam.clearsBackground();
+        std::vector<DrawnBox>& before = s.before;
+        before.clear();
         for (size_t index = 0; index < orders[ci].size(); ++index) {
             Renderer* r = orders[ci][index];
             RenderCache& c = r->renderCache();
@@ -525,7 +538,9 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             }
             c.lastOrder = order++;
             c.lastFrame = s.frame;
-            uint64_t beneath = follow && Followed(c) ? BeneathOf(orders[ci], index, c) : 0;
+            uint64_t beneath = follow && Followed(c) ? BeneathOf(before, c) : 0;
+            if (follow && !c.empty())
+                before.push_back({c.x0, c.y0, c.x1, c.y1, c.key, r, !c.texts.empty()});
             if (beneath != c.beneathNow) c.beneathSince = s.frame;
             c.beneathNow = beneath;
             if (!c.texts.empty()) hasText = true;

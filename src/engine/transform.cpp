@@ -42,8 +42,11 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
+    if (m_rotationAt == s_changes) return m_rotation;
     Transform* up = parent();
-    return up ? up->rotation() * m_localRotation : m_localRotation;
+    m_rotation = up ? up->rotation() * m_localRotation : m_localRotation;
+    m_rotationAt = s_changes;
+    return m_rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -53,8 +56,11 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
+    if (m_scaleAt == s_changes) return m_scale;
     Transform* up = parent();
-    return up ? Vector3::Scale(up->lossyScale(), m_localScale) : m_localScale;
+    m_scale = up ? Vector3::Scale(up->lossyScale(), m_localScale) : m_localScale;
+    m_scaleAt = s_changes;
+    return m_scale;
 }
 
 void Transform::Translate(Vector3 delta, Space space) {

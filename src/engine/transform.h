@@ -66,11 +66,16 @@ private:
     Quaternion m_localRotation{};
     Vector3 m_localScale = Vector3::one();
     // Counts every change of any transform (a change up the tree moves this one too):
-    // the world position is remembered for as long as the count stays, since the
-    // board asks for the same positions many times between two changes.
+    // the world position, rotation and scale are remembered for as long as the
+    // count stays, since the board (and every frame's look keys) ask for the same
+    // ones many times between two changes.
     static inline std::uint64_t s_changes = 1;
     mutable std::uint64_t m_positionAt = 0;
+    mutable std::uint64_t m_rotationAt = 0;
+    mutable std::uint64_t m_scaleAt = 0;
     mutable Vector3 m_position{};
+    mutable Quaternion m_rotation{};
+    mutable Vector3 m_scale{};
 };
 
 }  // namespace Engine

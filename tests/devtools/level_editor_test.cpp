@@ -89,6 +89,8 @@ TEST_F(LevelEditorTest, EveryShippedLevelOpensLintsCleanAndWritesBackTheSameDocu
 
 TEST_F(LevelEditorTest, AnEditedLevelSavesLintsCleanWithTheToolAndLoadsBackIdentical) {
     LevelEditor editor = Editor();
+    // A writable assets folder that is not an installed game's: saved in place.
+    editor.saveLocation = LevelEditor::SaveLocation::Auto;
     ASSERT_TRUE(editor.Open(12));
     editor.PaintQuarter(0, 0, 1, 0, QuarterPaint::Jelly("Color2"));
     editor.SetMoveCount(21);
@@ -128,33 +130,38 @@ TEST_F(LevelEditorTest, AnEditedLevelSavesLintsCleanWithTheToolAndLoadsBackIdent
 TEST_F(LevelEditorTest, ASaveThatWouldMakeABrokenLevelIsRefusedWithTheLintMessage) {
     struct Case {
         const char* name;
+        int level;
         std::function<void(LevelEditor&)> edit;
-        const char* path;  // where the lint places the error
+        const char* said;  // who the lint blames and where
     };
     const Case cases[] = {
-        {"a board past the size cap",
+        {"a board past the size cap", 12,
          [](LevelEditor& e) { e.SetGridSize(NormalLevelData::kMaxGridSide + 1, 8); },
-         "$.grid_size.x"},
-        {"a spawn holding nothing", [](LevelEditor& e) { e.AddSpawn({}); },
+         "error: level 12 (level_012.json): $.grid_size.x"},
+        {"a spawn holding nothing", 12, [](LevelEditor& e) { e.AddSpawn({}); },
+         "error: level 12 (level_012.json): "
          "$.predefined_spawn_item_container_data_collection[0].ItemDataCollection"},
+        // Level 32's override binds the three containers from (0, 0) to (2, 0).
+        {"a tie square left without its containers", 32,
+         [](LevelEditor& e) { e.SetCellKind(1, 0, ContainerKind::Empty); },
+         "error: custom_level_config.json (level 32): $.customLevelData[0].tieSquareData[0]"},
     };
-    const std::string before = Read(LevelFile(12));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string before = Read(LevelFile(c.level));
         LevelEditor editor = Editor();
-        ASSERT_TRUE(editor.Open(12));
+        ASSERT_TRUE(editor.Open(c.level));
+        ASSERT_FALSE(editor.HasErrors()) << editor.FirstError();
         c.edit(editor);
         ASSERT_TRUE(editor.HasErrors());
         const SaveResult result = editor.Save();
         EXPECT_FALSE(result.saved);
-        EXPECT_NE(result.message.find("Not saved: error: level 12 (level_012.json): "),
-                  std::string::npos)
+        EXPECT_EQ(result.message.rfind(std::string("Not saved: ") + c.said, 0), 0u)
             << result.message;
-        EXPECT_NE(result.message.find(c.path), std::string::npos) << result.message;
         std::string why;
         EXPECT_FALSE(editor.TestPlay(&why));
-        EXPECT_NE(why.find(c.path), std::string::npos) << why;
-        EXPECT_EQ(Read(LevelFile(12)), before) << "a refused save leaves the file alone";
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
+        EXPECT_EQ(Read(LevelFile(c.level)), before) << "a refused save leaves the file alone";
     }
 }
 
@@ -269,6 +276,23 @@ TEST_F(LevelEditorTest, ColourWeightsStayPairedWithTheirColours) {
         {J::Color1, 7.0f}, {J::Color3, 10.0f}, {J::Color5, 4.0f}};
     EXPECT_EQ(weights, expected);
     EXPECT_FALSE(editor.HasErrors()) << editor.FirstError();
+
+    // A pool string that is no colour takes no weight: the weights pair with the
+    // colours after it as play pairs them.
+    OriginalLevelData doc = editor.Document();
+    doc.jelly_color_pool = {"Color1", "Purple", "Color3"};
+    doc.jelly_color_count_probabilities = {{"0", {{"0", 2.0f}, {"1", 5.0f}}}};
+    ASSERT_TRUE(editor.OpenText(12, Engine::Json::ToJson(doc)));
+    const std::vector<std::pair<std::string, float>> shown = {
+        {"Color1", 2.0f}, {"Purple", 0.0f}, {"Color3", 5.0f}};
+    EXPECT_EQ(editor.Colours(), shown);
+    editor.SetColourWeight(2, 7.0f);
+    editor.SetColourWeight(1, 9.0f);  // no colour: nothing to weigh
+    editor.RemoveColour(1);
+    const auto again = Played(editor);
+    weights.assign(again.GetJellyTypeProbabilities().begin(),
+                   again.GetJellyTypeProbabilities().end());
+    EXPECT_EQ(weights, (std::vector<std::pair<J, float>>{{J::Color1, 2.0f}, {J::Color3, 7.0f}}));
 }
 
 TEST_F(LevelEditorTest, AShippedBuildSavesIntoTheDataFolderWhichTheGameThenPlays) {

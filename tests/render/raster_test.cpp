@@ -2,6 +2,12 @@
 // shapes), clipping holds, colours interpolate across a triangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "engine/raster.h"
 
 using namespace Engine;
@@ -23,6 +29,79 @@ struct Canvas {
         target = {img.pixels.data(), w, h, w * 4};
     }
 };
+
+// The sampling rule written plainly, one pixel and one triangle at a time: a pixel
+// is painted when its centre row lies in [top, bottom) of the triangle and its
+// centre in [left, right) of that row, with the colour taken from the row's own
+// first pixel plus one step per pixel; the fast rasteriser must give these bytes.
+float Unit(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+int CeilOf(float v) {
+    v = v < -1e9f ? -1e9f : (v > 1e9f ? 1e9f : v);
+    int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+float EdgeOf(Vector2 a, Vector2 b, Vector2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+void PlainTriangle(Image& img, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
+                   const Vertex& v1, const Vertex& v2) {
+    const Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
+    const float area = EdgeOf(p0, p1, p2);
+    if (!(std::fabs(area) > 1e-6f)) return;
+    const Color c[3] = {v0.color, v1.color, v2.color};
+    float col[3][4];
+    for (int k = 0; k < 3; ++k) {
+        const float raw[4] = {c[k].r, c[k].g, c[k].b, c[k].a};
+        for (int ch = 0; ch < 4; ++ch)
+            col[k][ch] = std::clamp(raw[ch], 0.0f, 1.0f);
+    }
+    const float inv = 1.0f / area;
+    const float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
+    const Vector2 ends[3][2] = {{p0, p1}, {p1, p2}, {p2, p0}};
+    for (int y = cy0; y < cy1; ++y) {
+        const float py = y + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (const auto& end : ends) {
+            Vector2 a = end[0], b = end[1];
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            if (py < a.y || py >= b.y) continue;
+            const float x = a.x + (py - a.y) * ((b.x - a.x) / (b.y - a.y));
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (xl > xr) continue;
+        const int xsRow = CeilOf(xl - 0.5f);
+        const int xs = std::max(cx0, xsRow), xe = std::min(cx1 - 1, CeilOf(xr - 0.5f) - 1);
+        const Vector2 p{xsRow + 0.5f, py};
+        const float w1 = EdgeOf(p2, p0, p) * inv, w2 = EdgeOf(p0, p1, p) * inv, w0 = 1.0f - w1 - w2;
+        const bool uniform = c[0] == c[1] && c[1] == c[2];
+        for (int x = xs; x <= xe; ++x) {
+            const float k = static_cast<float>(x - xsRow);
+            float v[4];
+            for (int ch = 0; ch < 4; ++ch) {
+                const float start = col[0][ch] * w0 + col[1][ch] * w1 + col[2][ch] * w2;
+                const float step = col[0][ch] * d0 + col[1][ch] * d1 + col[2][ch] * d2;
+                v[ch] = Unit(uniform ? col[0][ch] : start + step * k);
+            }
+            uint8_t* px = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+            const float a = v[3];
+            if (a <= 0.002f) continue;
+            if (a >= 0.998f) {
+                for (int ch = 0; ch < 3; ++ch)
+                    px[ch] = static_cast<uint8_t>(v[ch] * 255.0f + 0.5f);
+                px[3] = 255;
+                continue;
+            }
+            const float keep = 1.0f - a;
+            for (int ch = 0; ch < 3; ++ch)
+                px[ch] = static_cast<uint8_t>(v[ch] * 255.0f * a + px[ch] * keep + 0.5f);
+            px[3] = static_cast<uint8_t>(std::min(255.0f, a * 255.0f + px[3] * keep + 0.5f));
+        }
+    }
+}
 }  // namespace
 
 TEST(RasterTest, ASquareOfTwoBlendedTrianglesHasNoSeam) {
@@ -159,7 +238,7 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
     const int first[5] = {0, 3, 3, 4, 6};  // the second row is empty
     ClipRegion region;
     region.y0 = 2;
-    region.rowHeight = 4;
+    region.rowShift = 2;
     region.rows = 4;
     region.first = first;
     region.ranges = ranges;
@@ -168,7 +247,7 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
     region.y1 = 18;
     auto inside = [&](int x, int y) {
         if (y < region.y0 || y >= region.y1) return false;
-        int band = (y - region.y0) / region.rowHeight;
+        int band = (y - region.y0) / 4;
         for (int i = first[band]; i < first[band + 1]; ++i)
             if (x >= ranges[i].x0 && x < ranges[i].x1) return true;
         return false;
@@ -197,4 +276,86 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
                         << (copied ? "copied" : "drawn") << " at " << x << "," << y;
             }
     }
+}
+
+// The rasteriser gives, byte for byte, what the plain rule above gives: for small,
+// large, thin and off-image triangles, fans sharing edges, every kind of colour,
+// clipped anywhere, and for corners that are not numbers at all.
+TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto colour = [&](int kind) -> Color {
+        switch (kind) {
+            case 0:
+                return {uniform(0, 1), uniform(0, 1), uniform(0, 1), 1.0f};
+            case 1:
+                return {uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0, 1)};
+            case 2:
+                return {uniform(-0.5f, 1.5f), uniform(-0.5f, 1.5f), 0.3f, uniform(-0.5f, 1.5f)};
+            default:
+                return {0.4f, 0.8f, 0.1f, 0.001f};  // too faint to show
+        }
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float spread;  // how far the corners lie from one point
+        float reach;   // how far that point lies outside the image
+        bool grid;     // corners on half pixels, so edges pass through pixel centres
+    };
+    const Case cases[] = {
+        {"specks", 3, 0, false},          {"small", 12, 0, false},  {"large", 60, 5, false},
+        {"off the edges", 40, 30, false}, {"slivers", 0, 0, false}, {"on the grid", 10, 2, true},
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 40; ++round) {
+            std::vector<Vertex> v;
+            std::vector<int> idx;
+            const int kind = round % 4;
+            const bool shared = round % 3 == 0;  // one colour a triangle, or per corner
+            for (int t = 0; t < 12; ++t) {
+                const Vector2 at{uniform(-c.reach, 48 + c.reach), uniform(-c.reach, 40 + c.reach)};
+                const Color one = colour(kind);
+                for (int k = 0; k < 3; ++k) {
+                    Vector2 p =
+                        at + Vector2{uniform(-c.spread, c.spread), uniform(-c.spread, c.spread)};
+                    if (c.spread == 0)  // a long thin one, corners on pixel edges now and then
+                        p = at +
+                            Vector2{k * uniform(0, 30), k == 2 ? uniform(-0.6f, 0.6f)
+                                                               : std::round(uniform(0, 2)) * 0.5f};
+                    if (c.grid) p = {std::round(p.x * 2) * 0.5f, std::round(p.y * 2) * 0.5f};
+                    v.push_back({p, shared ? one : colour(kind)});
+                    idx.push_back(static_cast<int>(v.size()) - 1);
+                }
+                if (t % 4 == 3) {  // a neighbour across the last edge, as fans have
+                    idx.insert(idx.end(), {idx[idx.size() - 1], idx[idx.size() - 2],
+                                           static_cast<int>(v.size())});
+                    v.push_back(
+                        {at + Vector2{uniform(-c.spread, c.spread) * 2, c.spread}, colour(kind)});
+                }
+            }
+            if (round == 7) v[0].position.x = nan;
+            if (round == 8) v[1].position.y = nan;
+            const int clips[3][4] = {{0, 0, 0, 0}, {5, 3, 20, 30}, {17, 0, 1, 40}};
+            for (const auto& clip : clips) {
+                Canvas fast(48, 40, Color{0.2f, 0.4f, 0.6f, 1}),
+                    plain(48, 40, Color{0.2f, 0.4f, 0.6f, 1});
+                fast.target.clipX = clip[0];
+                fast.target.clipY = clip[1];
+                fast.target.clipW = clip[2];
+                fast.target.clipH = clip[3];
+                RasterizeTriangles(fast.target, v.data(), static_cast<int>(v.size()), idx.data(),
+                                   static_cast<int>(idx.size()));
+                const bool clipped = clip[2] > 0;
+                for (size_t i = 0; i + 2 < idx.size(); i += 3)
+                    PlainTriangle(plain.img, clipped ? clip[0] : 0, clipped ? clip[1] : 0,
+                                  clipped ? clip[0] + clip[2] : 48,
+                                  clipped ? clip[1] + clip[3] : 40, v[idx[i]], v[idx[i + 1]],
+                                  v[idx[i + 2]]);
+                ASSERT_EQ(fast.img.pixels, plain.img.pixels)
+                    << c.what << ", round " << round << ", clip x " << clip[0];
+            }
+        }
 }
