@@ -312,11 +312,19 @@ TEST_F(LevelEditorTest, AShippedBuildSavesIntoTheDataFolderWhichTheGameThenPlays
               std::vector<std::int32_t>{12});
     EXPECT_EQ(fresh->originalLevelConfig->GetLevelDataInString(12), editor.Text());
 
+    // Saved into the assets meanwhile, the message says which one the game plays.
+    editor.saveLocation = LevelEditor::SaveLocation::Assets;
+    editor.SetMoveCount(34);
+    const SaveResult inAssets = editor.Save();
+    ASSERT_TRUE(inAssets.saved) << inAssets.message;
+    EXPECT_NE(inAssets.message.find("the game plays the edited copy"), std::string::npos)
+        << inAssets.message;
+
     // An edited file that cannot be played is set aside: the shipped level plays.
     std::ofstream(folder / "level_012.json") << R"({"grid_size": {"x": 0, "y": 8}})";
     auto again = Tavo::GameConfig::Load(m_assets);
     EXPECT_TRUE(again->originalLevelConfig->UseDocumentOverrides(folder).empty());
-    EXPECT_EQ(again->originalLevelConfig->GetLevelDataInString(12), shipped);
+    EXPECT_EQ(again->originalLevelConfig->GetLevelDataInString(12), Read(LevelFile(12)));
 }
 
 TEST_F(LevelEditorTest, TestPlayStartsTheEditedLevelInTheGameWithoutWritingIt) {
