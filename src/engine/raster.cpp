@@ -406,32 +406,45 @@ void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
         cx1 = std::min(cx1, t.clipX + t.clipW);
         cy1 = std::min(cy1, t.clipY + t.clipH);
     }
-    auto first = std::lower_bound(sprite.spans.begin(), sprite.spans.end(), cy0,
-                                  [](const PixelSprite::Span& span, int y) { return span.y < y; });
-    for (auto it = first; it != sprite.spans.end(); ++it) {
-        const PixelSprite::Span& span = *it;
-        if (span.y >= cy1) break;
-        int xs = std::max(cx0, span.x), xe = std::min(cx1, span.x + span.length);
-        if (xs >= xe) continue;
-        auto copy = [&](int from, int to) {
-            uint8_t* row = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
-                           static_cast<ptrdiff_t>(from - t.originX) * 4;
-            std::memcpy(row, &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
-                        static_cast<size_t>(to - from) * 4);
-        };
-        if (!t.region) {
-            copy(xs, xe);
+    auto row = [](const PixelSprite::Span& span, int y) { return span.y < y; };
+    auto copy = [&](const PixelSprite::Span& span, int from, int to) {
+        uint8_t* out = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
+                       static_cast<ptrdiff_t>(from - t.originX) * 4;
+        std::memcpy(out, &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
+                    static_cast<size_t>(to - from) * 4);
+    };
+    const auto end = sprite.spans.end();
+    if (!t.region) {
+        for (auto it = std::lower_bound(sprite.spans.begin(), end, cy0, row); it != end; ++it) {
+            if (it->y >= cy1) break;
+            int xs = std::max(cx0, it->x), xe = std::min(cx1, it->x + it->length);
+            if (xs < xe) copy(*it, xs, xe);
+        }
+        return;
+    }
+    // Row by row of the region: only its ranges that reach the sprite's columns,
+    // and past a row of the region where none do.
+    const ClipRegion& r = *t.region;
+    auto it = std::lower_bound(sprite.spans.begin(), end, std::max(cy0, r.y0), row);
+    while (it != end && it->y < cy1) {
+        const int band = (it->y - r.y0) >> r.rowShift;
+        if (band >= r.rows) break;
+        const int below = r.y0 + ((band + 1) << r.rowShift);
+        int i0 = r.first[band], i1 = r.first[band + 1];
+        while (i0 < i1 && r.ranges[i0].x1 <= sprite.x0)
+            ++i0;
+        while (i1 > i0 && r.ranges[i1 - 1].x0 >= sprite.x1)
+            --i1;
+        if (i0 == i1) {
+            it = std::lower_bound(it, end, below, row);
             continue;
         }
-        const ClipRegion& r = *t.region;
-        if (span.y < r.y0) continue;
-        const int band = (span.y - r.y0) >> r.rowShift;
-        if (band >= r.rows) continue;
-        for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
-            const ClipRegion::Range& range = r.ranges[i];
-            if (range.x0 >= xe) break;
-            int a = std::max(xs, range.x0), b = std::min(xe, range.x1);
-            if (a < b) copy(a, b);
+        for (; it != end && it->y < below && it->y < cy1; ++it) {
+            int xs = std::max(cx0, it->x), xe = std::min(cx1, it->x + it->length);
+            for (int i = i0; i < i1 && r.ranges[i].x0 < xe; ++i) {
+                int a = std::max(xs, r.ranges[i].x0), b = std::min(xe, r.ranges[i].x1);
+                if (a < b) copy(*it, a, b);
+            }
         }
     }
 }
