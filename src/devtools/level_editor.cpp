@@ -593,7 +593,15 @@ SaveResult LevelEditor::Save() {
         result.message = "Not saved: " + why;
         return result;
     }
-    return SaveTo(*path);
+    result = SaveTo(*path);
+    // An edited copy in the data folder plays in place of the assets' document.
+    const fs::path copy =
+        fs::path(Engine::Application::persistentDataPath()) / "levels" / m_TextAsset;
+    std::error_code ec;
+    if (result.saved && fs::exists(copy, ec) && !fs::equivalent(copy, *path, ec))
+        result.message += "; the game plays the edited copy " + copy.string() +
+                          " in its place until that file is removed";
+    return result;
 }
 
 SaveResult LevelEditor::SaveTo(const fs::path& target) {

@@ -9,6 +9,7 @@
 #include "devtools/module_controller.h"
 #include "engine/immediate_gui.h"
 #include "engine/input.h"
+#include "engine/runtime.h"
 #include "level_data/common_types.h"
 #include "level_data/level_data.h"
 
@@ -75,6 +76,12 @@ void GiveBackGameInput() {
 // ---- lifecycle -------------------------------------------------------------------
 
 void LevelEditorView::Awake() {
+    // A reset of the engine (tests, tools) forgets every window, shown or not.
+    static const bool resetHook = [] {
+        Engine::Runtime::AddResetHook([] { g_Shown = 0; });
+        return true;
+    }();
+    (void)resetHook;
     m_Drawer = Engine::ImmediateGuiDrawers::Add([this](ImmediateGui& gui) { Draw(gui); },
                                                 [this] { return m_Shown; });
 }

@@ -34,6 +34,26 @@ TEST(WobbledropCli, HeadlessRunBuildsTheSceneThroughTheEventController) {
     EXPECT_NE(r.output.find("Ran 120 frames"), std::string::npos) << r.output;
 }
 
+// Only a window or a picture needs SDL, only a web request libcurl and only a
+// desktop reminder libnotify, so a headless game opens none of them (the loader
+// lists every file it opens); a picture does open the window module.
+TEST(WobbledropCli, AHeadlessRunOpensNoWindowWebOrNotificationLibrary) {
+    const std::string game = TestSupport::BinaryPath("wobbledrop");
+    auto headless = TestSupport::RunCommand("LD_DEBUG=files " + game +
+                                            " --headless --autoplay --frames 300 --seed 5 2>&1");
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    for (const char* library : {"wobbledrop-window", "libSDL2", "libcurl", "libnotify"})
+        EXPECT_EQ(headless.output.find(library), std::string::npos) << library << " was opened";
+#ifdef WOBBLE_HAS_SDL
+    TestSupport::TempDir dir;
+    auto picture = TestSupport::RunCommand("LD_DEBUG=files " + game + " --screenshot " +
+                                           (dir.path() / "shot.png").string() + " --frames 2 2>&1");
+    ASSERT_EQ(picture.exitCode, 0) << picture.output;
+    EXPECT_NE(picture.output.find("wobbledrop-window"), std::string::npos);
+    EXPECT_NE(picture.output.find("libSDL2"), std::string::npos);
+#endif
+}
+
 TEST(WobbledropCli, WithoutADisplayTheWindowedStartPointsToTheHeadlessOptions) {
 #ifndef WOBBLE_HAS_SDL
     GTEST_SKIP() << "this build cannot draw (built without SDL2)";

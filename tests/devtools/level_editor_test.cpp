@@ -228,6 +228,36 @@ TEST_F(LevelEditorTest, PaintedStartContainersPlayAsPainted) {
     EXPECT_FALSE(editor.HasErrors()) << editor.FirstError();
 }
 
+TEST_F(LevelEditorTest, PredefinedSpawnsPlayAsPaintedInTheirOrder) {
+    using Tavo::Features::Common::BlockContainerType;
+    using Tavo::Features::Common::ItemType;
+    LevelEditor editor = Editor();
+    ASSERT_TRUE(editor.Open(12));
+    editor.AddSpawn(QuarterPaint::Jelly("Color2"));
+    editor.AddSpawn(QuarterPaint::Jelly("Color1"));
+    editor.PaintSpawnQuarter(1, 1, 1, QuarterPaint::Candy());
+    editor.AddSpawn(QuarterPaint::Jelly("Color3"));
+    editor.SetSpawnKind(2, ContainerKind::Wooden, 3);
+    EXPECT_FALSE(editor.HasErrors()) << editor.FirstError();
+
+    const auto played = Played(editor);
+    const auto& spawns = played.GetPredefinedSpawnItemContainerDataCollection();
+    ASSERT_EQ(spawns.size(), 3u);
+    ASSERT_EQ(spawns[0].levelItemDataCollection.size(), 1u);
+    EXPECT_EQ(spawns[0].levelItemDataCollection[0].occupiedCellPoints.size(), 4u);
+    // Color1 keeps the bottom row and the top-left quarter: two blocks, then the candy.
+    ASSERT_EQ(spawns[1].levelItemDataCollection.size(), 3u);
+    EXPECT_EQ(spawns[1].levelItemDataCollection[2].itemType, ItemType::Candy);
+    // A wooden box handed out plays at level 1, whatever the document says.
+    EXPECT_EQ(spawns[2].GetBlockContainerType(), BlockContainerType::Wooden);
+    EXPECT_EQ(spawns[2].woodenLevel, 1);
+    EXPECT_EQ(editor.Spawn(2).level, 3);
+
+    editor.RemoveSpawn(0);
+    EXPECT_EQ(editor.SpawnCount(), 2u);
+    EXPECT_EQ(editor.Spawn(0).quarters[3], QuarterPaint::Candy());
+}
+
 TEST_F(LevelEditorTest, ASizeChangeKeepsTheContainersThatStillFitInTheirPlace) {
     LevelEditor editor = Editor();
     ASSERT_TRUE(editor.Open(12));
@@ -312,11 +342,19 @@ TEST_F(LevelEditorTest, AShippedBuildSavesIntoTheDataFolderWhichTheGameThenPlays
               std::vector<std::int32_t>{12});
     EXPECT_EQ(fresh->originalLevelConfig->GetLevelDataInString(12), editor.Text());
 
+    // Saved into the assets meanwhile, the message says which one the game plays.
+    editor.saveLocation = LevelEditor::SaveLocation::Assets;
+    editor.SetMoveCount(34);
+    const SaveResult inAssets = editor.Save();
+    ASSERT_TRUE(inAssets.saved) << inAssets.message;
+    EXPECT_NE(inAssets.message.find("the game plays the edited copy"), std::string::npos)
+        << inAssets.message;
+
     // An edited file that cannot be played is set aside: the shipped level plays.
     std::ofstream(folder / "level_012.json") << R"({"grid_size": {"x": 0, "y": 8}})";
     auto again = Tavo::GameConfig::Load(m_assets);
     EXPECT_TRUE(again->originalLevelConfig->UseDocumentOverrides(folder).empty());
-    EXPECT_EQ(again->originalLevelConfig->GetLevelDataInString(12), shipped);
+    EXPECT_EQ(again->originalLevelConfig->GetLevelDataInString(12), Read(LevelFile(12)));
 }
 
 TEST_F(LevelEditorTest, TestPlayStartsTheEditedLevelInTheGameWithoutWritingIt) {
