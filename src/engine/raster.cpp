@@ -217,7 +217,7 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     }
     if (invisible && !Track) return;
     // Pixels xs..xe of row y, whose own span starts at xsRow.
-    auto Span = [&](int xs, int xe, int y, int xsRow, float py) {
+    auto Span = [&](int xs, int xe, int y, int xsRow, float py) __attribute__((always_inline)) {
         uint8_t* row = t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
                        static_cast<ptrdiff_t>(xs - t.originX) * 4;
         uint8_t* mask = nullptr;
