@@ -217,7 +217,7 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     }
     if (invisible && !Track) return;
     // Pixels xs..xe of row y, whose own span starts at xsRow.
-    auto Span = [&](int xs, int xe, int y, int xsRow, float py) {
+    auto Span = [&](int xs, int xe, int y, int xsRow, float py) __attribute__((always_inline)) {
         uint8_t* row = t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
                        static_cast<ptrdiff_t>(xs - t.originX) * 4;
         uint8_t* mask = nullptr;
@@ -351,17 +351,29 @@ bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int bene
     // sprite's storage at most once, and then with some room to spare, as a
     // drawing that moves by fractions of a pixel touches a few pixels more or less
     // from capture to capture: kept drawings soon stop growing.
-    size_t touched = 0, spans = 0;
+    size_t touched = 0, spans = 0, settled = 0, blended = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* m = &mask[static_cast<size_t>(y) * w];
         for (int x = 0; x < w; ++x) {
             const bool in = m[x] != kSkipped;
+            const bool starts = in && (x == 0 || m[x - 1] != m[x]);
             touched += in;
             spans += in && (x == 0 || m[x - 1] == kSkipped);
+            settled += starts && m[x] == kOpaque;
+            blended += starts && m[x] == kBlended;
         }
     }
-    if (out.pixels.capacity() < touched) out.pixels.reserve(touched + touched / 16 + 32);
-    if (out.spans.capacity() < spans) out.spans.reserve(spans + spans / 16 + 4);
+    auto room = [](auto& list, size_t n, size_t spare) {
+        if (list.capacity() < n) list.reserve(n + n / 16 + spare);
+    };
+    room(out.pixels, touched, 32);
+    room(out.spans, spans, 4);
+    // Split only where some pixels blend with what lies beneath.
+    const bool split = background && blended > 0;
+    if (split) {
+        room(out.settled, settled, 4);
+        room(out.blended, blended, 4);
+    }
     for (int y = 0; y < h; ++y) {
         const uint8_t* m = &mask[static_cast<size_t>(y) * w];
         for (int x = 0; x < w;) {
@@ -388,8 +400,18 @@ bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int bene
             out.x0 = std::min(out.x0, x0 + start);
             out.x1 = std::max(out.x1, x0 + x);
             out.y1 = y0 + y + 1;
-            out.spans.push_back(
-                {x0 + start, y0 + y, x - start, static_cast<uint32_t>(out.pixels.size())});
+            const uint32_t at = static_cast<uint32_t>(out.pixels.size());
+            out.spans.push_back({x0 + start, y0 + y, x - start, at});
+            // The same run split where its pixels turn from settled to blended.
+            for (int k = start; split && k < x;) {
+                const uint8_t kind = m[k];
+                int from = k;
+                while (k < x && m[k] == kind)
+                    ++k;
+                (kind == kBlended ? out.blended : out.settled)
+                    .push_back(
+                        {x0 + from, y0 + y, k - from, at + static_cast<uint32_t>(from - start)});
+            }
             const uint32_t* row = &pixels[static_cast<size_t>(y) * w];
             out.pixels.insert(out.pixels.end(), row + start, row + x);
         }
@@ -398,6 +420,11 @@ bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int bene
 }
 
 void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
+    DrawSprite(t, sprite, sprite.spans);
+}
+
+void DrawSprite(const RasterTarget& t, const PixelSprite& sprite,
+                const std::vector<PixelSprite::Span>& spans) {
     if (!t.pixels) return;
     int cx0 = t.originX, cy0 = t.originY, cx1 = t.originX + t.width, cy1 = t.originY + t.height;
     if (t.clipW > 0 && t.clipH > 0) {
@@ -406,32 +433,45 @@ void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
         cx1 = std::min(cx1, t.clipX + t.clipW);
         cy1 = std::min(cy1, t.clipY + t.clipH);
     }
-    auto first = std::lower_bound(sprite.spans.begin(), sprite.spans.end(), cy0,
-                                  [](const PixelSprite::Span& span, int y) { return span.y < y; });
-    for (auto it = first; it != sprite.spans.end(); ++it) {
-        const PixelSprite::Span& span = *it;
-        if (span.y >= cy1) break;
-        int xs = std::max(cx0, span.x), xe = std::min(cx1, span.x + span.length);
-        if (xs >= xe) continue;
-        auto copy = [&](int from, int to) {
-            uint8_t* row = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
-                           static_cast<ptrdiff_t>(from - t.originX) * 4;
-            std::memcpy(row, &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
-                        static_cast<size_t>(to - from) * 4);
-        };
-        if (!t.region) {
-            copy(xs, xe);
+    auto row = [](const PixelSprite::Span& span, int y) { return span.y < y; };
+    auto copy = [&](const PixelSprite::Span& span, int from, int to) {
+        uint8_t* out = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
+                       static_cast<ptrdiff_t>(from - t.originX) * 4;
+        std::memcpy(out, &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
+                    static_cast<size_t>(to - from) * 4);
+    };
+    const auto end = spans.end();
+    if (!t.region) {
+        for (auto it = std::lower_bound(spans.begin(), end, cy0, row); it != end; ++it) {
+            if (it->y >= cy1) break;
+            int xs = std::max(cx0, it->x), xe = std::min(cx1, it->x + it->length);
+            if (xs < xe) copy(*it, xs, xe);
+        }
+        return;
+    }
+    // Row by row of the region: only its ranges that reach the sprite's columns,
+    // and past a row of the region where none do.
+    const ClipRegion& r = *t.region;
+    auto it = std::lower_bound(spans.begin(), end, std::max(cy0, r.y0), row);
+    while (it != end && it->y < cy1) {
+        const int band = (it->y - r.y0) >> r.rowShift;
+        if (band >= r.rows) break;
+        const int below = r.y0 + ((band + 1) << r.rowShift);
+        int i0 = r.first[band], i1 = r.first[band + 1];
+        while (i0 < i1 && r.ranges[i0].x1 <= sprite.x0)
+            ++i0;
+        while (i1 > i0 && r.ranges[i1 - 1].x0 >= sprite.x1)
+            --i1;
+        if (i0 == i1) {
+            it = std::lower_bound(it, end, below, row);
             continue;
         }
-        const ClipRegion& r = *t.region;
-        if (span.y < r.y0) continue;
-        const int band = (span.y - r.y0) >> r.rowShift;
-        if (band >= r.rows) continue;
-        for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
-            const ClipRegion::Range& range = r.ranges[i];
-            if (range.x0 >= xe) break;
-            int a = std::max(xs, range.x0), b = std::min(xe, range.x1);
-            if (a < b) copy(a, b);
+        for (; it != end && it->y < below && it->y < cy1; ++it) {
+            int xs = std::max(cx0, it->x), xe = std::min(cx1, it->x + it->length);
+            for (int i = i0; i < i1 && r.ranges[i].x0 < xe; ++i) {
+                int a = std::max(xs, r.ranges[i].x0), b = std::min(xe, r.ranges[i].x1);
+                if (a < b) copy(*it, a, b);
+            }
         }
     }
 }

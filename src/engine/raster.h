@@ -5,6 +5,7 @@
 // it fills each row's span directly instead of blending whole bounding boxes.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render_backend.h"
 
@@ -44,5 +45,8 @@ bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int bene
 
 // Copies a captured sprite into the target, within its clip rectangle (and region).
 void DrawSprite(const RasterTarget& target, const PixelSprite& sprite);
+// The same with only some of its runs (its `settled` ones, say), which index its pixels.
+void DrawSprite(const RasterTarget& target, const PixelSprite& sprite,
+                const std::vector<PixelSprite::Span>& spans);
 
 }  // namespace Engine

@@ -69,10 +69,16 @@ struct PixelSprite {
     std::vector<uint32_t> pixels;
     std::vector<Span> spans;  // top to bottom
     bool overBackground = false;
+    // When `overBackground`, the same pixels split in two: those whose colour no
+    // longer depends on what lies beneath (`settled`, copied wherever it lies) and
+    // the runs that blend with it (`blended`, drawn again over what is there now).
+    std::vector<Span> settled, blended;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers (x1, y1 exclusive)
     void Clear() {
         pixels.clear();
         spans.clear();
+        settled.clear();
+        blended.clear();
         overBackground = false;
         x0 = y0 = x1 = y1 = 0;
     }
@@ -189,6 +195,12 @@ public:
     }
     // Copies a sprite made by CapturePixels into the frame, within the clip rectangle.
     virtual void DrawPixels(const PixelSprite& sprite) { (void)sprite; }
+    // Copies only the sprite's settled pixels (see PixelSprite); false when this
+    // back end cannot, and nothing is drawn then.
+    virtual bool DrawSettledPixels(const PixelSprite& sprite) {
+        (void)sprite;
+        return false;
+    }
 };
 
 class NullRenderBackend final : public RenderBackend {

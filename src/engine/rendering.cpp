@@ -61,6 +61,10 @@ struct RenderState {
     std::vector<int> regionFirst;
     std::vector<ClipRegion::Range> regionRanges;
     std::vector<int> tileSum;  // (cols + 1) x (rows + 1): changed tiles above-left
+    // A kept drawing's blended pixels inside the region, one row at a time.
+    ClipRegion blendedRegion;
+    std::vector<int> blendedFirst;
+    std::vector<ClipRegion::Range> blendedRanges;
     int tileCols = 0, tileRows = 0;
     ViewRect tileView;
     std::vector<Box> drawnBelow;
@@ -363,6 +367,63 @@ bool TouchesRegion(int x0, int y0, int x1, int y1) {
     return t[ty1 * w + tx1] - t[ty0 * w + tx1] - t[ty1 * w + tx0] + t[ty0 * w + tx0] > 0;
 }
 
+// The runs of a kept drawing's pixels that blend with what lies beneath, cut to
+// the region, as a region of one-pixel rows; false when none are left.
+bool BuildBlendedRegion(const PixelSprite& sprite) {
+    RenderState& s = S();
+    const ClipRegion& r = s.region;
+    s.blendedFirst.clear();
+    s.blendedRanges.clear();
+    int top = 0, x0 = 0, x1 = 0;
+    bool any = false;
+    for (size_t i = 0; i < sprite.blended.size();) {
+        const int y = sprite.blended[i].y;
+        size_t next = i;
+        while (next < sprite.blended.size() && sprite.blended[next].y == y)
+            ++next;
+        const int band = (y - r.y0) >> r.rowShift;
+        if (y >= r.y0 && y < r.y1 && band < r.rows) {
+            if (!any) {
+                top = y;
+                x0 = r.x1;
+                x1 = r.x0;
+                any = true;
+            }
+            // Rows without blended runs between the last one and this one.
+            while (static_cast<int>(s.blendedFirst.size()) < y - top)
+                s.blendedFirst.push_back(static_cast<int>(s.blendedRanges.size()));
+            s.blendedFirst.push_back(static_cast<int>(s.blendedRanges.size()));
+            int k = r.first[band];
+            for (size_t j = i; j < next; ++j) {
+                const int a = sprite.blended[j].x, b = a + sprite.blended[j].length;
+                for (; k < r.first[band + 1] && r.ranges[k].x1 <= a; ++k) {
+                }
+                for (int m = k; m < r.first[band + 1] && r.ranges[m].x0 < b; ++m) {
+                    ClipRegion::Range cut{std::max(a, r.ranges[m].x0), std::min(b, r.ranges[m].x1)};
+                    if (cut.x0 >= cut.x1) continue;
+                    s.blendedRanges.push_back(cut);
+                    x0 = std::min(x0, cut.x0);
+                    x1 = std::max(x1, cut.x1);
+                }
+            }
+        }
+        i = next;
+    }
+    if (!any || s.blendedRanges.empty()) return false;
+    const int rows = static_cast<int>(s.blendedFirst.size());
+    s.blendedFirst.push_back(static_cast<int>(s.blendedRanges.size()));
+    ClipRegion& b = s.blendedRegion;
+    b.y0 = top;
+    b.rowShift = 0;
+    b.rows = rows;
+    b.first = s.blendedFirst.data();
+    b.ranges = s.blendedRanges.data();
+    b.x0 = x0;
+    b.x1 = x1;
+    b.y1 = top + rows;
+    return true;
+}
+
 bool Overlap(const RenderCache& a, const RenderCache& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
@@ -621,6 +682,10 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         const RenderContext::RunFilter inRegion = [](const void*, int x0, int y0, int x1, int y1) {
             return TouchesRegion(x0, y0, x1, y1);
         };
+        const RenderContext::RunFilter inBlended = [](const void*, int x0, int y0, int x1, int y1) {
+            const ClipRegion& b = S().blendedRegion;
+            return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+        };
         for (size_t ci = 0; ci < cameras.size(); ++ci) {
             Camera& cam = *cameras[ci];
             RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
@@ -655,6 +720,25 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                     ctx.Flush();
                     backend.DrawPixels(c.pixels);
                     continue;
+                }
+                // Over something else than when kept: the pixels that no longer
+                // depend on what lies beneath are copied still, and the drawing is
+                // drawn again only over those that blend with it.
+                if (kept && px.overBackground && !px.blended.empty()) {
+                    ctx.Flush();
+                    if (backend.DrawSettledPixels(px)) {
+                        if (BuildBlendedRegion(px)) {
+                            backend.SetClipRegion(&s.blendedRegion);
+                            const ClipRegion& b = s.blendedRegion;
+                            backend.SetClipRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                            ctx.Replay(c, inBlended, nullptr);
+                            ctx.Flush();
+                            backend.SetClipRegion(&s.region);
+                            backend.SetClipRect(s.region.x0, s.region.y0, s.region.x1 - s.region.x0,
+                                                s.region.y1 - s.region.y0);
+                        }
+                        continue;
+                    }
                 }
                 ctx.Replay(c, inRegion, nullptr);
             }

@@ -359,3 +359,51 @@ TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
             }
         }
 }
+
+// Kept over one background, a drawing's settled pixels hold over any other: copied
+// there, with the drawing drawn again only over its blended runs, it gives what
+// drawing it whole over the new background gives.
+TEST(RasterTest, SettledPixelsAndBlendedRunsRedrawOverAnythingElse) {
+    const Color kept{0.2f, 0.4f, 0.6f, 1.0f}, now{0.8f, 0.2f, 0.4f, 1.0f};
+    const Color opaque{0.9f, 0.4f, 0.1f, 1.0f}, glaze{1.0f, 1.0f, 1.0f, 0.45f};
+    // An opaque square with a glaze over part of it and over the background beside it.
+    const Vertex v[7] = {{{3.2f, 2.7f}, opaque},
+                         {{15.6f, 3.1f}, {0.1f, 0.8f, 0.3f, 1}},
+                         {{14.9f, 14.4f}, opaque},
+                         {{2.8f, 13.9f}, {0.5f, 0.5f, 0.9f, 1}},
+                         {{9.5f, 6.0f}, glaze},
+                         {{21.0f, 9.0f}, glaze},
+                         {{12.0f, 19.5f}, {1, 1, 1, 0.2f}}};
+    const int idx[9] = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+    PixelSprite sprite;
+    ASSERT_TRUE(CaptureTriangles({v, 7, idx, 9}, nullptr, 0, 0, 0, 24, 22, &kept, sprite));
+    ASSERT_TRUE(sprite.overBackground);
+    ASSERT_FALSE(sprite.settled.empty());
+    ASSERT_FALSE(sprite.blended.empty());
+    // The blended runs as a region of one-pixel rows.
+    std::vector<int> first;
+    std::vector<ClipRegion::Range> ranges;
+    const int top = sprite.blended.front().y;
+    for (const PixelSprite::Span& s : sprite.blended) {
+        while (static_cast<int>(first.size()) <= s.y - top)
+            first.push_back(static_cast<int>(ranges.size()));
+        ranges.push_back({s.x, s.x + s.length});
+    }
+    const int rows = static_cast<int>(first.size());
+    first.push_back(static_cast<int>(ranges.size()));
+    ClipRegion blended;
+    blended.y0 = top;
+    blended.rows = rows;
+    blended.first = first.data();
+    blended.ranges = ranges.data();
+    blended.x0 = 0;
+    blended.x1 = 24;
+    blended.y1 = top + rows;
+
+    Canvas whole(24, 22, now), parts(24, 22, now);
+    RasterizeTriangles(whole.target, v, 7, idx, 9);
+    DrawSprite(parts.target, sprite, sprite.settled);
+    parts.target.region = &blended;
+    RasterizeTriangles(parts.target, v, 7, idx, 9);
+    EXPECT_EQ(parts.img.pixels, whole.img.pixels);
+}

@@ -67,6 +67,8 @@ public:
     bool CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
                        int y0, int x1, int y1, const Color* background, PixelSprite& out) override;
     void DrawPixels(const PixelSprite& sprite) override;
+    // Contract: memory frames only, as DrawPixels.
+    bool DrawSettledPixels(const PixelSprite& sprite) override;
 
 private:
     struct CachedText {
@@ -406,6 +408,13 @@ bool SdlBackend::CapturePixels(const MeshView& drawing, const MeshView* beneath,
         return false;
     }
     return CaptureTriangles(drawing, beneath, beneathCount, x0, y0, x1, y1, background, out);
+}
+
+bool SdlBackend::DrawSettledPixels(const PixelSprite& sprite) {
+    if (!m_surface || !m_renderer) return false;
+    SDL_RenderFlush(m_renderer);
+    DrawSprite(FrameTarget(), sprite, sprite.settled);
+    return true;
 }
 
 void SdlBackend::DrawPixels(const PixelSprite& sprite) {
