@@ -978,6 +978,7 @@ bool Rendering::retainedDrawing() {
 
 void Rendering::Internal::Forget(Renderer& renderer) {
     RenderState& s = S();
+    if (!renderer.hasRenderCache()) return;  // never drawn
     RenderCache& c = renderer.renderCache();
     if (c.lastFrame != 0 && c.lastFrame == s.frame && !c.empty())
         s.forgotten.push_back({c.x0, c.y0, c.x1, c.y1});
