@@ -82,8 +82,9 @@ bool StartDisplay(const DisplayOptions& options, std::string& error) {
     }
     const Engine::Sdl::WindowModule* window = WindowLibrary(why);
     if (!window) {
-        error = (windowed ? "Cannot open the game window: " : "Cannot draw off-screen: ") + why +
-                ".\nRun with --headless.";
+        // A headless run draws nothing, so it is no way to a picture.
+        error = windowed ? "Cannot open the game window: " + why + ".\nRun with --headless."
+                         : "Cannot draw off-screen: " + why + ".";
         return false;
     }
     if (!options.fontPath.empty()) window->setFontPath(options.fontPath);

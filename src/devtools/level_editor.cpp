@@ -616,6 +616,15 @@ SaveResult LevelEditor::SaveTo(const fs::path& target) {
     }
     std::string why;
     const fs::path* path = &target;
+    // Only a plain file is replaced: a rename would put the document in place of a
+    // folder's name or a device.
+    std::error_code kind;
+    const fs::file_status status = fs::symlink_status(*path, kind);
+    if (fs::exists(status) && !fs::is_regular_file(status) &&
+        !(fs::is_symlink(status) && fs::is_regular_file(fs::status(*path, kind)))) {
+        result.message = "Not saved: " + path->string() + " is not a plain file";
+        return result;
+    }
     // Written beside the file and renamed over it: a failed write leaves the old one.
     const fs::path temp = path->string() + ".saving";
     {
@@ -632,7 +641,8 @@ SaveResult LevelEditor::SaveTo(const fs::path& target) {
     std::error_code ec;
     fs::rename(temp, *path, ec);
     if (ec) {
-        fs::remove(temp, ec);
+        std::error_code ignored;
+        fs::remove(temp, ignored);
         result.message = "Not saved: cannot replace " + path->string() + ": " + ec.message();
         return result;
     }

@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/log.h"
 #include "engine/render_backend.h"
@@ -30,11 +33,32 @@ bool Image::WritePng(const std::string& path) const {
         Debug::LogError("Screenshot failed: empty image for " + path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        Debug::LogError("Screenshot failed: cannot write " + path);
+    // Encoded in memory first: stb's own file writer does not check its writes, so a
+    // full disk would pass for a written picture.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) {
+        Debug::LogError("Screenshot failed: cannot encode " + path);
         return false;
     }
-    return true;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Debug::LogError("Screenshot failed: cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) error = errno;
+    if (written && error == 0) return true;
+    Debug::LogError("Screenshot failed: cannot write " + path + ": " +
+                    std::strerror(error ? error : EIO));
+    // A cut-off picture is no picture; anything but a plain file is left alone.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return false;
 }
 
 }  // namespace Engine

@@ -518,6 +518,11 @@ bool PlayerPrefs::RetryOpen() {
     return S().diskRead;
 }
 
+bool PlayerPrefs::HasUnsavedChanges() {
+    const Store& s = S();
+    return s.loaded && (!s.pending.empty() || s.pendingDeleteAll);
+}
+
 std::string PlayerPrefs::FreeKey(const std::string& prefix) {
     EnsureLoaded();
     return FirstFreeName(prefix + UtcStamp(),

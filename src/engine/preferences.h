@@ -54,6 +54,9 @@ public:
     // Tries to open the database now if its entries have not been read yet; answers
     // IsStoreRead.
     static bool RetryOpen();
+    // Whether something set or deleted is not on disk yet: the last Save failed, or
+    // the database never opened.
+    static bool HasUnsavedChanges();
     // `prefix` followed by the UTC time, with "-2", "-3"... added while an entry of
     // that name exists: a name for keeping something aside that overwrites nothing.
     static std::string FreeKey(const std::string& prefix);

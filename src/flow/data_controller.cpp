@@ -89,6 +89,13 @@ void DataController::BehaviourPauseApp(bool isPause) {
 void DataController::BehaviourQuitApp() {
     m_HasQuit = true;
     SaveAndClose();
+    // A run that ends with its progress only in memory has lost it: the exit code
+    // tells whoever started it (a script, the bot, a tester).
+    if (!m_CanSave || (m_GameData && m_GameData->isDebugReset)) return;
+    if (m_HasReadStoredRecord && !Engine::PlayerPrefs::HasUnsavedChanges()) return;
+    Engine::Debug::LogError("This run's progress was not saved to " +
+                            Engine::PlayerPrefs::StorePath() + " (see the errors above)");
+    Engine::Application::SetExitCode(kExitCodeNotSaved);
 }
 
 // ---- Reading the stored record ---------------------------------------------------

@@ -17,7 +17,9 @@
 // - without usable security settings the record can be neither read nor written: an
 //   error says so at start, play goes on with a fresh record that is not saved, and
 //   the run's exit code is kExitCodeNotSaved.
-// Pause and quit close the store cleanly after their save.
+// Pause and quit close the store cleanly after their save. A quit that leaves
+// progress unsaved (the store never opened, or its last save failed) says so and
+// sets the run's exit code to kExitCodeNotSaved.
 
 #include <functional>
 #include <memory>

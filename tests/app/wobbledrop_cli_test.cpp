@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "support/run_command.h"
@@ -85,6 +88,51 @@ TEST(WobbledropCli, ScreenshotRunWritesAPng) {
     EXPECT_EQ(magic[3], 'G');
     // An unwritable target is a failure, not a silent success.
     EXPECT_NE(RunGame("--screenshot /nonexistent-dir/x.png --frames 1").exitCode, 0);
+}
+
+// The window module beside the game is opened when a picture (or a window) is first
+// needed. A broken one is named and the run fails; it never takes the game down, and
+// a headless run, which needs no module, still plays.
+TEST(WobbledropCli, ABrokenWindowModuleIsNamedAndThePictureRunFails) {
+#ifndef WOBBLE_HAS_SDL
+    GTEST_SKIP() << "this build cannot draw (built without SDL2)";
+#endif
+    namespace fs = std::filesystem;
+    TestSupport::TempDir dir;
+    const fs::path game = dir.path() / "wobbledrop";
+    std::error_code ec;
+    fs::create_hard_link(TestSupport::BinaryPath("wobbledrop"), game, ec);
+    if (ec) fs::copy_file(TestSupport::BinaryPath("wobbledrop"), game);
+    std::ifstream in(TestSupport::BinaryPath("wobbledrop-window.so"), std::ios::binary);
+    const std::string module{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(module.size(), 10000u);
+    const fs::path placed = dir.path() / "wobbledrop-window.so";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"a folder", [&] { fs::create_directory(placed); }},
+        {"cut off", [&] { std::ofstream(placed, std::ios::binary) << module.substr(0, 5000); }},
+        {"not a library", [&] { std::ofstream(placed) << "not a library"; }},
+    };
+    const std::string shot = (dir.path() / "shot.png").string();
+    const std::string common = " --data-dir " + (dir.path() / "data").string() + " 2>&1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(placed);
+        c.make();
+        auto r = TestSupport::RunCommand(game.string() + " --screenshot " + shot + " --frames 2" +
+                                         common);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("Cannot draw off-screen: cannot load " + placed.string()),
+                  std::string::npos)
+            << r.output;
+        EXPECT_FALSE(fs::exists(shot));
+    }
+    auto headless = TestSupport::RunCommand(game.string() + " --headless --frames 5" + common);
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
 }
 
 TEST(WobbledropCli, RefusesBadOptionsSayingWhy) {

@@ -4,6 +4,7 @@
 // fits; saves into the data folder that the game then plays; test play in the game
 // scene without writing anything.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,38 @@ TEST_F(LevelEditorTest, ASaveThatWouldMakeABrokenLevelIsRefusedWithTheLintMessag
         EXPECT_NE(why.find(c.said), std::string::npos) << why;
         EXPECT_EQ(Read(LevelFile(c.level)), before) << "a refused save leaves the file alone";
     }
+}
+
+// A save can only replace a plain file: a folder or a device of that name stays what
+// it was, and the refusal says why.
+TEST_F(LevelEditorTest, ASaveOverSomethingThatIsNoFileIsRefusedAndLeavesItAlone) {
+    const fs::path folder = m_dir.path() / "a folder";
+    fs::create_directory(folder);
+    std::ofstream(folder / "inside.txt") << "kept";
+    const fs::path pipe = m_dir.path() / "a pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        fs::path target;
+        const char* said;
+    };
+    const Case cases[] = {
+        {folder, "is not a plain file"},
+        {pipe, "is not a plain file"},
+        {m_dir.path() / "missing" / "level.json", "cannot write"},
+    };
+    LevelEditor editor = Editor();
+    ASSERT_TRUE(editor.Open(12));
+    editor.SetMoveCount(31);
+    for (const Case& c : cases) {
+        const SaveResult result = editor.SaveTo(c.target);
+        EXPECT_FALSE(result.saved) << c.target;
+        EXPECT_NE(result.message.find(c.target.string()), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(c.said), std::string::npos) << result.message;
+        EXPECT_TRUE(editor.IsDirty());
+    }
+    EXPECT_EQ(Read(folder / "inside.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(editor.SaveTo(m_dir.path() / "level.json").saved);
 }
 
 TEST_F(LevelEditorTest, PaintedStartContainersPlayAsPainted) {
@@ -481,3 +514,42 @@ TEST_F(LevelEditorTest, TheScenarioRunnerDrivesTheEditorAndReportsARefusedSave) 
 }
 
 }  // namespace
+
+namespace {
+// A scenario of the given actions on level 12, run through the scenario runner.
+TestSupport::CommandResult RunEditorScenario(const fs::path& dir, const std::string& actions) {
+    const fs::path scenario = dir / "scenario.json";
+    std::ofstream(scenario) << R"({"levelNumber": 12, "actions": [)" << actions << "]}";
+    return TestSupport::RunCommand(TestSupport::BinaryPath("wobble-scenario") + " " +
+                                   scenario.string() + " 2>&1");
+}
+}  // namespace
+
+// Every action the runner cannot carry out is named with its index; none takes the
+// runner down, and none changes the document.
+TEST(LevelEditorScenarioTest, BadEditorActionsAreRefusedByNumber) {
+    TestSupport::TempDir dir;
+    auto run = RunEditorScenario(dir.path(), R"(
+        {"editor": {"open": 12}},
+        {"editor": {"paint": [0, 5, 0, 0], "candy": 1}},
+        {"editor": {"paint": [9, 5, 0, 0], "colour": "Color2"}},
+        {"editor": {"paint": [0, 5, 2, 0], "colour": "Color2"}},
+        {"editor": {"cell": [0, -1], "kind": "Iced"}},
+        {"editor": {"paint": [0, 5, 0, 0], "erase": "yes"}})");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    for (const char* said : {"action 1: \"paint\" needs", "action 2: cell [9, 5] is outside",
+                             "action 3: \"paint\" takes quarters", "action 4: cell [0, -1]",
+                             "action 5: \"paint\" needs"})
+        EXPECT_NE(run.output.find(said), std::string::npos) << said << "\n" << run.output;
+    EXPECT_EQ(run.output.find("\"dirty\":true"), std::string::npos) << run.output;
+}
+
+// A test play loads the edited level in place of the one the scenario started with;
+// a drop then plays on the new board.
+TEST(LevelEditorScenarioTest, ADropAfterATestPlayPlaysOnTheTestedBoard) {
+    TestSupport::TempDir dir;
+    auto run = RunEditorScenario(dir.path(), R"(
+        {"editor": {"open": 12}}, {"editor": {"size": [6, 8]}}, {"editor": "testPlay"},
+        {"drop": 5}, {"untilStill": true}, {"drop": 5})");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}

@@ -402,6 +402,34 @@ TEST_F(DataControllerTest, AStoreThatOpensLateIsReadBeforeItIsWritten) {
     EXPECT_EQ(stored["gold"], 55);
 }
 
+// Whoever started the run learns from its exit code whether its progress was kept.
+TEST_F(DataControllerTest, AQuitWithProgressLeftUnsavedSetsTheExitCode) {
+    struct Case {
+        const char* name;
+        bool folderIsAFile;
+        int exitCode;
+    };
+    for (const Case& c :
+         {Case{"a usable data folder", false, 0},
+          Case{"a data folder that is a file", true, DataController::kExitCodeNotSaved}}) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        const std::filesystem::path data = m_dir.path() / (c.folderIsAFile ? "file" : "folder");
+        if (c.folderIsAFile) std::ofstream(data) << "not a folder";
+        Engine::Application::SetPersistentDataPath(data.string());
+        StartRun();
+        Pool::Get<PlayerSecret>()->AddLevel();
+        EventController::RaiseEvent(EventList::SAVE_DATA);
+        Engine::Runtime::Step();
+        Engine::Runtime::Shutdown();
+        EXPECT_EQ(Engine::Application::exitCode(), c.exitCode);
+        EXPECT_EQ(ErrorsContaining("This run's progress was not saved to " + data.string()),
+                  c.exitCode ? 1 : 0)
+            << testing::PrintToString(errors);
+        EndRun();
+    }
+}
+
 TEST_F(DataControllerTest, ExtremeSessionCountsStayInRange) {
     StoreRecordText(R"({"session":2147483647,"sessionStartLevel":-2147483648})");
     StartRun();

@@ -3,6 +3,7 @@
 // off-screen picture per look with the expected colour at its board node.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "board/base_block_container.h"
@@ -10,6 +11,7 @@
 #include "board/grid.h"
 #include "board/grid_node.h"
 #include "board/group_block.h"
+#include "board/group_leaf.h"
 #include "board/jelly_block.h"
 #include "board/looks/board_looks.h"
 #include "engine/camera.h"
@@ -154,6 +156,39 @@ TEST_F(BoardLooksTest, EveryColourShowsItsOwnFaceAndMaterial) {
         ObjectPool::Recycle(container->gameObject());
     }
     EXPECT_EQ(faces.size(), 21u) << "colours must also differ by face";
+}
+
+// A container holds a sprout per colour on each of its jellies, and the pool keeps as
+// many containers as the busiest board needed: a copy of each sprout mesh per jelly
+// made that pool the largest part of the heap.
+TEST_F(BoardLooksTest, SproutMeshesAreSharedAcrossJellies) {
+    std::map<int, std::set<const Mesh*>> meshesByColour;
+    std::vector<BaseBlockContainer*> containers;
+    for (int i = 0; i < 3; ++i) {
+        LevelItemContainer content;
+        content.levelItemDataCollection.push_back(
+            Jelly(JellyType::Color2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+        containers.push_back(Spawn(content));
+    }
+    for (BaseBlockContainer* container : containers)
+        container->gameObject()->ForEachInHierarchy([&](GameObject* o) {
+            auto* leaf = o->GetComponent<GroupLeaf>();
+            if (!leaf) return;
+            auto looks = leaf->listColorLeaf;
+            looks.push_back(leaf->rainbow);
+            for (int i = 0; i < static_cast<int>(looks.size()); ++i) {
+                auto* r = looks[i]->GetComponent<LeafLookRenderer>();
+                ASSERT_NE(r, nullptr);
+                ASSERT_NE(r->mesh(), nullptr);
+                EXPECT_FALSE(r->mesh()->empty()) << "sprout " << i;
+                meshesByColour[i].insert(r->mesh().get());
+            }
+        });
+    ASSERT_EQ(meshesByColour.size(), 22u) << "21 colour sprouts and the rainbow one";
+    for (const auto& [colour, meshes] : meshesByColour)
+        EXPECT_EQ(meshes.size(), 1u) << "sprout " << colour << " is copied per jelly";
+    EXPECT_NE(*meshesByColour[1].begin(), *meshesByColour[2].begin())
+        << "colours keep their own sprout shape";
 }
 
 #ifdef WOBBLE_HAS_SDL

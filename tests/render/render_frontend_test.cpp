@@ -1,9 +1,11 @@
 // The drawing front end: camera conversions, view layout, draw order, and what a
-// drawn frame looks like through the off-screen SDL renderer.
+// drawn frame looks like through the off-screen SDL renderer, and writing it out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -194,3 +196,22 @@ TEST_F(RenderFrontendTest, OffscreenFrameShowsNearerShapesOnTop) {
     EXPECT_FALSE(Rendering::SaveScreenshot("/nonexistent-dir/x.png"));
 }
 #endif
+
+// A picture that did not reach its file is a failure, and leaves no cut-off file behind.
+TEST_F(RenderFrontendTest, PicturesThatCannotBeWrittenFail) {
+    Image img;
+    img.width = 4;
+    img.height = 2;
+    img.pixels.assign(4 * 2 * 4, 200);
+    TestSupport::TempDir dir;
+    ASSERT_TRUE(img.WritePng((dir.path() / "ok.png").string()));
+    std::vector<std::string> targets = {(dir.path() / "missing" / "x.png").string(),
+                                        dir.path().string()};
+    // A device whose every write fails with "no space left", as on a full disk.
+    std::error_code ec;
+    if (std::filesystem::is_character_file("/dev/full", ec)) targets.push_back("/dev/full");
+    for (const std::string& target : targets) {
+        EXPECT_FALSE(img.WritePng(target)) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}

@@ -30,6 +30,16 @@ std::optional<ContainerKind> KindNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// Whether [column, row, ...] names a cell of the edited board; `why` says when not.
+bool OnBoard(const Tavo::Modules::LevelEditor& editor, const Json& at, std::string& why) {
+    const auto& size = editor.Document().grid_size;
+    const int column = at[0].get<int>(), row = at[1].get<int>();
+    if (column >= 0 && row >= 0 && column < size.x && row < size.y) return true;
+    why = "cell [" + std::to_string(column) + ", " + std::to_string(row) + "] is outside the " +
+          std::to_string(size.x) + " x " + std::to_string(size.y) + " board";
+    return false;
+}
+
 bool Run(LevelEditorView& view, const Json& what, std::string& why) {
     auto& editor = view.Model();
     if (what == "testPlay") {
@@ -64,13 +74,18 @@ bool Run(LevelEditorView& view, const Json& what, std::string& why) {
         QuarterPaint paint;
         if (what.contains("colour") && what["colour"].is_string())
             paint = QuarterPaint::Jelly(what["colour"].get<std::string>());
-        else if (what.value("candy", false))
+        else if (what.contains("candy") && what["candy"] == true)
             paint = QuarterPaint::Candy();
-        else if (!what.value("erase", false)) {
+        else if (!(what.contains("erase") && what["erase"] == true)) {
             why = "\"paint\" needs \"colour\", \"candy\": true or \"erase\": true";
             return false;
         }
         const Json& at = what["paint"];
+        if (!OnBoard(editor, at, why)) return false;
+        if ((at[2] != 0 && at[2] != 1) || (at[3] != 0 && at[3] != 1)) {
+            why = "\"paint\" takes quarters qx and qy of 0 or 1, found " + at.dump();
+            return false;
+        }
         editor.PaintQuarter(at[0].get<int>(), at[1].get<int>(), at[2].get<int>(), at[3].get<int>(),
                             paint);
         return true;
@@ -83,6 +98,7 @@ bool Run(LevelEditorView& view, const Json& what, std::string& why) {
             why = "\"cell\" takes [column, row] with \"kind\": Clear, Normal, Iced or Wooden";
             return false;
         }
+        if (!OnBoard(editor, what["cell"], why)) return false;
         const Json& level = what.contains("level") ? what["level"] : Json(1);
         if (!Whole(level)) {
             why = "\"level\" takes a whole number";

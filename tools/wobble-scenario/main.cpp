@@ -563,7 +563,9 @@ int main(int argc, char** argv) {
             if (!action.is_object() || action.size() != 1) {
                 problem("each action is an object with one key");
             } else if (action.contains("drop")) {
-                const int width = definition->GetGridSize().x;
+                // Asked anew: a test play from the editor replaces the level played.
+                const NormalLevelData* played = level.Controller().GetLevelData();
+                const int width = played ? played->GetGridSize().x : 0;
                 std::string why;
                 auto column =
                     WholeNumber(action["drop"], 0, width - 1,

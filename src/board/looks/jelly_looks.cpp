@@ -6,7 +6,9 @@
 //   leaves           leaf meshes per colour
 //   CandyRenderer
 //   JellyLook
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "board/candy_block.h"
 #include "board/jelly_block.h"
@@ -373,6 +375,17 @@ Mesh LeafMesh(int colourValue) {
     }
     return m;
 }
+
+// Every jelly carries a sprout for each colour; the meshes never change once built,
+// so all jellies share one per colour instead of holding a copy each (a busy board
+// keeps a few thousand sprouts in the pool).
+Engine::MeshPtr SharedLeafMesh(int colourValue) {
+    static std::array<Engine::MeshPtr, Common::kJellyColorCount + 2> meshes;
+    auto index = static_cast<std::size_t>(colourValue);
+    if (index >= meshes.size()) return Engine::MakeMesh(LeafMesh(colourValue));
+    if (!meshes[index]) meshes[index] = Engine::MakeMesh(LeafMesh(colourValue));
+    return meshes[index];
+}
 }  // namespace
 
 // ---- CandyRenderer ----
@@ -513,7 +526,7 @@ void AddJellyLook(JellyBlock& jelly, const std::shared_ptr<MaterialConfig>& mate
         auto& looks = jelly.groupLeaf->listColorLeaf;
         for (int i = 0; i < static_cast<int>(looks.size()); ++i) {
             auto* r = looks[i]->AddComponent<LeafLookRenderer>();
-            r->SetMesh(Engine::MakeMesh(LeafMesh(i)));
+            r->SetMesh(SharedLeafMesh(i));
             auto* swing = looks[i]->AddComponent<LeafRenderer>();
             swing->leafTransform = looks[i]->transform();
             swing->maxDistance = 0.15f;
@@ -522,7 +535,7 @@ void AddJellyLook(JellyBlock& jelly, const std::shared_ptr<MaterialConfig>& mate
         }
         if (Engine::GameObject* rainbow = jelly.groupLeaf->rainbow) {
             auto* r = rainbow->AddComponent<LeafLookRenderer>();
-            r->SetMesh(Engine::MakeMesh(LeafMesh(static_cast<int>(Common::JellyType::Rainbow))));
+            r->SetMesh(SharedLeafMesh(static_cast<int>(Common::JellyType::Rainbow)));
             auto* swing = rainbow->AddComponent<LeafRenderer>();
             swing->leafTransform = rainbow->transform();
             swing->maxDistance = 0.15f;
