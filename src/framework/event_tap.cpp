@@ -4,9 +4,10 @@
 
 namespace Tavo {
 namespace {
+// Never destroyed: a tool's static level removes its tap while the process exits.
 std::map<int, EventTap::Listener>& Listeners() {
-    static std::map<int, EventTap::Listener> listeners;
-    return listeners;
+    static auto* listeners = new std::map<int, EventTap::Listener>;
+    return *listeners;
 }
 int g_NextId = 1;
 }  // namespace

@@ -86,6 +86,18 @@ TEST(GeneratorToolTest, OneSlotFromTheCommandLine) {
         << lint.output;
 }
 
+// In one process (one job) the worker's level outlives main: the run still ends
+// cleanly with its exit code, not in the allocator's abort.
+TEST(GeneratorToolTest, ARunWithOneJobEndsCleanly) {
+    TestSupport::TempDir dir;
+    auto run = Tool("wobble-levels",
+                    "generate --size 6x8 --colours 3 --candidates 1 --seeds 5 "
+                    "--jobs 1 --out " +
+                        dir.str());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "levels/level_002.json")) << run.output;
+}
+
 TEST(GeneratorToolTest, RefusesPlansAndOptionsItCannotUse) {
     TestSupport::TempDir dir;
     std::ofstream(dir.path() / "bad.json") << R"([{"level": 2, "width": 20}])";
@@ -101,6 +113,10 @@ TEST(GeneratorToolTest, RefusesPlansAndOptionsItCannotUse) {
         {"--size 6by9", "expected WxH"},
         {"--size 6x9 --mechanics lava", "\"lava\" is not one of"},
         {"--size 6x9 --target 0.9-0.2x", "expected LOW-HIGH"},
+        {"--size 0x8", "--size 0x8 --colours 3 --target 0.6-0.85: expected a board from 3 x 5"},
+        {"--size 6x99", "expected a board from 3 x 5"},
+        {"--size 4x9 --mechanics tie5", "tie must be 0 or 3 to 5 and fit the board"},
+        {"--size 6x9 --target 0.9-0.1", "expected 0 <= low <= high <= 1"},
     };
     for (const Case& c : cases) {
         auto run =

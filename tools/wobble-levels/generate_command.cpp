@@ -75,6 +75,11 @@ std::optional<SlotSpec> SlotFromOptions(const GenerateOptions& o, std::string& e
     }
     s.low = std::stod(m[1]);
     s.high = std::stod(m[2]);
+    if (std::string why = WhySlotUnusable(s); !why.empty()) {
+        error = "--size " + o.size + " --colours " + std::to_string(o.colours) + " --target " +
+                o.target + (o.mechanics.empty() ? "" : " --mechanics " + o.mechanics) + ": " + why;
+        return std::nullopt;
+    }
     return s;
 }
 

@@ -24,6 +24,23 @@ using Tavo::Features::LevelV2::CustomLevelModel;
 
 // ---- the plan ----------------------------------------------------------------------
 
+std::string WhySlotUnusable(const SlotSpec& s) {
+    if (s.width < 3 || s.width > 9 || s.height < 5 || s.height > 13)
+        return "expected a board from 3 x 5 to 9 x 13";
+    if (s.colours < 2 || s.colours > 10) return "expected 2 to 10 colours";
+    if (s.startRows < 0 || s.startRows > (s.height - 1) / 2)
+        return "startRows must leave half the visible board free";
+    if (s.tie != 0 && (s.tie < 3 || s.tie > std::min(5, s.width)))
+        return "tie must be 0 or 3 to 5 and fit the board";
+    if (s.tie && s.startRows < 1) return "a tie needs start containers";
+    if (s.colourTargets < 0 || s.colourTargets > std::min(2, s.colours))
+        return "expected 0 to 2 colour objectives";
+    if (!(s.low >= 0 && s.low <= s.high && s.high <= 1)) return "expected 0 <= low <= high <= 1";
+    if (s.iceLevel < 1 || s.woodLevel < 1 || s.ice < 0 || s.wood < 0)
+        return "obstacle counts are 0 or more and levels 1 or more";
+    return {};
+}
+
 std::optional<std::vector<SlotSpec>> ReadPlan(const std::string& text, std::string* error) {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
@@ -69,20 +86,7 @@ std::optional<std::vector<SlotSpec>> ReadPlan(const std::string& text, std::stri
             slots.push_back(s);
             continue;
         }
-        if (s.width < 3 || s.width > 9 || s.height < 5 || s.height > 13)
-            return fail(where + "expected a board from 3 x 5 to 9 x 13");
-        if (s.colours < 2 || s.colours > 10) return fail(where + "expected 2 to 10 colours");
-        if (s.startRows < 0 || s.startRows > (s.height - 1) / 2)
-            return fail(where + "startRows must leave half the visible board free");
-        if (s.tie != 0 && (s.tie < 3 || s.tie > std::min(5, s.width)))
-            return fail(where + "tie must be 0 or 3 to 5 and fit the board");
-        if (s.tie && s.startRows < 1) return fail(where + "a tie needs start containers");
-        if (s.colourTargets < 0 || s.colourTargets > std::min(2, s.colours))
-            return fail(where + "expected 0 to 2 colour objectives");
-        if (!(s.low >= 0 && s.low <= s.high && s.high <= 1))
-            return fail(where + "expected 0 <= low <= high <= 1");
-        if (s.iceLevel < 1 || s.woodLevel < 1 || s.ice < 0 || s.wood < 0)
-            return fail(where + "obstacle counts are 0 or more and levels 1 or more");
+        if (std::string why = WhySlotUnusable(s); !why.empty()) return fail(where + why);
         slots.push_back(s);
     }
     return slots;

@@ -59,6 +59,9 @@ struct GeneratorSettings {
     std::uint32_t firstSeed = 1001;  // apart from the report's seeds
 };
 
+// Why a slot to generate cannot be built (board size, colours, tie, band...); empty
+// when it can.
+std::string WhySlotUnusable(const SlotSpec& s);
 // Reads a plan: a JSON list of slots with the SlotSpec field names.
 std::optional<std::vector<SlotSpec>> ReadPlan(const std::string& text, std::string* error);
 
