@@ -181,7 +181,10 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
 }
 
 // ---- retained drawing ----
-constexpr int kTileShift = 4;
+// Changed pixels are gathered on tiles of 8 x 8: smaller tiles redraw less around
+// a change (a mid-cascade frame measured cheaper than with 16 x 16), at the cost of
+// more rectangles where the frame falls back to drawing them one by one.
+constexpr int kTileShift = 3;
 constexpr int kTile = 1 << kTileShift;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
