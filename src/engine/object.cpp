@@ -1,16 +1,62 @@
 #include "engine/object.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime.h"
 
 namespace Engine {
 namespace {
+// Live objects by id, in pages of consecutive ids. Ids only increase and objects
+// are made in runs (a template's whole tree at once), so a page holds neighbours;
+// it is freed once every id in it has been handed out and its objects are gone.
+// A node-per-object hash map cost several times more (a busy board keeps some
+// twenty thousand objects, most of them parked in pools).
+class ObjectPages {
+public:
+    static constexpr std::size_t kPageSize = 256;
+
+    void Add(int id, Object* obj) {
+        const auto [page, slot] = Split(id);
+        if (page >= m_pages.size()) m_pages.resize(page + 1 + m_pages.size() / 2);
+        if (!m_pages[page]) m_pages[page] = std::make_unique<Page>();
+        m_pages[page]->slots[slot] = obj;
+        ++m_pages[page]->live;
+    }
+    // `nextId`: the next id to be handed out (a page still being filled is kept).
+    void Remove(int id, int nextId) {
+        const auto [page, slot] = Split(id);
+        if (page >= m_pages.size() || !m_pages[page]) return;
+        Page& p = *m_pages[page];
+        if (!p.slots[slot]) return;
+        p.slots[slot] = nullptr;
+        const auto lastIdOfPage = (page + 1) * kPageSize - 1;
+        if (--p.live == 0 && static_cast<std::size_t>(nextId) > lastIdOfPage) m_pages[page].reset();
+    }
+    Object* Find(int id) const {
+        if (id <= 0) return nullptr;
+        const auto [page, slot] = Split(id);
+        return page < m_pages.size() && m_pages[page] ? m_pages[page]->slots[slot] : nullptr;
+    }
+
+private:
+    struct Page {
+        std::array<Object*, kPageSize> slots{};
+        std::size_t live = 0;
+    };
+    static std::pair<std::size_t, std::size_t> Split(int id) {
+        const auto i = static_cast<std::size_t>(id);
+        return {i / kPageSize, i % kPageSize};
+    }
+    std::vector<std::unique_ptr<Page>> m_pages;
+};
+
 struct LiveTable {
-    std::unordered_map<int, Object*> objects;
+    ObjectPages objects;
     // One bit per id ever handed out, set while its object lives: weak handles ask
     // "alive?" far more often than objects come and go, and ids are never reused.
     std::vector<std::uint64_t> aliveBits;
@@ -35,11 +81,11 @@ LiveTable& Live() {
 }  // namespace
 
 Object::Object() : m_instanceId(Live().nextId++) {
-    Live().objects.emplace(m_instanceId, this);
+    Live().objects.Add(m_instanceId, this);
     Live().SetAlive(m_instanceId, true);
 }
 Object::~Object() {
-    Live().objects.erase(m_instanceId);
+    Live().objects.Remove(m_instanceId, Live().nextId);
     Live().SetAlive(m_instanceId, false);
 }
 
@@ -48,8 +94,7 @@ bool Object::IsAlive(int instanceId) {
 }
 
 Object* Object::FindByInstanceID(int instanceId) {
-    auto it = Live().objects.find(instanceId);
-    return it == Live().objects.end() ? nullptr : it->second;
+    return Live().objects.Find(instanceId);
 }
 
 void Object::Destroy(Object* obj, float delaySeconds) {

@@ -174,7 +174,13 @@ public:
     // the same camera); while it stays the same, frames reuse the last drawing and
     // redraw nothing there. 0 (the default): the drawing may change any frame.
     virtual uint64_t LookKey() const { return 0; }
-    RenderCache& renderCache() { return m_cache; }
+    // The kept drawing, made on first use: only drawn renderers need one, and a board
+    // keeps thousands of hidden ones (a sprout per colour on every pooled jelly).
+    RenderCache& renderCache() {
+        if (!m_cache) m_cache = std::make_unique<RenderCache>();
+        return *m_cache;
+    }
+    bool hasRenderCache() const { return m_cache != nullptr; }
 
     // Every live renderer, in creation order.
     static const std::vector<Renderer*>& All();
@@ -189,7 +195,7 @@ private:
     // The own copy predates the shared material now set: it no longer counts, and is
     // refilled (in its own storage) the next time the renderer asks for it.
     bool m_ownMaterialStale = false;
-    RenderCache m_cache;
+    std::unique_ptr<RenderCache> m_cache;
 };
 
 class MeshRenderer : public Renderer {

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <typeinfo>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/application.h"
 #include "engine/camera.h"
@@ -177,7 +181,10 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
 }
 
 // ---- retained drawing ----
-constexpr int kTileShift = 4;
+// Changed pixels are gathered on tiles of 8 x 8: smaller tiles redraw less around
+// a change (a mid-cascade frame measured cheaper than with 16 x 16), at the cost of
+// more rectangles where the frame falls back to drawing them one by one.
+constexpr int kTileShift = 3;
 constexpr int kTile = 1 << kTileShift;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -185,14 +192,71 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h;
 }
 
-void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Vertex& v : c.vertices) {
-        x0 = std::min(x0, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        x1 = std::max(x1, v.position.x);
-        y1 = std::max(y1, v.position.y);
+// The smallest and largest x and y of points, as std::min and std::max from 1e30
+// and -1e30 would give them (a NaN is passed over): kept as the least of (x, y,
+// -x, -y), so that one minimum takes all four at once.
+class BoxOf {
+public:
+#if defined(__SSE2__)
+    void Add(Vector2 p) {
+        double both;
+        std::memcpy(&both, &p, sizeof both);
+        const __m128 xy = _mm_castpd_ps(_mm_set_sd(both));
+        const __m128 v = _mm_xor_ps(_mm_movelh_ps(xy, xy), _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f));
+        m_low = _mm_min_ps(v, m_low);  // v where v < least, else least
     }
+    float x0() const {
+        return Lane(0);
+    }
+    float y0() const {
+        return Lane(1);
+    }
+    float x1() const {
+        return -Lane(2);
+    }
+    float y1() const {
+        return -Lane(3);
+    }
+
+private:
+    float Lane(int i) const {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, m_low);
+        return lanes[i];
+    }
+    __m128 m_low = _mm_set1_ps(1e30f);
+#else
+    void Add(Vector2 p) {
+        m_x0 = std::min(m_x0, p.x);
+        m_y0 = std::min(m_y0, p.y);
+        m_x1 = std::max(m_x1, p.x);
+        m_y1 = std::max(m_y1, p.y);
+    }
+    float x0() const {
+        return m_x0;
+    }
+    float y0() const {
+        return m_y0;
+    }
+    float x1() const {
+        return m_x1;
+    }
+    float y1() const {
+        return m_y1;
+    }
+
+private:
+    float m_x0 = 1e30f, m_y0 = 1e30f, m_x1 = -1e30f, m_y1 = -1e30f;
+#endif
+};
+
+void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
+    const Vertex* vertices = c.vertices.data();
+    const unsigned vertexCount = static_cast<unsigned>(c.vertices.size());
+    BoxOf box;
+    for (unsigned i = 0; i < vertexCount; ++i)
+        box.Add(vertices[i].position);
+    float x0 = box.x0(), y0 = box.y0(), x1 = box.x1(), y1 = box.y1();
     for (const RenderCache::Text& t : c.texts) {
         Vector2 size = backend.MeasureText(t.draw.text, t.draw.pixelHeight, t.draw.bold);
         float left = t.draw.position.x - (t.draw.align == TextAlign::Center  ? size.x * 0.5f
@@ -221,18 +285,16 @@ void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
     c.y1 = clampi(std::ceil(y1) + 2, view.y, view.y + view.height);
     // Runs of a few triangles, each with its own box.
     constexpr size_t kRun = 3 * 12;
-    for (size_t first = 0; first < c.indices.size(); first += kRun) {
-        size_t count = std::min(kRun, c.indices.size() - first);
-        float rx0 = 1e30f, ry0 = 1e30f, rx1 = -1e30f, ry1 = -1e30f;
+    const int* indices = c.indices.data();
+    const size_t indexCount = c.indices.size();
+    for (size_t first = 0; first < indexCount; first += kRun) {
+        size_t count = std::min(kRun, indexCount - first);
+        BoxOf run;
         for (size_t i = first; i < first + count; ++i) {
-            int v = c.indices[i];
-            if (v < 0 || v >= static_cast<int>(c.vertices.size())) continue;
-            Vector2 p = c.vertices[v].position;
-            rx0 = std::min(rx0, p.x);
-            ry0 = std::min(ry0, p.y);
-            rx1 = std::max(rx1, p.x);
-            ry1 = std::max(ry1, p.y);
+            const unsigned v = static_cast<unsigned>(indices[i]);
+            if (v < vertexCount) run.Add(vertices[v].position);
         }
+        float rx0 = run.x0(), ry0 = run.y0(), rx1 = run.x1(), ry1 = run.y1();
         if (!(rx1 >= rx0) || !(ry1 >= ry0)) continue;
         c.runs.push_back({first, count, clampi(std::floor(rx0) - 1, view.x, view.x + view.width),
                           clampi(std::floor(ry0) - 1, view.y, view.y + view.height),
@@ -978,6 +1040,7 @@ bool Rendering::retainedDrawing() {
 
 void Rendering::Internal::Forget(Renderer& renderer) {
     RenderState& s = S();
+    if (!renderer.hasRenderCache()) return;  // never drawn
     RenderCache& c = renderer.renderCache();
     if (c.lastFrame != 0 && c.lastFrame == s.frame && !c.empty())
         s.forgotten.push_back({c.x0, c.y0, c.x1, c.y1});

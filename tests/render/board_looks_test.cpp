@@ -191,6 +191,43 @@ TEST_F(BoardLooksTest, SproutMeshesAreSharedAcrossJellies) {
         << "colours keep their own sprout shape";
 }
 
+// The leaf of the shown colour swings when its container is jerked sideways, also
+// after the jelly changes colour; leaves not shown stay as they are.
+TEST_F(BoardLooksTest, TheShownLeafSwingsAfterAColourChange) {
+    LevelItemContainer content;
+    content.levelItemDataCollection.push_back(
+        Jelly(JellyType::Color2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+    BaseBlockContainer* container = Spawn(content);
+    auto* jelly = dynamic_cast<JellyBlock*>(container->blocks.at(0));
+    ASSERT_NE(jelly, nullptr);
+    ASSERT_NE(jelly->groupLeaf, nullptr);
+    auto swingOf = [&](JellyType colour) {
+        GameObject* leaf = colour == JellyType::Rainbow
+                               ? jelly->groupLeaf->rainbow
+                               : jelly->groupLeaf->listColorLeaf[static_cast<int>(colour)];
+        return leaf->transform()->localEulerAngles().z;
+    };
+    // Jerks the container sideways and lets the leaf lag behind.
+    auto jerk = [&](float dx) {
+        for (int i = 0; i < 3; ++i)
+            Runtime::Step();
+        Vector3 p = container->transform()->position();
+        container->transform()->SetPosition(p + Vector3{dx, 0.0f, 0.0f});
+        for (int i = 0; i < 3; ++i)
+            Runtime::Step();
+    };
+    jerk(0.6f);
+    const float first = swingOf(JellyType::Color2);
+    EXPECT_NE(first, 0.0f) << "the shown leaf swings";
+
+    for (JellyType next : {JellyType::Color7, JellyType::Rainbow}) {
+        jelly->SetType(next);
+        jerk(-0.6f);
+        EXPECT_NE(swingOf(next), 0.0f) << "the leaf shown after the change swings";
+        EXPECT_EQ(swingOf(JellyType::Color2), first) << "a hidden leaf keeps still";
+    }
+}
+
 #ifdef WOBBLE_HAS_SDL
 TEST_F(BoardLooksTest, EachLookDrawsItsColourAtItsNode) {
     Sdl::InstallScreenshotSupport();

@@ -224,4 +224,48 @@ TEST_F(RetainedDrawingTest, AMovingContainerLeavesNoStalePixels) {
     ExpectFramesMatch(2, "destroyed");
     EXPECT_GT(m_partialFrames, 5);
 }
+// Hidden renderers (a sprout per colour on every jelly, only one shown) keep no
+// drawing at all; one shown for the first time mid-run, after a colour change,
+// draws as a whole redraw does, and one destroyed without ever being drawn
+// leaves nothing behind.
+TEST_F(RetainedDrawingTest, HiddenRenderersKeepNoDrawingUntilShown) {
+    ExpectFramesMatch(2, "settling");
+    JellyBlock* jelly = nullptr;
+    for (int y = 0; y < m_grid->GetHeight() && !jelly; ++y)
+        for (int x = 0; x < m_grid->GetWidth() && !jelly; ++x) {
+            GridNode* node = m_grid->GetGridNode(x, y);
+            auto* c = node && node->g ? node->g->GetComponent<BaseBlockContainer>() : nullptr;
+            if (c && c->GetBlockContainerType() == BlockContainerType::Normal)
+                for (BaseBlock* b : c->blocks)
+                    if (auto* j = dynamic_cast<JellyBlock*>(b); j && j->groupLeaf) jelly = j;
+        }
+    ASSERT_NE(jelly, nullptr);
+    int hidden = 0, hiddenKept = 0;
+    for (Renderer* r : Renderer::All())
+        if (!r->isVisible()) {
+            ++hidden;
+            hiddenKept += r->hasRenderCache() ? 1 : 0;
+        }
+    EXPECT_GT(hidden, 100) << "the sprouts of every colour are there, hidden";
+    EXPECT_EQ(hiddenKept, 0);
+
+    const JellyType before = jelly->type;
+    const JellyType next = before == JellyType::Color5 ? JellyType::Color6 : JellyType::Color5;
+    const JellyType unseen = before == JellyType::Color9 ? JellyType::Color10 : JellyType::Color9;
+    auto* sprout =
+        jelly->groupLeaf->listColorLeaf[static_cast<int>(next)]->GetComponent<LeafLookRenderer>();
+    ASSERT_NE(sprout, nullptr);
+    ASSERT_FALSE(sprout->hasRenderCache());
+    jelly->SetType(next);
+    ExpectFramesMatch(3, "a colour shown for the first time");
+    EXPECT_TRUE(sprout->hasRenderCache());
+
+    // Never drawn, then destroyed between frames.
+    auto* never =
+        jelly->groupLeaf->listColorLeaf[static_cast<int>(unseen)]->GetComponent<LeafLookRenderer>();
+    ASSERT_NE(never, nullptr);
+    ASSERT_FALSE(never->hasRenderCache());
+    Object::Destroy(never);
+    ExpectFramesMatch(2, "a hidden renderer destroyed");
+}
 #endif

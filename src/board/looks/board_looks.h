@@ -138,6 +138,9 @@ public:
     JellyBodyRenderer* body = nullptr;
     JellyFace* face = nullptr;
     JellyFaceRenderer* faceRenderer = nullptr;
+    // One swing for the leaf group, turned onto whichever colour's leaf is shown
+    // (only one ever is), instead of a swing on each of the 22.
+    LeafRenderer* leafSwing = nullptr;
     std::shared_ptr<MaterialConfig> materials;
 
     // Contract: the block was shown (loaded into a container): wobble on.
@@ -145,7 +148,7 @@ public:
     // Contract: applies a colour change; while the wobble is off (merging) the
     // body follows the block's animated squash instead.
     void LateUpdate() override;
-    // Material and expression for the block's colour.
+    // Material, expression and swinging leaf for the block's colour.
     void ApplyColour();
     // Depth of the leaves from their container: in front of every body, behind
     // every face (and behind a tie band, see TieBandRenderer).
@@ -156,6 +159,7 @@ public:
     void FollowOffset(Engine::Vector3 offset);
 
 private:
+    void SwingShownLeaf();
     bool m_Applied = false;
     Common::JellyType m_Colour = Common::JellyType::Default;
 };

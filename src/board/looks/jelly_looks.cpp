@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "board/candy_block.h"
+#include "board/group_leaf.h"
 #include "board/jelly_block.h"
 #include "board/looks/board_looks.h"
 #include "engine/game_object.h"
@@ -450,6 +451,23 @@ void JellyLook::ApplyColour() {
     if (body && materials) body->SetSharedMaterial(materials->GetMaterialByType(m_Colour));
     if (face) face->SetExpression(m_Colour);
     if (faceRenderer) faceRenderer->colour = m_Colour;
+    SwingShownLeaf();
+}
+
+void JellyLook::SwingShownLeaf() {
+    if (!leafSwing || !jelly || !jelly->groupLeaf) return;
+    const GroupLeaf& leaves = *jelly->groupLeaf;
+    Engine::GameObject* shown = nullptr;
+    const auto index = static_cast<std::size_t>(m_Colour);
+    if (m_Colour == Common::JellyType::Rainbow)
+        shown = leaves.rainbow;
+    else if (index < leaves.listColorLeaf.size())
+        shown = leaves.listColorLeaf[index];
+    Engine::Transform* target = shown ? shown->transform() : nullptr;
+    if (leafSwing->leafTransform == target) return;
+    leafSwing->leafTransform = target;
+    // A leaf that comes into view starts at rest, as one enabled afresh does.
+    leafSwing->Init();
 }
 
 void JellyLook::LateUpdate() {
@@ -522,25 +540,19 @@ void AddJellyLook(JellyBlock& jelly, const std::shared_ptr<MaterialConfig>& mate
     faceRenderer->face = face;
     faceRenderer->body = bodyRenderer;
 
+    LeafRenderer* leafSwing = nullptr;
     if (jelly.groupLeaf) {
         auto& looks = jelly.groupLeaf->listColorLeaf;
-        for (int i = 0; i < static_cast<int>(looks.size()); ++i) {
-            auto* r = looks[i]->AddComponent<LeafLookRenderer>();
-            r->SetMesh(SharedLeafMesh(i));
-            auto* swing = looks[i]->AddComponent<LeafRenderer>();
-            swing->leafTransform = looks[i]->transform();
-            swing->maxDistance = 0.15f;
-            swing->volume = 0.6f;
-            swing->gravityScale = 0.05f;
-        }
-        if (Engine::GameObject* rainbow = jelly.groupLeaf->rainbow) {
-            auto* r = rainbow->AddComponent<LeafLookRenderer>();
-            r->SetMesh(SharedLeafMesh(static_cast<int>(Common::JellyType::Rainbow)));
-            auto* swing = rainbow->AddComponent<LeafRenderer>();
-            swing->leafTransform = rainbow->transform();
-            swing->maxDistance = 0.15f;
-            swing->volume = 0.6f;
-        }
+        for (int i = 0; i < static_cast<int>(looks.size()); ++i)
+            looks[i]->AddComponent<LeafLookRenderer>()->SetMesh(SharedLeafMesh(i));
+        if (Engine::GameObject* rainbow = jelly.groupLeaf->rainbow)
+            rainbow->AddComponent<LeafLookRenderer>()->SetMesh(
+                SharedLeafMesh(static_cast<int>(Common::JellyType::Rainbow)));
+        // The leaves sit on the group's origin, so the group's swing is theirs.
+        leafSwing = jelly.groupLeaf->gameObject()->AddComponent<LeafRenderer>();
+        leafSwing->maxDistance = 0.15f;
+        leafSwing->volume = 0.6f;
+        leafSwing->gravityScale = 0.05f;
     }
 
     auto* look = jelly.gameObject()->AddComponent<JellyLook>();
@@ -549,6 +561,7 @@ void AddJellyLook(JellyBlock& jelly, const std::shared_ptr<MaterialConfig>& mate
     look->body = bodyRenderer;
     look->face = face;
     look->faceRenderer = faceRenderer;
+    look->leafSwing = leafSwing;
     look->materials = materials;
     soft->AddOffsetListener([look](Vector3 offset) { look->FollowOffset(offset); });
 }
