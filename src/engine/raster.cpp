@@ -106,6 +106,37 @@ inline void Store(uint8_t* px, F4 v) {
 #endif
 }
 
+// Blends a see-through colour the same all over into n pixels: each pixel's
+// channels become share + pixel * keep + 0.5 (alpha capped at 255), truncated;
+// four pixels at a time where the machine has wide registers, lane by lane the
+// arithmetic Load and Store would give one pixel.
+inline void BlendWords(uint8_t* px, int n, F4 share, float keep) {
+    const I4 alphaLane{0, 0, 0, -1};
+    auto one = [&](F4 v) {
+        F4 out = share + v * keep + 0.5f;
+        return Select(alphaLane, StdMin(Splat(255.0f), out), out);
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto wide = [](__m128i v) { return __builtin_bit_cast(F4, _mm_cvtepi32_ps(v)); };
+    auto whole = [](F4 v) { return _mm_cvttps_epi32(__builtin_bit_cast(__m128, v)); };
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(px + x * 4);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        const F4 a = one(wide(_mm_unpacklo_epi16(lo, zero)));
+        const F4 b = one(wide(_mm_unpackhi_epi16(lo, zero)));
+        const F4 c = one(wide(_mm_unpacklo_epi16(hi, zero)));
+        const F4 d = one(wide(_mm_unpackhi_epi16(hi, zero)));
+        _mm_storeu_si128(at, _mm_packus_epi16(_mm_packs_epi32(whole(a), whole(b)),
+                                              _mm_packs_epi32(whole(c), whole(d))));
+    }
+#endif
+    for (; x < n; ++x)
+        Store(px + x * 4, one(Load(px + x * 4)));
+}
+
 inline F4 ToF4(Color c) {
     return F4{c.r, c.g, c.b, c.a};
 }
@@ -230,12 +261,10 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
                 std::fill(w, w + n, opaqueWord);
                 if constexpr (Track) std::memset(mask, kOpaque, static_cast<size_t>(n));
             } else if (!invisible) {
-                for (int x = 0; x < n; ++x, row += 4) {
-                    F4 out = share + Load(row) * keep + 0.5f;
-                    out[3] = std::min(255.0f, out[3]);
-                    Store(row, out);
-                    if constexpr (Track) Record(mask + x, kBlended);
-                }
+                BlendWords(row, n, share, keep);
+                if constexpr (Track)
+                    for (int x = 0; x < n; ++x)
+                        Record(mask + x, kBlended);
             }
             return;
         }
