@@ -12,6 +12,9 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libssl-dev openssl libcurl4-openssl-dev libzip-dev
   libcli11-dev libstb-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libimgui-dev fonts-dejavu-core libnotify-dev
+  # Opened while the game runs (web requests, desktop reminders), not linked: named
+  # here so that they are there whatever the -dev packages bring along.
+  libcurl4 libnotify4
   xvfb xauth
 )
 if [ "${1:-}" = fuzz ]; then

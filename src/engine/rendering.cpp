@@ -181,7 +181,10 @@ void DrawCameras(RenderBackend& backend, const ViewRect& view, FrameStats& stats
 }
 
 // ---- retained drawing ----
-constexpr int kTileShift = 4;
+// Changed pixels are gathered on tiles of 8 x 8: smaller tiles redraw less around
+// a change (a mid-cascade frame measured cheaper than with 16 x 16), at the cost of
+// more rectangles where the frame falls back to drawing them one by one.
+constexpr int kTileShift = 3;
 constexpr int kTile = 1 << kTileShift;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -311,9 +314,10 @@ void MarkDirty(const RenderCache& c) {
         if (r.x1 > r.x0 && r.y1 > r.y0) s.dirty.push_back({r.x0, r.y0, r.x1, r.y1});
 }
 
-// Dirty boxes -> a few rectangles along a grid of tiles (runs of dirty tiles per
-// row, joined with the row below when they span the same columns).
-long MergeDirty(const ViewRect& view) {
+// Dirty boxes -> tiles, and the area they cover; with `rects`, also a few
+// rectangles along them (runs of dirty tiles per row, joined with the row below
+// when they span the same columns), for frames drawn one rectangle at a time.
+long MergeDirty(const ViewRect& view, bool rects) {
     RenderState& s = S();
     int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
     s.tiles.assign(static_cast<size_t>(cols) * rows, 0);
@@ -342,6 +346,7 @@ long MergeDirty(const ViewRect& view) {
                                std::min(view.x + view.width, view.x + tx * kTile),
                                std::min(view.y + view.height, view.y + (ty + 1) * kTile)};
             area += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+            if (!rects) continue;
             bool joined = false;
             for (size_t k = rowStart; k < thisRow; ++k)
                 if (s.rects[k].x0 == r.x0 && s.rects[k].x1 == r.x1 && s.rects[k].y1 == r.y0) {
@@ -809,15 +814,17 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         return true;
     };
     if (!full) {
-        long area = MergeDirty(view);
+        long area = MergeDirty(view, false);
         if (area * 10 < viewArea * 7) {
             if (area > 0) {
                 BuildRegion(view);
-                if (drawRegion())
+                if (drawRegion()) {
                     stats.redrawnPixels += area;
-                else
+                } else {
+                    MergeDirty(view, true);
                     for (const RenderState::Box& r : s.rects)
                         drawAll(r);
+                }
             }
             backend.SetClipRect(0, 0, 0, 0);
             return;

@@ -2,6 +2,7 @@
 // and stops. The asset changes only when the whole sheet converted.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,27 @@ TEST(WobbleSheets, BadSheetsNameTheRowAndLeaveTheAssetAlone) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_EQ(ReadFile(s.asset), kAsset);
     }
+}
+
+// --out replaces only a plain file: a folder or a device of that name stays as it
+// was, and the run fails naming it.
+TEST(WobbleSheets, AnOutputThatIsNoFileIsRefusedAndLeftAlone) {
+    Sheets s;
+    std::ofstream(s.dir.path() / "sheet.csv") << "levelId,move\n32,30\n";
+    const fs::path folder = s.dir.path() / "folder";
+    fs::create_directory(folder);
+    const fs::path pipe = s.dir.path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& out : {folder, pipe}) {
+        const auto r = s.Run("--csv sheet.csv --out '" + out.string() + "'");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("cannot write " + out.string() + ": it is not a plain file"),
+                  std::string::npos)
+            << r.output;
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(ReadFile(s.asset), kAsset);
 }
 
 TEST(WobbleSheets, WrongOptionsAreUsageErrors) {

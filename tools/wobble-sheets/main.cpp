@@ -43,7 +43,12 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Written beside the target and renamed over it, so a failed write leaves the old file.
+// Only a plain file is replaced: the rename would put the asset in place of a device.
 void WriteFileAtomically(const fs::path& path, const std::string& text) {
+    std::error_code kind;
+    const fs::file_status target = fs::status(path, kind);
+    if (fs::exists(target) && !fs::is_regular_file(target))
+        throw ImportFailure{"cannot write " + path.string() + ": it is not a plain file"};
     const fs::path temporary = path.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -53,8 +58,9 @@ void WriteFileAtomically(const fs::path& path, const std::string& text) {
     std::error_code ec;
     fs::rename(temporary, path, ec);
     if (ec) {
-        fs::remove(temporary, ec);
-        throw ImportFailure{"cannot write " + path.string()};
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw ImportFailure{"cannot write " + path.string() + ": " + ec.message()};
     }
 }
 
