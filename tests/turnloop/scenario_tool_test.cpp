@@ -235,6 +235,8 @@ TEST(ScenarioToolTest, BadValuesAreRefusedWithTheirReason) {
         {R"({"actions": [{"cheat": {"entry": "Force Crash!!!!!", "option": "Gently"}}]})", 2,
          "the entry \"Force Crash!!!!!\" has no option \"Gently\""},
         {R"({"actions": [{"panel": "half"}]})", 2, "\"panel\" takes \"open\" or \"close\""},
+        {R"({"actions": [{"screenshot": "/nonexistent-dir/shot.png"}]})", 2,
+         "action 0: the screenshot could not be written to /nonexistent-dir/shot.png"},
         {R"({"level": {"grid_size": {"x": 5, "y": 7}, "move_count": 200000}})", 1,
          "error: level: $.move_count: expected a move count from 0 to 100000, found 200000"},
     };

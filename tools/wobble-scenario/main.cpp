@@ -616,7 +616,8 @@ int main(int argc, char** argv) {
                     problem("\"screenshot\" takes a file name");
                 else if (!Engine::Rendering::SaveScreenshot(
                              action["screenshot"].get<std::string>()))
-                    problem("the screenshot could not be written");
+                    problem("the screenshot could not be written to " +
+                            action["screenshot"].get<std::string>() + " (--verbose says why)");
             } else if (action.contains("panel")) {
                 Tavo::Modules::CheatCodeView* panel =
                     Tavo::Modules::ModuleController::instance
