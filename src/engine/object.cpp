@@ -26,6 +26,7 @@ public:
         if (!m_pages[page]) m_pages[page] = std::make_unique<Page>();
         m_pages[page]->slots[slot] = obj;
         ++m_pages[page]->live;
+        ++m_live;
     }
     // `nextId`: the next id to be handed out (a page still being filled is kept).
     void Remove(int id, int nextId) {
@@ -34,6 +35,7 @@ public:
         Page& p = *m_pages[page];
         if (!p.slots[slot]) return;
         p.slots[slot] = nullptr;
+        --m_live;
         const auto lastIdOfPage = (page + 1) * kPageSize - 1;
         if (--p.live == 0 && static_cast<std::size_t>(nextId) > lastIdOfPage) m_pages[page].reset();
     }
@@ -42,6 +44,7 @@ public:
         const auto [page, slot] = Split(id);
         return page < m_pages.size() && m_pages[page] ? m_pages[page]->slots[slot] : nullptr;
     }
+    std::size_t live() const { return m_live; }
 
 private:
     struct Page {
@@ -53,6 +56,7 @@ private:
         return {i / kPageSize, i % kPageSize};
     }
     std::vector<std::unique_ptr<Page>> m_pages;
+    std::size_t m_live = 0;
 };
 
 struct LiveTable {
@@ -91,6 +95,10 @@ Object::~Object() {
 
 bool Object::IsAlive(int instanceId) {
     return Live().IsAlive(instanceId);
+}
+
+std::size_t Object::LiveCount() {
+    return Live().objects.live();
 }
 
 Object* Object::FindByInstanceID(int instanceId) {

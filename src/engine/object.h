@@ -3,6 +3,7 @@
 // name, and the live-object table behind weak handles. Destroy is deferred to the
 // end of the frame, as engines do; DestroyImmediate is for tools and tests.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     static bool IsAlive(int instanceId);
     static Object* FindByInstanceID(int instanceId);
+    // Objects alive now (game objects and components), for checks that nothing leaks.
+    static std::size_t LiveCount();
     bool isDestroyPending() const { return m_destroyPending; }
 
     // Contract: called once by the destroy machinery; tears the object down.

@@ -4,7 +4,8 @@
 //                    path: a full board mid-cascade, the same board idle, and a
 //                    blank frame, interleaved in rounds; heap allocations per
 //                    warm frame; process start to first frame
-//   game runs        the game itself under autoplay: headless, and a window on
+//   game runs        the game itself under autoplay: headless (a short run and two
+//                    long ones of many levels in a row), and a window on
 //                    each path (CPU per frame, peak memory)
 //   report           figures as median and min-max over the rounds, against aims
 #include <fcntl.h>
@@ -392,9 +393,14 @@ int RunBench(const BenchOptions& options) {
         std::vector<std::string> extra;
         int frames;
         bool window;
+        // Each round from a new player: a long run plays the same levels every round.
+        bool newPlayer = false;
     };
     const Run runs[] = {
         {"headless, 600 frames", {"--headless"}, 600, false},
+        // Many levels in a row: pools, caches and logs reach what a long session keeps.
+        {"headless, 20,000 frames", {"--headless"}, 20000, false, true},
+        {"headless, 80,000 frames", {"--headless"}, 80000, false, true},
         {"window, software path, 300 frames", {"--renderer", "software"}, 300, true},
         {"window, GPU path, 300 frames", {"--renderer", "gpu"}, 300, true},
     };
@@ -402,6 +408,11 @@ int RunBench(const BenchOptions& options) {
         if (run.window && !display) continue;
         std::vector<double> cpu, peak;
         for (int round = 0; round < 3; ++round) {
+            if (run.newPlayer) {
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec))
+                    std::filesystem::remove_all(entry.path(), ec);
+            }
             std::vector<std::string> args = {
                 game.string(), "--autoplay", "--seed", "5", "--frames", std::to_string(run.frames),
                 "--data-dir",  dataDir};
