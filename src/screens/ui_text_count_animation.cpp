@@ -43,6 +43,9 @@ void UITextCountAnimation::SetText(int number) {
     Key key{number, static_cast<int>(textFormat), prefix, suffix};
     auto it = Cache().find(key);
     if (it == Cache().end()) {
+        // Balances only grow, so every count would add texts for good: a session
+        // left running for hours kept each coin total it ever passed through.
+        if (Cache().size() >= kMaxCachedTexts) Cache().clear();
         std::string s = std::to_string(number);
         if (textFormat == TextFormat::Prefix || textFormat == TextFormat::PrefixAndSuffix)
             s = prefix + s;

@@ -1,8 +1,10 @@
 #pragma once
 // UITextCountAnimation: a number label that counts to its value (rounded to the
 // nearest integer, halves to even, on every step), with an optional prefix and
-// suffix. Formatted texts are cached process-wide per number, format and affixes.
+// suffix. Formatted texts are cached process-wide per number, format and affixes,
+// up to kMaxCachedTexts.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/tween.h"
@@ -37,6 +39,9 @@ public:
     // Contract: stops a running count.
     void OnDestroy() override;
 
+    // Formatted texts kept at most (the cache starts afresh beyond it): a count of a
+    // few seconds shows a few hundred numbers.
+    static constexpr std::size_t kMaxCachedTexts = 512;
     static int CachedTextCount();
 
 private:

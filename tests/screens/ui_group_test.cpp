@@ -239,6 +239,25 @@ TEST_F(UIGroupTest, CountUpShowsOnlyValuesOnTheWayAndEndsOnTheTarget) {
     EXPECT_EQ(coins->text->text(), "x13");
     EXPECT_EQ(count->text->text(), "+13");
 }
+
+// A balance only grows: counting through thousands of totals keeps the cache of
+// formatted texts bounded, and texts stay right after it starts afresh.
+TEST_F(UIGroupTest, CountTextsCachedStayBoundedThroughEverGrowingTotals) {
+    GameObject* o = GameObject::Create("Gold", group->transform());
+    auto* gold = o->AddComponent<UITextCountAnimation>();
+    gold->text = o->AddComponent<Engine::UI::Text>();
+    gold->textFormat = TextFormat::PrefixAndSuffix;
+    gold->prefix = "$";
+    gold->suffix = "!";
+    const auto bound = static_cast<int>(UITextCountAnimation::kMaxCachedTexts);
+    for (int total = 1000; total < 1000 + 5 * bound; ++total) {
+        gold->SetText(total);
+        ASSERT_LE(UITextCountAnimation::CachedTextCount(), bound) << total;
+    }
+    EXPECT_EQ(gold->text->text(), "$" + std::to_string(1000 + 5 * bound - 1) + "!");
+    gold->SetText(1000);  // long since dropped from the cache
+    EXPECT_EQ(gold->text->text(), "$1000!");
+}
 // The main screens are looked up on every level; a scene without one says so once and
 // the callers get nothing to show rather than a crash.
 TEST_F(UIGroupTest, AMissingMainScreenIsSaidOnceAndGivesNothing) {
