@@ -106,6 +106,18 @@ inline void Store(uint8_t* px, F4 v) {
 #endif
 }
 
+// n pixels set to one word, four per store where the machine has wide stores.
+inline void FillWords(uint8_t* px, int n, uint32_t word) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(word));
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x * 4), four);
+#endif
+    for (; x < n; ++x)
+        std::memcpy(px + x * 4, &word, 4);
+}
+
 // Blends a see-through colour the same all over into n pixels: each pixel's
 // channels become share + pixel * keep + 0.5 (alpha capped at 255), truncated;
 // four pixels at a time where the machine has wide registers, lane by lane the
@@ -257,8 +269,7 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
         int n = xe - xs + 1;
         if (uniform) {
             if (opaqueWord) {
-                uint32_t* w = reinterpret_cast<uint32_t*>(row);
-                std::fill(w, w + n, opaqueWord);
+                FillWords(row, n, opaqueWord);
                 if constexpr (Track) std::memset(mask, kOpaque, static_cast<size_t>(n));
             } else if (!invisible) {
                 BlendWords(row, n, share, keep);
