@@ -398,11 +398,13 @@ int RunBench(const BenchOptions& options) {
     };
     const Run runs[] = {
         {"headless, 600 frames", {"--headless"}, 600, false},
-        // Many levels in a row: pools, caches and logs reach what a long session keeps.
-        {"headless, 20,000 frames", {"--headless"}, 20000, false, true},
-        {"headless, 80,000 frames", {"--headless"}, 80000, false, true},
         {"window, software path, 300 frames", {"--renderer", "software"}, 300, true},
         {"window, GPU path, 300 frames", {"--renderer", "gpu"}, 300, true},
+        // Many levels in a row: pools, caches and logs reach what a long session keeps.
+        // Last, since the runs share a data folder: a window run after them would start
+        // on a level tens of levels on, with bigger boards, and not measure a start.
+        {"headless, 20,000 frames", {"--headless"}, 20000, false, true},
+        {"headless, 80,000 frames", {"--headless"}, 80000, false, true},
     };
     for (const Run& run : runs) {
         if (run.window && !display) continue;
