@@ -577,16 +577,16 @@ std::optional<fs::path> LevelEditor::SavePath(std::string* error) const {
     return path;
 }
 
+std::string LevelEditor::SaveRefusal() const {
+    if (!m_Open) return "Not saved: no level is open";
+    if (HasErrors()) return "Not saved: " + FirstError();
+    return {};
+}
+
 SaveResult LevelEditor::Save() {
     SaveResult result;
-    if (!m_Open) {
-        result.message = "Not saved: no level is open";
-        return result;
-    }
-    if (HasErrors()) {
-        result.message = "Not saved: " + FirstError();
-        return result;
-    }
+    result.message = SaveRefusal();
+    if (!result.message.empty()) return result;
     std::string why;
     auto path = SavePath(&why);
     if (!path) {
@@ -606,14 +606,8 @@ SaveResult LevelEditor::Save() {
 
 SaveResult LevelEditor::SaveTo(const fs::path& target) {
     SaveResult result;
-    if (!m_Open) {
-        result.message = "Not saved: no level is open";
-        return result;
-    }
-    if (HasErrors()) {
-        result.message = "Not saved: " + FirstError();
-        return result;
-    }
+    result.message = SaveRefusal();
+    if (!result.message.empty()) return result;
     std::string why;
     const fs::path* path = &target;
     // Only a plain file is replaced: a rename would put the document in place of a

@@ -167,6 +167,8 @@ private:
     Features::GamePlay::ItemContainerData* CellContainer(int column, int row);
     const Features::GamePlay::ItemContainerData* CellContainer(int column, int row) const;
     void Changed();
+    // Why Save and SaveTo refuse now ("Not saved: …"), "" when they may write.
+    std::string SaveRefusal() const;
     void RestoreCatalogue();
     // The position among the weights of pool entry `index`; nullopt for a string
     // that is no colour.

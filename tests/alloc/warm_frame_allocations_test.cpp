@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "alloc/allocation_counter.h"
 #include "app/display.h"
 #include "devtools/board_showcase.h"
 #include "devtools/showcase_cascade.h"
 #include "engine/render_backend.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
+#include "wobble-looks/allocation_count.h"
 
 using namespace Engine;
 
@@ -55,13 +55,13 @@ protected:
 
     // Allocations over `frames` frames, with the cascade driven or not.
     unsigned long Count(int frames, Tavo::DevTools::ShowcaseCascade* cascade) {
-        unsigned long before = AllocTest::AllocationCount();
+        unsigned long before = WobbleLooks::AllocationCount();
         for (int i = 0; i < frames; ++i) {
             if (cascade) (*cascade)(m_frame);
             ++m_frame;
             Runtime::Step();
         }
-        return AllocTest::AllocationCount() - before;
+        return WobbleLooks::AllocationCount() - before;
     }
 
     Tavo::Features::GamePlay::Grid* m_grid = nullptr;

@@ -1,13 +1,19 @@
-// Counts heap allocations of this program (the bench reports how many a warm
-// frame makes) by replacing the global operator new. Counting only; nothing else
-// changes.
+// Counts heap allocations of this program by replacing the global operator new.
+// Counting only; nothing else changes.
+#include "allocation_count.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
-#include "bench.h"
-
 namespace {
-unsigned long g_allocations = 0;
+std::atomic<unsigned long> g_allocations{0};
+
+void* Allocate(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
 }  // namespace
 
 // The replaced operator new allocates with malloc, so freeing with free is right;
@@ -15,14 +21,10 @@ unsigned long g_allocations = 0;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return Allocate(size);
 }
 void* operator new[](size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return Allocate(size);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -39,6 +41,6 @@ void operator delete[](void* p, size_t) noexcept {
 
 namespace WobbleLooks {
 unsigned long AllocationCount() {
-    return g_allocations;
+    return g_allocations.load(std::memory_order_relaxed);
 }
 }  // namespace WobbleLooks

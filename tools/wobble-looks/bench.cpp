@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "allocation_count.h"
 #include "app/display.h"
 #include "bench.h"
 #include "devtools/board_showcase.h"

@@ -23,6 +23,4 @@ int RunBench(const BenchOptions& options);
 int RunBenchCase(const std::string& name, const BenchOptions& options);
 // Runs `frames` frames of a board kept mid-cascade (merges, splashes, refills).
 void RunCascade(Tavo::Features::GamePlay::Grid* grid, int frames);
-// Heap allocations made by this program so far.
-unsigned long AllocationCount();
 }  // namespace WobbleLooks
