@@ -27,9 +27,7 @@ struct Mesh {
         colors.push_back(color);
         return static_cast<int>(vertices.size()) - 1;
     }
-    void AddTriangle(int a, int b, int c) {
-        triangles.insert(triangles.end(), {a, b, c});
-    }
+    void AddTriangle(int a, int b, int c) { triangles.insert(triangles.end(), {a, b, c}); }
     // Appends `other` with every vertex moved by `offset` and scaled by `scale`.
     void Append(const Mesh& other, Vector3 offset = {}, Vector2 scale = Vector2::one());
     void Tint(Color tint);
