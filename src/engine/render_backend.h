@@ -193,6 +193,11 @@ public:
         out.Clear();
         return false;
     }
+    // The only parts of the frame drawn since it was last shown (nullptr: all of it),
+    // for the next EndFrame: a back end that shows its kept frame by copying it (a
+    // window surface) then copies and shows only those. BeginFrame shows all again.
+    // The region is read before this returns.
+    virtual void ShowOnly(const ClipRegion* changed) { (void)changed; }
     // Copies a sprite made by CapturePixels into the frame, within the clip rectangle.
     virtual void DrawPixels(const PixelSprite& sprite) { (void)sprite; }
     // Copies only the sprite's settled pixels (see PixelSprite); false when this

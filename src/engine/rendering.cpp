@@ -931,6 +931,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                     drawRects();
             }
             backend.SetClipRect(0, 0, 0, 0);
+            static const ClipRegion nothing;
+            backend.ShowOnly(area > 0 ? &s.region : &nothing);
             return;
         }
     }
