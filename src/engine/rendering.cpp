@@ -913,6 +913,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 stats.redrawnPixels += area;
             }
         }
+        static const ClipRegion nothing;
+        backend.ShowOnly(area > 0 ? &s.region : &nothing);
         return true;
     };
     if (drawOverLayer()) {
