@@ -357,3 +357,35 @@ TEST_F(RetainedDrawingTest, HiddenRenderersKeepNoDrawingUntilShown) {
     ExpectFramesMatch(2, "a hidden renderer destroyed");
 }
 #endif
+
+#ifdef WOBBLE_HAS_SDL
+// A face's see-through cheeks are drawn by its body, so the face itself is all
+// opaque and kept as pixels wherever it lies; the body's drawing follows the
+// cheeks: an expression without them, a hidden face, and back.
+TEST_F(RetainedDrawingTest, CheeksGoWithTheBodyAndFollowTheFace) {
+    ExpectFramesMatch(3, "settling");
+    JellyFaceRenderer* face = nullptr;
+    for (Renderer* r : Renderer::All())
+        if (auto* f = dynamic_cast<JellyFaceRenderer*>(r); f && f->isVisible() && f->face &&
+                                                           f->face->shownExpression() &&
+                                                           f->face->shownExpression()->mouth == 0)
+            face = f;
+    ASSERT_NE(face, nullptr) << "a smiling face, which has cheeks";
+    ASSERT_NE(face->body, nullptr);
+    EXPECT_EQ(face->body->face, face);
+    ASSERT_TRUE(face->hasRenderCache());
+    ASSERT_FALSE(face->renderCache().vertices.empty());
+    for (const Vertex& v : face->renderCache().vertices)
+        ASSERT_EQ(v.color.a, 1.0f) << "nothing of the face blends with the body under it";
+
+    FaceExpression* smile = face->face->shownExpression();
+    smile->mouth = 1;  // open mouth: no cheeks
+    ExpectFramesMatch(3, "cheeks gone with the expression");
+    smile->mouth = 3;
+    ExpectFramesMatch(3, "cheeks back");
+    face->SetEnabled(false);
+    ExpectFramesMatch(3, "face hidden");
+    face->SetEnabled(true);
+    ExpectFramesMatch(3, "face shown again");
+}
+#endif
