@@ -172,6 +172,11 @@ public:
     // The material drawing uses: the own copy when there is one, else the shared one.
     const Material* activeMaterial() const;
 
+    // Drawings that change nearly every frame and draw last (splashes): a frame
+    // keeps what lies beneath a trailing run of them as a layer of its own.
+    bool fleeting() const { return m_fleeting; }
+    void SetFleeting(bool fleeting) { m_fleeting = fleeting; }
+
     // Contract: called once per frame and camera while visible; appends geometry.
     virtual void Render(RenderContext& context) = 0;
     // Contract: a value that changes whenever what Render would draw changes (for
@@ -201,6 +206,7 @@ private:
     int m_layer = 0;
     float m_fixedDepth = 0.0f;
     bool m_hasFixedDepth = false;
+    bool m_fleeting = false;
     MaterialPtr m_sharedMaterial;
     MaterialPtr m_ownMaterial;
     // The own copy predates the shared material now set: it no longer counts, and is

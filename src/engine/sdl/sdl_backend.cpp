@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -73,6 +74,10 @@ public:
     bool ReadShown(Image& out);
     // Contract: memory frames only, as DrawPixels.
     bool DrawSettledPixels(const PixelSprite& sprite) override;
+    // Contract: memory frames only; the layer is made on first use.
+    bool DrawIntoLayer(bool on) override;
+    // Contract: memory frames only, within the region or clip as DrawMesh.
+    bool CopyLayer() override;
 
 private:
     struct CachedText {
@@ -113,6 +118,8 @@ private:
     std::map<SDL_FingerID, int> m_fingers;
     SDL_Rect m_clip{0, 0, 0, 0};
     const ClipRegion* m_region = nullptr;
+    std::vector<uint8_t> m_layer;  // the memory frame's layer, in its layout (empty: none)
+    bool m_intoLayer = false;
     std::uint64_t m_generation = 0;
 };
 
@@ -271,6 +278,9 @@ bool SdlBackend::MakeFrame(int width, int height, std::string& error) {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     m_renderer = nullptr;
+    // The layer belongs to the frame that goes.
+    std::vector<uint8_t>().swap(m_layer);
+    m_intoLayer = false;
     m_width = std::max(1, width);
     m_height = std::max(1, height);
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -397,7 +407,8 @@ bool SdlBackend::SetClipRegion(const ClipRegion* region) {
 
 RasterTarget SdlBackend::FrameTarget() const {
     RasterTarget target;
-    target.pixels = static_cast<uint8_t*>(m_surface->pixels);
+    target.pixels = m_intoLayer ? const_cast<uint8_t*>(m_layer.data())
+                                : static_cast<uint8_t*>(m_surface->pixels);
     target.width = m_surface->w;
     target.height = m_surface->h;
     target.pitch = m_surface->pitch;
@@ -429,6 +440,51 @@ bool SdlBackend::DrawSettledPixels(const PixelSprite& sprite) {
     if (!m_surface || !m_renderer) return false;
     SDL_RenderFlush(m_renderer);
     DrawSprite(FrameTarget(), sprite, sprite.settled);
+    return true;
+}
+
+bool SdlBackend::DrawIntoLayer(bool on) {
+    if (!m_surface || !m_renderer) return false;
+    if (on) {
+        const size_t bytes = static_cast<size_t>(m_surface->pitch) * m_surface->h;
+        if (m_layer.size() != bytes) m_layer.assign(bytes, 0);
+    }
+    SDL_RenderFlush(m_renderer);  // queued text goes to the frame
+    m_intoLayer = on;
+    return true;
+}
+
+bool SdlBackend::CopyLayer() {
+    const size_t pitch = m_surface ? static_cast<size_t>(m_surface->pitch) : 0;
+    if (!m_surface || !m_renderer || m_intoLayer || m_layer.size() != pitch * m_surface->h)
+        return false;
+    SDL_RenderFlush(m_renderer);
+    const int w = m_surface->w, h = m_surface->h;
+    auto* frame = static_cast<uint8_t*>(m_surface->pixels);
+    auto copy = [&](int y0, int y1, int x0, int x1) {
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, h);
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, w);
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y) {
+            const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
+            std::memcpy(frame + at, m_layer.data() + at, static_cast<size_t>(x1 - x0) * 4);
+        }
+    };
+    if (m_region) {
+        const ClipRegion& r = *m_region;
+        for (int row = 0; row < r.rows; ++row) {
+            const int top = r.y0 + (row << r.rowShift);
+            const int bottom = std::min(r.y1, top + (1 << r.rowShift));
+            for (int k = r.first[row]; k < r.first[row + 1]; ++k)
+                copy(top, bottom, r.ranges[k].x0, r.ranges[k].x1);
+        }
+    } else if (m_clip.w > 0 && m_clip.h > 0) {
+        copy(m_clip.y, m_clip.y + m_clip.h, m_clip.x, m_clip.x + m_clip.w);
+    } else {
+        copy(0, h, 0, w);
+    }
     return true;
 }
 
@@ -575,7 +631,7 @@ SdlBackend::CachedText* SdlBackend::Text(const std::string& text, int pointSize,
 }
 
 void SdlBackend::DrawText(const TextDraw& text) {
-    if (!m_renderer || text.text.empty()) return;
+    if (!m_renderer || text.text.empty() || m_intoLayer) return;
     int size = std::clamp(static_cast<int>(std::lround(text.pixelHeight * 0.86f)), 4, 400);
     CachedText* t = Text(text.text, size, text.bold);
     if (!t) return;
