@@ -1,6 +1,8 @@
 #include "engine/mesh.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Engine {
 
@@ -8,18 +10,6 @@ void Mesh::Clear() {
     vertices.clear();
     colors.clear();
     triangles.clear();
-}
-
-int Mesh::AddVertex(Vector3 position, Color color) {
-    vertices.push_back(position);
-    colors.push_back(color);
-    return static_cast<int>(vertices.size()) - 1;
-}
-
-void Mesh::AddTriangle(int a, int b, int c) {
-    triangles.push_back(a);
-    triangles.push_back(b);
-    triangles.push_back(c);
 }
 
 void Mesh::Append(const Mesh& other, Vector3 offset, Vector2 scale) {
@@ -52,9 +42,33 @@ void Mesh::Bounds(Vector2& min, Vector2& max) const {
 
 namespace MeshBuilder {
 namespace {
+// The cosine and sine of an angle in degrees. Drawings ask for the same few angles
+// (corners, ellipse rims) thousands of times a frame: a small table remembers the
+// last one met in each slot, so most calls skip the library (the values are the
+// library's own, so shapes come out exactly as computed afresh).
+struct Direction {
+    float cos, sin;
+};
+Direction DirectionOf(float degrees) {
+    struct Slot {
+        uint32_t bits;
+        bool used;
+        Direction direction;
+    };
+    static thread_local Slot slots[512];
+    uint32_t bits;
+    std::memcpy(&bits, &degrees, sizeof bits);
+    Slot& slot = slots[(bits * 2654435761u) >> 23];
+    if (!slot.used || slot.bits != bits) {
+        float r = degrees * Mathf::Deg2Rad;
+        slot = {bits, true, {std::cos(r), std::sin(r)}};
+    }
+    return slot.direction;
+}
+
 Vector2 Polar(float degrees, Vector2 radii) {
-    float r = degrees * Mathf::Deg2Rad;
-    return {std::cos(r) * radii.x, std::sin(r) * radii.y};
+    Direction d = DirectionOf(degrees);
+    return {d.cos * radii.x, d.sin * radii.y};
 }
 
 // Outline points of a rounded rectangle, counter-clockwise from the right side.

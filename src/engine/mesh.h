@@ -22,8 +22,12 @@ struct Mesh {
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     bool empty() const { return triangles.empty(); }
     void Clear();
-    int AddVertex(Vector3 position, Color color);
-    void AddTriangle(int a, int b, int c);
+    int AddVertex(Vector3 position, Color color) {
+        vertices.push_back(position);
+        colors.push_back(color);
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    void AddTriangle(int a, int b, int c) { triangles.insert(triangles.end(), {a, b, c}); }
     // Appends `other` with every vertex moved by `offset` and scaled by `scale`.
     void Append(const Mesh& other, Vector3 offset = {}, Vector2 scale = Vector2::one());
     void Tint(Color tint);

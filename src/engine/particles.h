@@ -42,6 +42,9 @@ public:
     ParticleBurst burst;
     bool playOnAwake = true;
 
+    // Splashes move every frame: fleeting (see Renderer::fleeting).
+    ParticleSystem() { SetFleeting(true); }
+
     // Emits one burst at the object's position.
     void Play();
     void Emit(int count);

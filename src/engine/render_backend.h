@@ -6,7 +6,7 @@
 //   PixelSprite                 a drawing kept as the pixels it gives
 //   ClipRegion                  a clip made of many rectangles on rows of one height
 //   RawInputEvent               window-level events, in window pixels
-//   RenderBackend               the interface
+//   RenderBackend               the interface (with an optional layer beneath the frame)
 //   NullRenderBackend           headless default: draws nothing, costs nothing
 
 #include <cstdint>
@@ -193,6 +193,11 @@ public:
         out.Clear();
         return false;
     }
+    // The only parts of the frame drawn since it was last shown (nullptr: all of it),
+    // for the next EndFrame: a back end that shows its kept frame by copying it (a
+    // window surface) then copies and shows only those. BeginFrame shows all again.
+    // The region is read before this returns.
+    virtual void ShowOnly(const ClipRegion* changed) { (void)changed; }
     // Copies a sprite made by CapturePixels into the frame, within the clip rectangle.
     virtual void DrawPixels(const PixelSprite& sprite) { (void)sprite; }
     // Copies only the sprite's settled pixels (see PixelSprite); false when this
@@ -201,6 +206,18 @@ public:
         (void)sprite;
         return false;
     }
+    // The layer: a second frame-sized image kept from frame to frame (made with the
+    // frame, dropped when it is resized), for what lies beneath drawings that change
+    // every frame. With `on`, the following meshes and kept pixels go into the layer
+    // instead of the frame (no text is drawn there); false when this back end keeps
+    // no layer, and nothing changes then.
+    virtual bool DrawIntoLayer(bool on) {
+        (void)on;
+        return false;
+    }
+    // Copies the layer into the frame within the clip region, else the clip
+    // rectangle; false (nothing copied) when there is no layer of the frame's size.
+    virtual bool CopyLayer() { return false; }
 };
 
 class NullRenderBackend final : public RenderBackend {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/render_backend.h"
@@ -149,8 +150,11 @@ public:
     // Layer 0..31; a camera draws the layers of its culling mask.
     int layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
-    // Drawn when enabled and its object is active in the hierarchy.
-    bool isVisible() const;
+    // Drawn when enabled and its object is active in the hierarchy (asked of every
+    // renderer, hidden ones included, every frame: inline).
+    bool isVisible() const {
+        return enabled() && gameObject() && gameObject()->activeInHierarchy();
+    }
     // World depth used for sorting: the object's world z, or the depth fixed with
     // SetSortingDepth (a drawing that must sit between layers of other objects
     // whatever depth its object has).
@@ -168,6 +172,11 @@ public:
     // The material drawing uses: the own copy when there is one, else the shared one.
     const Material* activeMaterial() const;
 
+    // Drawings that change nearly every frame and draw last (splashes): a frame
+    // keeps what lies beneath a trailing run of them as a layer of its own.
+    bool fleeting() const { return m_fleeting; }
+    void SetFleeting(bool fleeting) { m_fleeting = fleeting; }
+
     // Contract: called once per frame and camera while visible; appends geometry.
     virtual void Render(RenderContext& context) = 0;
     // Contract: a value that changes whenever what Render would draw changes (for
@@ -184,12 +193,20 @@ public:
 
     // Every live renderer, in creation order.
     static const std::vector<Renderer*>& All();
+    // Grows with creation: a renderer made later has a larger number.
+    uint64_t creationSerial() const { return m_serial; }
+    // Changes whenever a renderer is destroyed (pointers kept from before may dangle).
+    static uint64_t destroyedCount();
 
 private:
+    friend class Rendering;
+    uint64_t m_serial;
+    uint64_t m_orderPass = 0;  // the draw-order pass that last found it (see Rendering)
     int m_sortingOrder = 0;
     int m_layer = 0;
     float m_fixedDepth = 0.0f;
     bool m_hasFixedDepth = false;
+    bool m_fleeting = false;
     MaterialPtr m_sharedMaterial;
     MaterialPtr m_ownMaterial;
     // The own copy predates the shared material now set: it no longer counts, and is

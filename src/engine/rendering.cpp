@@ -56,8 +56,13 @@ struct RenderState {
     struct Box {
         int x0, y0, x1, y1;
     };
-    std::vector<Box> dirty;
+    std::vector<Box> dirty;      // changed boxes (all of them, or those beneath the split)
+    std::vector<Box> dirtyOver;  // changed boxes of the fleeting tail and later cameras
     std::vector<Box> forgotten;  // boxes of renderers gone since the last frame
+    // The layer: the first camera's background and drawings before its trailing
+    // run of fleeting ones (the split), kept by the back end across frames.
+    bool layerFresh = false;          // it holds what the last frame had beneath the split
+    int lastSplitOrder = 0x7fffffff;  // the draw-order place of the last frame's split
     std::vector<uint8_t> tiles;
     std::vector<Box> rects;
     // The changed tiles as one clip region, and a sum table over them.
@@ -303,31 +308,38 @@ void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
     }
 }
 
-void MarkDirty(const RenderCache& c) {
+// `over`: the change lies only above the split (in no pixel of the layer).
+void MarkDirty(const RenderCache& c, bool over = false) {
     if (c.empty()) return;
     RenderState& s = S();
+    std::vector<RenderState::Box>& dirty = over ? s.dirtyOver : s.dirty;
     if (!c.texts.empty() || c.runs.empty()) {
-        s.dirty.push_back({c.x0, c.y0, c.x1, c.y1});
+        dirty.push_back({c.x0, c.y0, c.x1, c.y1});
         return;
     }
     for (const RenderCache::Run& r : c.runs)
-        if (r.x1 > r.x0 && r.y1 > r.y0) s.dirty.push_back({r.x0, r.y0, r.x1, r.y1});
+        if (r.x1 > r.x0 && r.y1 > r.y0) dirty.push_back({r.x0, r.y0, r.x1, r.y1});
 }
 
-// Dirty boxes -> tiles, and the area they cover; with `rects`, also a few
-// rectangles along them (runs of dirty tiles per row, joined with the row below
-// when they span the same columns), for frames drawn one rectangle at a time.
-long MergeDirty(const ViewRect& view, bool rects) {
+// Dirty boxes (with `over`, those above the split too) -> tiles, and the area
+// they cover; with `rects`, also a few rectangles along them (runs of dirty tiles
+// per row, joined with the row below when they span the same columns), for
+// frames drawn one rectangle at a time.
+long MergeDirty(const ViewRect& view, bool rects, bool over) {
     RenderState& s = S();
     int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
     s.tiles.assign(static_cast<size_t>(cols) * rows, 0);
-    for (const RenderState::Box& b : s.dirty) {
-        int tx0 = std::max(0, (b.x0 - view.x) / kTile), ty0 = std::max(0, (b.y0 - view.y) / kTile);
-        int tx1 = std::min(cols - 1, (b.x1 - 1 - view.x) / kTile);
-        int ty1 = std::min(rows - 1, (b.y1 - 1 - view.y) / kTile);
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx)
-                s.tiles[static_cast<size_t>(ty) * cols + tx] = 1;
+    for (const std::vector<RenderState::Box>* boxes : {&s.dirty, &s.dirtyOver}) {
+        if (boxes == &s.dirtyOver && !over) break;
+        for (const RenderState::Box& b : *boxes) {
+            int tx0 = std::max(0, (b.x0 - view.x) / kTile);
+            int ty0 = std::max(0, (b.y0 - view.y) / kTile);
+            int tx1 = std::min(cols - 1, (b.x1 - 1 - view.x) / kTile);
+            int ty1 = std::min(rows - 1, (b.y1 - 1 - view.y) / kTile);
+            for (int ty = ty0; ty <= ty1; ++ty)
+                for (int tx = tx0; tx <= tx1; ++tx)
+                    s.tiles[static_cast<size_t>(ty) * cols + tx] = 1;
+        }
     }
     s.rects.clear();
     size_t rowStart = 0;  // first rectangle of the previous row
@@ -622,10 +634,16 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     bool full = !backend.KeepsFrame() || s.lastStamp != frameStamp || s.lastBackend != &backend;
     ++s.frame;
     s.dirty.clear();
+    s.dirtyOver.clear();
     s.drawn.clear();
-    bool hasText = false;
     int order = 0;
     int runningMax = -1;
+    // The split: the first camera's drawings from `split` on are its trailing run of
+    // fleeting ones (none when it is its order's size); from `splitOrder` on in the
+    // frame's whole draw order, drawings lie above the layer.
+    size_t split = 0;
+    int splitOrder = 0x7fffffff;
+    bool textBeneath = false;  // a drawing beneath the split has text (the layer has none)
     // Bring every visible renderer's drawing up to date; note where pixels change.
     for (size_t ci = 0; ci < cameras.size(); ++ci) {
         Camera& cam = *cameras[ci];
@@ -633,6 +651,12 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                           static_cast<float>(view.width), static_cast<float>(view.height));
         uint64_t stamp = Mix(frameStamp, ci + 1);
         Rendering::DrawOrder(cam, orders[ci]);
+        if (ci == 0) {
+            split = orders[0].size();
+            while (split > 0 && orders[0][split - 1]->fleeting())
+                --split;
+            splitOrder = order + static_cast<int>(split);
+        }
         const bool follow = ci == 0 && cam.clearsBackground();
         std::vector<DrawnBox>& before = s.before;
         before.clear();
@@ -641,8 +665,14 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             RenderCache& c = r->renderCache();
             uint64_t key = r->LookKey();
             bool wasDrawn = c.lastFrame + 1 == s.frame;
+            // Above the split now, and (when drawn last frame) then too: its changes
+            // leave the layer as it is. One that crossed the split is in the layer
+            // on one side of it: drawn over there.
+            const bool above = order >= splitOrder;
+            const bool crossed = wasDrawn && (c.lastOrder >= s.lastSplitOrder) != above;
+            const bool over = above && !crossed;
             if (key == 0 || c.key != key || c.stamp != stamp) {
-                if (wasDrawn) MarkDirty(c);
+                if (wasDrawn) MarkDirty(c, over);
                 c.Clear();
                 ctx.BeginCapture(&c);
                 r->Render(ctx);
@@ -651,9 +681,11 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 c.stamp = stamp;
                 c.madeFrame = s.frame;
                 ComputeBox(c, backend, view);
-                MarkDirty(c);
+                MarkDirty(c, over);
                 ++stats.rebuilt;
             } else if (!wasDrawn) {
+                MarkDirty(c, over);
+            } else if (crossed) {
                 MarkDirty(c);
             }
             // Drawn in another order than last frame: its overlaps change.
@@ -668,7 +700,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 before.push_back({c.x0, c.y0, c.x1, c.y1, c.key, r, !c.texts.empty()});
             if (beneath != c.beneathNow) c.beneathSince = s.frame;
             c.beneathNow = beneath;
-            if (!c.texts.empty()) hasText = true;
+            if (!c.texts.empty() && !above) textBeneath = true;
             s.drawn.push_back(r);
             ++stats.renderers;
         }
@@ -680,6 +712,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     s.lastDrawn.swap(s.drawn);
     s.lastStamp = frameStamp;
     s.lastBackend = &backend;
+    s.lastSplitOrder = splitOrder;
 
     auto drawAll = [&](const RenderState::Box& clip) {
         backend.SetClipRect(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
@@ -728,105 +761,180 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     };
     const RenderState::Box whole{view.x, view.y, view.x + view.width, view.y + view.height};
     long viewArea = static_cast<long>(view.width) * view.height;
-    (void)hasText;
+    // The changed tiles drawn in one pass, clipped to them as one region: a drawing
+    // that reaches into several of them is set up once. Where a text is to be
+    // drawn again (the back end draws text within rectangles only) or the back
+    // end cannot clip to a region, each rectangle is drawn on its own instead.
+    auto textInRegion = [&]() {
+        for (size_t ci = 0; ci < cameras.size(); ++ci)
+            for (Renderer* r : orders[ci]) {
+                const RenderCache& c = r->renderCache();
+                if (!c.texts.empty() && !c.empty() && TouchesRegion(c.x0, c.y0, c.x1, c.y1))
+                    return true;
+            }
+        return false;
+    };
+    const RenderContext::RunFilter inRegion = [](const void*, int x0, int y0, int x1, int y1) {
+        return TouchesRegion(x0, y0, x1, y1);
+    };
+    const RenderContext::RunFilter inBlended = [](const void*, int x0, int y0, int x1, int y1) {
+        const ClipRegion& b = S().blendedRegion;
+        return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+    };
+    auto clipToRegion = [&]() {
+        if (!backend.SetClipRegion(&s.region)) return false;
+        backend.SetClipRect(s.region.x0, s.region.y0, s.region.x1 - s.region.x0,
+                            s.region.y1 - s.region.y0);
+        return true;
+    };
+    // Camera `ci`'s drawings `from` up to `to` in its order, within the region (its
+    // background first when `withBackground`). Those before `from` lie in the layer
+    // already: only where they are counts (for what lies on the background alone).
+    auto regionPass = [&](size_t ci, size_t from, size_t to, bool withBackground) {
+        Camera& cam = *cameras[ci];
+        RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
+                          static_cast<float>(view.width), static_cast<float>(view.height));
+        if (withBackground) DrawBackground(backend, cam, view);
+        Color clear = cam.backgroundColor();
+        const Color* background = ci == 0 && cam.clearsBackground() ? &clear : nullptr;
+        // Boxes drawn so far that reach the region: a drawing kept over the
+        // background alone is copied where none of them meets it inside the region.
+        std::vector<RenderState::Box>& below = s.drawnBelow;
+        below.clear();
+        auto onBackground = [&](const RenderState::Box& b) {
+            for (const RenderState::Box& d : below)
+                if (TouchesRegion(std::max(b.x0, d.x0), std::max(b.y0, d.y0), std::min(b.x1, d.x1),
+                                  std::min(b.y1, d.y1)))
+                    return false;
+            return true;
+        };
+        for (size_t index = 0; index < to; ++index) {
+            RenderCache& c = orders[ci][index]->renderCache();
+            if (c.empty() || !TouchesRegion(c.x0, c.y0, c.x1, c.y1)) continue;
+            if (index < from) {
+                // Its whole box: never less than where it draws.
+                if (background) below.push_back({c.x0, c.y0, c.x1, c.y1});
+                continue;
+            }
+            bool kept = KeptAsPixels(c, backend, s.frame, background, orders[ci]);
+            const PixelSprite& px = c.pixels;
+            const RenderState::Box box = kept ? RenderState::Box{px.x0, px.y0, px.x1, px.y1}
+                                              : RenderState::Box{c.x0, c.y0, c.x1, c.y1};
+            if (kept && !TouchesRegion(box.x0, box.y0, box.x1, box.y1)) continue;
+            bool copy =
+                kept &&
+                (!px.overBackground ||
+                 (c.beneathNow != 0 ? c.beneath == c.beneathNow : background && onBackground(box)));
+            if (background) below.push_back(box);
+            if (copy) {
+                ctx.Flush();
+                backend.DrawPixels(c.pixels);
+                continue;
+            }
+            // Over something else than when kept: the pixels that no longer
+            // depend on what lies beneath are copied still, and the drawing is
+            // drawn again only over those that blend with it.
+            if (kept && px.overBackground && !px.blended.empty()) {
+                ctx.Flush();
+                if (backend.DrawSettledPixels(px)) {
+                    if (BuildBlendedRegion(px)) {
+                        backend.SetClipRegion(&s.blendedRegion);
+                        const ClipRegion& b = s.blendedRegion;
+                        backend.SetClipRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                        ctx.Replay(c, inBlended, nullptr);
+                        ctx.Flush();
+                        clipToRegion();
+                    }
+                    continue;
+                }
+            }
+            ctx.Replay(c, inRegion, nullptr);
+        }
+        ctx.Flush();
+        stats.drawCalls += ctx.drawCalls();
+        stats.triangles += ctx.triangles();
+    };
     // The changed tiles drawn in one pass, clipped to them as one region: a drawing
     // that reaches into several of them is set up once. Where a text is to be
     // drawn again (the back end draws text within rectangles only) or the back
     // end cannot clip to a region, each rectangle is drawn on its own instead.
     auto drawRegion = [&]() {
+        if (textInRegion() || !clipToRegion()) return false;
         for (size_t ci = 0; ci < cameras.size(); ++ci)
-            for (Renderer* r : orders[ci]) {
-                const RenderCache& c = r->renderCache();
-                if (!c.texts.empty() && !c.empty() && TouchesRegion(c.x0, c.y0, c.x1, c.y1))
-                    return false;
-            }
-        if (!backend.SetClipRegion(&s.region)) return false;
-        backend.SetClipRect(s.region.x0, s.region.y0, s.region.x1 - s.region.x0,
-                            s.region.y1 - s.region.y0);
-        const RenderContext::RunFilter inRegion = [](const void*, int x0, int y0, int x1, int y1) {
-            return TouchesRegion(x0, y0, x1, y1);
-        };
-        const RenderContext::RunFilter inBlended = [](const void*, int x0, int y0, int x1, int y1) {
-            const ClipRegion& b = S().blendedRegion;
-            return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
-        };
-        for (size_t ci = 0; ci < cameras.size(); ++ci) {
-            Camera& cam = *cameras[ci];
-            RenderContext ctx(backend, cam, static_cast<float>(view.x), static_cast<float>(view.y),
-                              static_cast<float>(view.width), static_cast<float>(view.height));
-            DrawBackground(backend, cam, view);
-            Color clear = cam.backgroundColor();
-            const Color* background = ci == 0 && cam.clearsBackground() ? &clear : nullptr;
-            // Boxes drawn so far that reach the region: a drawing kept over the
-            // background alone is copied where none of them meets it inside the region.
-            std::vector<RenderState::Box>& below = s.drawnBelow;
-            below.clear();
-            auto onBackground = [&](const RenderState::Box& b) {
-                for (const RenderState::Box& d : below)
-                    if (TouchesRegion(std::max(b.x0, d.x0), std::max(b.y0, d.y0),
-                                      std::min(b.x1, d.x1), std::min(b.y1, d.y1)))
-                        return false;
-                return true;
-            };
-            for (Renderer* r : orders[ci]) {
-                RenderCache& c = r->renderCache();
-                if (c.empty() || !TouchesRegion(c.x0, c.y0, c.x1, c.y1)) continue;
-                bool kept = KeptAsPixels(c, backend, s.frame, background, orders[ci]);
-                const PixelSprite& px = c.pixels;
-                const RenderState::Box box = kept ? RenderState::Box{px.x0, px.y0, px.x1, px.y1}
-                                                  : RenderState::Box{c.x0, c.y0, c.x1, c.y1};
-                if (kept && !TouchesRegion(box.x0, box.y0, box.x1, box.y1)) continue;
-                bool copy = kept && (!px.overBackground ||
-                                     (c.beneathNow != 0 ? c.beneath == c.beneathNow
-                                                        : background && onBackground(box)));
-                if (background) below.push_back(box);
-                if (copy) {
-                    ctx.Flush();
-                    backend.DrawPixels(c.pixels);
-                    continue;
-                }
-                // Over something else than when kept: the pixels that no longer
-                // depend on what lies beneath are copied still, and the drawing is
-                // drawn again only over those that blend with it.
-                if (kept && px.overBackground && !px.blended.empty()) {
-                    ctx.Flush();
-                    if (backend.DrawSettledPixels(px)) {
-                        if (BuildBlendedRegion(px)) {
-                            backend.SetClipRegion(&s.blendedRegion);
-                            const ClipRegion& b = s.blendedRegion;
-                            backend.SetClipRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-                            ctx.Replay(c, inBlended, nullptr);
-                            ctx.Flush();
-                            backend.SetClipRegion(&s.region);
-                            backend.SetClipRect(s.region.x0, s.region.y0, s.region.x1 - s.region.x0,
-                                                s.region.y1 - s.region.y0);
-                        }
-                        continue;
-                    }
-                }
-                ctx.Replay(c, inRegion, nullptr);
-            }
-            ctx.Flush();
-            stats.drawCalls += ctx.drawCalls();
-            stats.triangles += ctx.triangles();
-        }
+            regionPass(ci, 0, orders[ci].size(), true);
         backend.SetClipRegion(nullptr);
         return true;
     };
+    auto drawRects = [&]() {
+        MergeDirty(view, true, true);
+        for (const RenderState::Box& r : s.rects)
+            drawAll(r);
+    };
+    // The layer holds what lies beneath the first camera's fleeting tail (splashes):
+    // it is drawn again only where that changed, and copied into the frame wherever
+    // anything changed, the tail and later cameras drawn over it there. It is kept
+    // so while no splash shows too (a copy costs little against making it whole
+    // again when the next one bursts). False (nothing drawn) when the frame cannot
+    // go this way.
+    auto drawOverLayer = [&]() {
+        if (full || cameras.empty() || !cameras[0]->clearsBackground() || textBeneath) return false;
+        bool intoLayer = false;
+        if (!s.layerFresh) {
+            if (!backend.DrawIntoLayer(true)) return false;
+            intoLayer = true;
+            s.dirty.push_back(whole);  // made whole
+        }
+        const long beneath = MergeDirty(view, false, false);
+        if (beneath > 0) {
+            BuildRegion(view);
+            if (!intoLayer && !backend.DrawIntoLayer(true)) return false;
+            intoLayer = true;
+            if (!clipToRegion()) {
+                backend.DrawIntoLayer(false);
+                return false;
+            }
+            regionPass(0, 0, split, true);
+            backend.SetClipRegion(nullptr);
+        }
+        if (intoLayer) backend.DrawIntoLayer(false);
+        s.layerFresh = true;
+        stats.layerRedrawnPixels = beneath;
+        const long area = MergeDirty(view, false, true);
+        if (area > 0) {
+            BuildRegion(view);
+            if (textInRegion() || !clipToRegion()) {
+                drawRects();  // the frame drawn whole there, the layer kept as it is
+            } else {
+                backend.CopyLayer();
+                regionPass(0, split, orders[0].size(), false);
+                for (size_t ci = 1; ci < cameras.size(); ++ci)
+                    regionPass(ci, 0, orders[ci].size(), true);
+                backend.SetClipRegion(nullptr);
+                stats.redrawnPixels += area;
+            }
+        }
+        static const ClipRegion nothing;
+        backend.ShowOnly(area > 0 ? &s.region : &nothing);
+        return true;
+    };
+    if (drawOverLayer()) {
+        backend.SetClipRect(0, 0, 0, 0);
+        return;
+    }
+    s.layerFresh = false;  // the frame draws beneath the split without it
     if (!full) {
-        long area = MergeDirty(view, false);
+        long area = MergeDirty(view, false, true);
         if (area * 10 < viewArea * 7) {
             if (area > 0) {
                 BuildRegion(view);
-                if (drawRegion()) {
+                if (drawRegion())
                     stats.redrawnPixels += area;
-                } else {
-                    MergeDirty(view, true);
-                    for (const RenderState::Box& r : s.rects)
-                        drawAll(r);
-                }
+                else
+                    drawRects();
             }
             backend.SetClipRect(0, 0, 0, 0);
+            static const ClipRegion nothing;
+            backend.ShowOnly(area > 0 ? &s.region : &nothing);
             return;
         }
     }
@@ -857,6 +965,7 @@ void Rendering::SetBackend(std::unique_ptr<RenderBackend> backend) {
     s.stats = {};
     s.lastStamp = 0;  // a new back end starts with a whole frame
     s.lastBackend = nullptr;
+    s.layerFresh = false;
 }
 
 RenderBackend& Rendering::backend() {
@@ -910,33 +1019,100 @@ std::vector<Renderer*> Rendering::DrawOrder(const Camera& camera) {
     return out;
 }
 
-void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
-    struct Entry {
-        Renderer* renderer;
-        int order;
-        float depth;
-        int index;
-    };
-    static thread_local std::vector<Entry> entries;
-    entries.clear();
-    uint32_t mask = camera.cullingMask();
-    for (Renderer* r : Renderer::All()) {
-        if (!r->isVisible()) continue;
-        if (r->layer() < 0 || r->layer() > 31 || !(mask & (1u << r->layer()))) continue;
-        float depth = r->sortingDepth();
-        if (std::isnan(depth)) depth = 0.0f;  // keeps the order a strict one
-        entries.push_back({r, r->sortingOrder(), depth, static_cast<int>(entries.size())});
+namespace {
+// ---- draw order ----
+// From one frame to the next few renderers change place: each camera's last order
+// is kept, checked and repaired, instead of sorting every renderer from scratch.
+struct OrderEntry {
+    Renderer* renderer;
+    int order;
+    float depth;
+    uint64_t serial;
+};
+
+// Sorting order, then further back (larger depth) first, then creation: a strict
+// total order, so whatever order the entries come in the result is the same.
+bool DrawsBefore(const OrderEntry& a, const OrderEntry& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.serial < b.serial;
+}
+
+bool CameraDraws(const Renderer& r, uint32_t mask) {
+    int layer = r.layer();
+    return layer >= 0 && layer <= 31 && (mask & (1u << layer)) && r.isVisible();
+}
+
+OrderEntry EntryOf(Renderer* r) {
+    float depth = r->sortingDepth();
+    if (std::isnan(depth)) depth = 0.0f;  // keeps the order a strict one
+    return {r, r->sortingOrder(), depth, r->creationSerial()};
+}
+
+// Insertion sort while few entries are out of place (a frame's order is nearly last
+// frame's); the full sort once the moves pass a budget, since a shuffled order
+// would cost n² of them. Neither allocates.
+void RepairOrder(std::vector<OrderEntry>& entries) {
+    const size_t budget = 2 * entries.size() + 16;
+    size_t moves = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (!DrawsBefore(entries[i], entries[i - 1])) continue;
+        OrderEntry moving = entries[i];
+        size_t j = i;
+        do {
+            entries[j] = entries[j - 1];
+            --j;
+        } while (j > 0 && DrawsBefore(moving, entries[j - 1]));
+        entries[j] = moving;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(entries.begin(), entries.end(), DrawsBefore);
+            return;
+        }
     }
-    // Creation order breaks ties (std::sort with it needs no buffer, unlike
-    // std::stable_sort, so drawing allocates nothing per frame).
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;  // further back first
-        return a.index < b.index;
-    });
-    out.clear();
-    for (const Entry& e : entries)
-        out.push_back(e.renderer);
+}
+
+struct KeptOrder {
+    const Camera* camera = nullptr;  // only compared, never followed
+    uint64_t destroyed = 0;          // Renderer::destroyedCount() when kept
+    std::vector<Renderer*> renderers;
+};
+
+KeptOrder& KeptOrderOf(const Camera& camera) {
+    static thread_local std::vector<KeptOrder> kept;
+    for (KeptOrder& k : kept)
+        if (k.camera == &camera) return k;
+    if (kept.size() >= 8) kept.clear();  // cameras come and go: keep the recent few
+    kept.emplace_back();
+    kept.back().camera = &camera;
+    return kept.back();
+}
+}  // namespace
+
+void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
+    static thread_local std::vector<OrderEntry> entries;
+    static thread_local uint64_t pass = 0;
+    ++pass;
+    entries.clear();
+    const uint32_t mask = camera.cullingMask();
+    KeptOrder& kept = KeptOrderOf(camera);
+    // Last frame's renderers first, in last frame's order (while none was destroyed
+    // since, every pointer kept is alive), then those drawn anew.
+    if (kept.destroyed == Renderer::destroyedCount()) {
+        for (Renderer* r : kept.renderers) {
+            if (!CameraDraws(*r, mask)) continue;
+            r->m_orderPass = pass;
+            entries.push_back(EntryOf(r));
+        }
+    }
+    for (Renderer* r : Renderer::All())
+        if (r->m_orderPass != pass && CameraDraws(*r, mask)) entries.push_back(EntryOf(r));
+    RepairOrder(entries);
+    kept.destroyed = Renderer::destroyedCount();
+    kept.renderers.clear();
+    for (const OrderEntry& e : entries)
+        kept.renderers.push_back(e.renderer);
+    out.assign(kept.renderers.begin(), kept.renderers.end());
 }
 
 void Rendering::RenderFrame() {
@@ -958,6 +1134,7 @@ void Rendering::RenderFrame() {
         DrawRetained(backend, s.view, stats);
     } else {
         s.lastStamp = 0;  // the next retained frame starts whole
+        s.layerFresh = false;
         backend.BeginFrame(s.letterbox);
         DrawCameras(backend, s.view, stats);
         stats.redrawnPixels = static_cast<long>(s.view.width) * s.view.height;
@@ -1059,6 +1236,7 @@ void Rendering::Reset() {
     RenderState& s = S();
     s.lastStamp = 0;
     s.lastBackend = nullptr;
+    s.layerFresh = false;
     s.lastDrawn.clear();
     s.forgotten.clear();
     s.retained = true;

@@ -27,7 +27,10 @@ struct FrameStats {
     int framesPresented = 0;  // since the back end was installed
     int rebuilt = 0;          // renderers whose look changed (drawn afresh)
     long redrawnPixels = 0;   // pixels the last frame drew again
-    double drawSeconds = 0;   // wall time the last frame spent drawing and presenting
+    // Pixels drawn again into the layer beneath the splashes (-1: the frame drew
+    // without the layer; 0: it copied the layer as it was).
+    long layerRedrawnPixels = -1;
+    double drawSeconds = 0;  // wall time the last frame spent drawing and presenting
 };
 
 // The game view inside the drawable area, in drawable pixels.

@@ -5,7 +5,9 @@
 // the same scene drawn from nothing, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "board/base_block_container.h"
 #include "board/board_effects.h"
@@ -16,7 +18,10 @@
 #include "board/looks/board_looks.h"
 #include "board/wooden_block_container.h"
 #include "devtools/board_showcase.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/mesh.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/rendering.h"
@@ -119,8 +124,10 @@ protected:
                 std::string error;
                 ASSERT_TRUE(m_reference->CreateWindow(config, error)) << error;
             }
-            if (Rendering::lastFrameStats().redrawnPixels < kept.width * kept.height)
-                ++m_partialFrames;
+            const FrameStats stats = Rendering::lastFrameStats();
+            if (stats.redrawnPixels < kept.width * kept.height) ++m_partialFrames;
+            if (stats.layerRedrawnPixels >= 0 && stats.layerRedrawnPixels < stats.redrawnPixels)
+                ++m_layerLighter;
             ASSERT_TRUE(Rendering::DrawWholeInto(*m_reference, whole));
             ASSERT_EQ(kept.pixels.size(), whole.pixels.size());
             std::string where;
@@ -132,6 +139,7 @@ protected:
     Grid* m_grid = nullptr;
     std::unique_ptr<RenderBackend> m_reference;
     int m_partialFrames = 0;  // frames that drew only what changed
+    int m_layerLighter = 0;   // frames that drew less again beneath the splashes than above
 };
 }  // namespace
 
@@ -224,6 +232,86 @@ TEST_F(RetainedDrawingTest, AMovingContainerLeavesNoStalePixels) {
     ExpectFramesMatch(2, "destroyed");
     EXPECT_GT(m_partialFrames, 5);
 }
+// Splashes draw last, over a kept layer of what lies beneath them. Whatever
+// happens mid-splash (splashes bursting and ending, a drawing put above them or
+// one of them no longer fleeting, a drawing beneath destroyed, the frame resized,
+// a caption beneath or above them) the frame still equals a whole redraw.
+TEST_F(RetainedDrawingTest, SplashesOverTheKeptLayerMatchAWholeRedraw) {
+    auto splashes = [] {
+        std::vector<ParticleSystem*> out;
+        for (Renderer* r : Renderer::All())
+            if (auto* p = dynamic_cast<ParticleSystem*>(r); p && p->isVisible()) out.push_back(p);
+        return out;
+    };
+    auto square = [](const char* name, Vector3 at, int order, Color color) {
+        auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
+        Mesh mesh;
+        MeshBuilder::Rect(mesh, {0, 0}, {0.9f, 0.9f}, color);
+        r->SetMesh(MakeMesh(std::move(mesh)));
+        r->transform()->SetPosition(at);
+        r->SetSortingOrder(order);
+        return r;
+    };
+    // An object destroyed goes at the end of the next frame, after that frame drew it.
+    auto destroy = [](GameObject* object) {
+        Object::Destroy(object);
+        Runtime::Step();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> midSplash;
+    };
+    const Case cases[] = {
+        {"splashes only", [] {}},
+        {"a drawing above the splashes comes and goes",
+         [&] {
+             auto* above =
+                 square("above", {0.5f, 0.5f, -1.0f}, 30000, Color{0.2f, 0.9f, 0.4f, 0.6f});
+             ExpectFramesMatch(4, "a drawing above the splashes");
+             destroy(above->gameObject());
+         }},
+        {"a splash no longer fleeting",
+         [&] {
+             std::vector<ParticleSystem*> now = splashes();
+             ASSERT_FALSE(now.empty());
+             now.front()->SetFleeting(false);
+             ExpectFramesMatch(3, "one splash beneath the others");
+             now.front()->SetFleeting(true);
+         }},
+        {"a drawing beneath destroyed",
+         [&] {
+             auto* container = Find<BaseBlockContainer>();
+             ASSERT_NE(container, nullptr);
+             destroy(container->gameObject());
+         }},
+        {"a resize", [] { ASSERT_TRUE(Rendering::ResizeWindow(kWidth + 40, kHeight)); }},
+        {"a caption beneath the splashes",
+         [&] {
+             auto* caption = GameObject::Create("caption")->AddComponent<TextRenderer>();
+             caption->transform()->SetPosition({0.0f, 0.0f, -1.0f});
+             caption->SetText("Combo x3");
+             ExpectFramesMatch(4, "caption beneath");
+             caption->SetSortingOrder(30000);  // now above them
+             ExpectFramesMatch(4, "caption above");
+             destroy(caption->gameObject());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectFramesMatch(2, "settling");
+        ASSERT_GT(StartMerges(m_grid, 3, {1, 2, JellyType::Color3}), 0);
+        ExpectFramesMatch(6, "splashes bursting");
+        ASSERT_FALSE(splashes().empty());
+        // The layer is drawn again only where something beneath the splashes changed.
+        FrameStats stats = Rendering::lastFrameStats();
+        EXPECT_GE(stats.layerRedrawnPixels, 0);
+        c.midSplash();
+        ExpectFramesMatch(100, "mid-splash and after");  // a splash lives 1.5 s
+        EXPECT_TRUE(splashes().empty());
+    }
+    EXPECT_GT(m_layerLighter, 20) << "frames whose layer redraw was smaller than the frame's";
+}
+
 // Hidden renderers (a sprout per colour on every jelly, only one shown) keep no
 // drawing at all; one shown for the first time mid-run, after a colour change,
 // draws as a whole redraw does, and one destroyed without ever being drawn
@@ -267,5 +355,37 @@ TEST_F(RetainedDrawingTest, HiddenRenderersKeepNoDrawingUntilShown) {
     ASSERT_FALSE(never->hasRenderCache());
     Object::Destroy(never);
     ExpectFramesMatch(2, "a hidden renderer destroyed");
+}
+#endif
+
+#ifdef WOBBLE_HAS_SDL
+// A face's see-through cheeks are drawn by its body, so the face itself is all
+// opaque and kept as pixels wherever it lies; the body's drawing follows the
+// cheeks: an expression without them, a hidden face, and back.
+TEST_F(RetainedDrawingTest, CheeksGoWithTheBodyAndFollowTheFace) {
+    ExpectFramesMatch(3, "settling");
+    JellyFaceRenderer* face = nullptr;
+    for (Renderer* r : Renderer::All())
+        if (auto* f = dynamic_cast<JellyFaceRenderer*>(r); f && f->isVisible() && f->face &&
+                                                           f->face->shownExpression() &&
+                                                           f->face->shownExpression()->mouth == 0)
+            face = f;
+    ASSERT_NE(face, nullptr) << "a smiling face, which has cheeks";
+    ASSERT_NE(face->body, nullptr);
+    EXPECT_EQ(face->body->face, face);
+    ASSERT_TRUE(face->hasRenderCache());
+    ASSERT_FALSE(face->renderCache().vertices.empty());
+    for (const Vertex& v : face->renderCache().vertices)
+        ASSERT_EQ(v.color.a, 1.0f) << "nothing of the face blends with the body under it";
+
+    FaceExpression* smile = face->face->shownExpression();
+    smile->mouth = 1;  // open mouth: no cheeks
+    ExpectFramesMatch(3, "cheeks gone with the expression");
+    smile->mouth = 3;
+    ExpectFramesMatch(3, "cheeks back");
+    face->SetEnabled(false);
+    ExpectFramesMatch(3, "face hidden");
+    face->SetEnabled(true);
+    ExpectFramesMatch(3, "face shown again");
 }
 #endif

@@ -86,9 +86,10 @@ private:
 }  // namespace
 
 #ifdef WOBBLE_HAS_SDL
-// Frame after frame, what the window shows (kept from earlier frames, only what
-// changed drawn again) equals the same scene drawn whole off-screen, also after the
-// player resizes the window.
+// Frame after frame, the window's frame (kept from earlier frames, only what
+// changed drawn again) and what the window is given to show (only what changed
+// copied to it) equal the same scene drawn whole off-screen, also after the player
+// resizes the window.
 TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
@@ -126,6 +127,12 @@ TEST(WindowDrawingTest, SoftwareWindowShowsWhatTheOffscreenRendererDraws) {
         ASSERT_EQ(window.pixels.size(), whole.pixels.size());
         std::string where;
         ASSERT_EQ(TestSupport::DifferingPixels(window, whole, "window", where), 0u)
+            << "frame " << frame << ", " << where;
+        // The window is given only what changed: what it shows must be the frame.
+        Engine::Image shown;
+        ASSERT_TRUE(Engine::Sdl::ReadShownWindow(shown));
+        ASSERT_EQ(shown.width, window.width);
+        ASSERT_EQ(TestSupport::DifferingPixels(shown, whole, "shown", where), 0u)
             << "frame " << frame << ", " << where;
         ++checked;
         if (window.width == 460 && window.height == 760) ++checkedResized;

@@ -47,11 +47,26 @@ public:
     static Engine::Vector2 Bend(const Shape& shape, Engine::Vector2 point);
     // Contract: draws the body at the object's position, sized by its world scale.
     void Render(Engine::RenderContext& context) override;
-    // Contract: position, size, material colours and top offset.
+    // Contract: position, size, material colours and top offset (and the cheeks).
     uint64_t LookKey() const override;
+    // The face on this body, whose cheeks the body draws (see JellyFaceRenderer).
+    const class JellyFaceRenderer* face = nullptr;
 };
 
 class JellyFaceRenderer : public Engine::Renderer {
+public:
+    // The see-through cheeks of the shown expression, if it has them. The body
+    // draws them (they never meet the eyes or the mouth): a face of opaque parts
+    // only does not depend on what lies beneath, so it can be kept as pixels.
+    void DrawCheeks(Engine::Mesh& mesh) const;
+    // What the cheeks depend on (0 with none shown).
+    uint64_t CheeksKey() const;
+
+private:
+    float Unit() const;              // the face's size unit, bounded by its body
+    Engine::Vector2 Centre() const;  // where the face sits on its body
+    const FaceExpression* CheeksShown() const;
+
 public:
     JellyFace* face = nullptr;
     // The face sits on this body: it never grows past it and follows its bend.

@@ -122,6 +122,7 @@ uint64_t JellyBodyRenderer::LookKey() const {
     Engine::LookHash h;
     h.Add(shape.centre).Add(shape.size).Add(shape.offset);
     if (m) h.Add(m->color()).Add(m->secondaryColor()).Add(m->GetFloat("_Rainbow"));
+    if (face) h.Add(face->CheeksKey());
     return h.value();
 }
 
@@ -185,6 +186,7 @@ void JellyBodyRenderer::Render(Engine::RenderContext& context) {
     Vector2 foot = Bend(shape, c + Vector2{0.0f, -size.y * 0.36f});
     MB::Ellipse(mesh, foot, {size.x * 0.36f, k * 0.08f}, Shade(base, 0.8f).WithAlpha(0.35f),
                 Shade(base, 0.8f).WithAlpha(0.0f), 12);
+    if (face) face->DrawCheeks(mesh);
     context.DrawWorldMesh(mesh);
 }
 
@@ -294,15 +296,60 @@ uint64_t JellyFaceRenderer::LookKey() const {
     return h.value();
 }
 
-void JellyFaceRenderer::Render(Engine::RenderContext& context) {
-    FaceExpression* e = face ? face->shownExpression() : nullptr;
-    if (!e || !e->gameObject()->activeInHierarchy()) return;
+namespace {
+// Whether an expression with this mouth shows cheeks.
+bool HasCheeks(int mouth) {
+    return mouth == 0 || mouth == 3;
+}
+}  // namespace
+
+float JellyFaceRenderer::Unit() const {
     Vector3 s = transform()->lossyScale();
     float u = std::min(std::fabs(s.x), std::fabs(s.y));
     if (body) {
         Vector3 bs = body->transform()->lossyScale();
         u = std::min(u, 1.1f * std::min(std::fabs(bs.x), std::fabs(bs.y)));
     }
+    return u;
+}
+
+Vector2 JellyFaceRenderer::Centre() const {
+    Vector2 c = transform()->position().xy();
+    if (body) {
+        JellyBodyRenderer::Shape shape = body->CurrentShape();
+        c = JellyBodyRenderer::Bend(shape, shape.centre + Vector2{0.0f, 0.08f * shape.size.y});
+    }
+    return c;
+}
+
+const FaceExpression* JellyFaceRenderer::CheeksShown() const {
+    const FaceExpression* e = face ? face->shownExpression() : nullptr;
+    if (!e || !isVisible() || !e->gameObject()->activeInHierarchy() || !HasCheeks(e->mouth))
+        return nullptr;
+    return e;
+}
+
+uint64_t JellyFaceRenderer::CheeksKey() const {
+    const FaceExpression* e = CheeksShown();
+    if (!e) return 0;
+    return Engine::LookHash().Add(static_cast<const void*>(e)).Add(Unit()).Add(Centre()).value();
+}
+
+void JellyFaceRenderer::DrawCheeks(Mesh& mesh) const {
+    if (!CheeksShown()) return;
+    const float u = Unit();
+    if (u <= 0.01f) return;
+    const Vector2 c = Centre();
+    Color blush = Color::FromRGBA32(255, 120, 140, 90);
+    MB::Ellipse(mesh, c + Vector2{-0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
+                10);
+    MB::Ellipse(mesh, c + Vector2{0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush, 10);
+}
+
+void JellyFaceRenderer::Render(Engine::RenderContext& context) {
+    FaceExpression* e = face ? face->shownExpression() : nullptr;
+    if (!e || !e->gameObject()->activeInHierarchy()) return;
+    float u = Unit();
     if (u <= 0.01f) return;
     float progress = e->animationProgress();
     bool playing = progress >= 0.0f && progress < 1.0f;
@@ -314,11 +361,7 @@ void JellyFaceRenderer::Render(Engine::RenderContext& context) {
     // The face is drawn on its body wherever the face object was moved (the wobble
     // and the merge squash move it): a little above the body's centre, carried
     // along by the body's bend, so it never slides off into the next cell.
-    Vector2 c = transform()->position().xy();
-    if (body) {
-        JellyBodyRenderer::Shape shape = body->CurrentShape();
-        c = JellyBodyRenderer::Bend(shape, shape.centre + Vector2{0.0f, 0.08f * shape.size.y});
-    }
+    const Vector2 c = Centre();
     static thread_local Mesh mesh;
     mesh.Clear();
     DrawEye(mesh, e->eyes, c + Vector2{-0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
@@ -326,7 +369,8 @@ void JellyFaceRenderer::Render(Engine::RenderContext& context) {
     DrawEye(mesh, e->eyes, c + Vector2{0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
             false);
     DrawMouth(mesh, e->mouth, c + Vector2{0.0f, -0.13f * u}, u, playing ? progress : 0.0f, ink);
-    if (e->mouth == 0 || e->mouth == 3) {
+    // Cheeks: drawn by the body when it knows this face, else here.
+    if (HasCheeks(e->mouth) && !(body && body->face == this)) {
         Color blush = Color::FromRGBA32(255, 120, 140, 90);
         MB::Ellipse(mesh, c + Vector2{-0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
                     10);
@@ -539,6 +583,7 @@ void AddJellyLook(JellyBlock& jelly, const std::shared_ptr<MaterialConfig>& mate
     auto* faceRenderer = jelly.face->AddComponent<JellyFaceRenderer>();
     faceRenderer->face = face;
     faceRenderer->body = bodyRenderer;
+    bodyRenderer->face = faceRenderer;
 
     LeafRenderer* leafSwing = nullptr;
     if (jelly.groupLeaf) {

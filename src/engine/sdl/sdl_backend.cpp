@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -67,8 +68,16 @@ public:
     bool CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
                        int y0, int x1, int y1, const Color* background, PixelSprite& out) override;
     void DrawPixels(const PixelSprite& sprite) override;
+    // Contract: window surfaces only; remembered until EndFrame.
+    void ShowOnly(const ClipRegion* changed) override;
+    // The window surface, as ReadShownWindow gives it.
+    bool ReadShown(Image& out);
     // Contract: memory frames only, as DrawPixels.
     bool DrawSettledPixels(const PixelSprite& sprite) override;
+    // Contract: memory frames only; the layer is made on first use.
+    bool DrawIntoLayer(bool on) override;
+    // Contract: memory frames only, within the region or clip as DrawMesh.
+    bool CopyLayer() override;
 
 private:
     struct CachedText {
@@ -92,6 +101,10 @@ private:
     int m_height;
     WindowDrawing m_drawing;
     bool m_windowSurface = false;  // a window showing m_surface through its surface
+    // What the next EndFrame copies to the window surface: all of it, or only these.
+    bool m_showAll = true;
+    std::vector<SDL_Rect> m_showRects;
+    std::vector<size_t> m_showOpen, m_showNext;  // rectangles reaching the row being added
     bool m_videoInit = false;
     bool m_ttfInit = false;
     bool m_fontMissingLogged = false;
@@ -105,6 +118,8 @@ private:
     std::map<SDL_FingerID, int> m_fingers;
     SDL_Rect m_clip{0, 0, 0, 0};
     const ClipRegion* m_region = nullptr;
+    std::vector<uint8_t> m_layer;  // the memory frame's layer, in its layout (empty: none)
+    bool m_intoLayer = false;
     std::uint64_t m_generation = 0;
 };
 
@@ -161,7 +176,11 @@ KeyCode ToKeyCode(SDL_Keycode key) {
 
 constexpr size_t kMaxCachedTexts = 256;
 
+// The software-path window open now (one at a time), for ReadShownWindow.
+SdlBackend* g_softwareWindow = nullptr;
+
 SdlBackend::~SdlBackend() {
+    if (g_softwareWindow == this) g_softwareWindow = nullptr;
     ClearTextCache();
     for (auto& [key, font] : m_fonts)
         if (font) TTF_CloseFont(font);
@@ -239,7 +258,9 @@ bool SdlBackend::CreateWindow(const WindowConfig& config, std::string& error) {
             error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
             return false;
         }
-        return MakeFrame(ww, wh, error);
+        if (!MakeFrame(ww, wh, error)) return false;
+        g_softwareWindow = this;
+        return true;
     }
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -257,6 +278,9 @@ bool SdlBackend::MakeFrame(int width, int height, std::string& error) {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     m_renderer = nullptr;
+    // The layer belongs to the frame that goes.
+    std::vector<uint8_t>().swap(m_layer);
+    m_intoLayer = false;
     m_width = std::max(1, width);
     m_height = std::max(1, height);
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -355,6 +379,7 @@ float SdlBackend::PixelScale() const {
 }
 
 void SdlBackend::BeginFrame(Color clear) {
+    m_showAll = true;
     FollowWindowSize();
     if (!m_renderer) return;
     SDL_Color c = ToSdl(clear);
@@ -382,7 +407,8 @@ bool SdlBackend::SetClipRegion(const ClipRegion* region) {
 
 RasterTarget SdlBackend::FrameTarget() const {
     RasterTarget target;
-    target.pixels = static_cast<uint8_t*>(m_surface->pixels);
+    target.pixels = m_intoLayer ? const_cast<uint8_t*>(m_layer.data())
+                                : static_cast<uint8_t*>(m_surface->pixels);
     target.width = m_surface->w;
     target.height = m_surface->h;
     target.pitch = m_surface->pitch;
@@ -414,6 +440,51 @@ bool SdlBackend::DrawSettledPixels(const PixelSprite& sprite) {
     if (!m_surface || !m_renderer) return false;
     SDL_RenderFlush(m_renderer);
     DrawSprite(FrameTarget(), sprite, sprite.settled);
+    return true;
+}
+
+bool SdlBackend::DrawIntoLayer(bool on) {
+    if (!m_surface || !m_renderer) return false;
+    if (on) {
+        const size_t bytes = static_cast<size_t>(m_surface->pitch) * m_surface->h;
+        if (m_layer.size() != bytes) m_layer.assign(bytes, 0);
+    }
+    SDL_RenderFlush(m_renderer);  // queued text goes to the frame
+    m_intoLayer = on;
+    return true;
+}
+
+bool SdlBackend::CopyLayer() {
+    const size_t pitch = m_surface ? static_cast<size_t>(m_surface->pitch) : 0;
+    if (!m_surface || !m_renderer || m_intoLayer || m_layer.size() != pitch * m_surface->h)
+        return false;
+    SDL_RenderFlush(m_renderer);
+    const int w = m_surface->w, h = m_surface->h;
+    auto* frame = static_cast<uint8_t*>(m_surface->pixels);
+    auto copy = [&](int y0, int y1, int x0, int x1) {
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, h);
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, w);
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y) {
+            const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
+            std::memcpy(frame + at, m_layer.data() + at, static_cast<size_t>(x1 - x0) * 4);
+        }
+    };
+    if (m_region) {
+        const ClipRegion& r = *m_region;
+        for (int row = 0; row < r.rows; ++row) {
+            const int top = r.y0 + (row << r.rowShift);
+            const int bottom = std::min(r.y1, top + (1 << r.rowShift));
+            for (int k = r.first[row]; k < r.first[row + 1]; ++k)
+                copy(top, bottom, r.ranges[k].x0, r.ranges[k].x1);
+        }
+    } else if (m_clip.w > 0 && m_clip.h > 0) {
+        copy(m_clip.y, m_clip.y + m_clip.h, m_clip.x, m_clip.x + m_clip.w);
+    } else {
+        copy(0, h, 0, w);
+    }
     return true;
 }
 
@@ -560,7 +631,7 @@ SdlBackend::CachedText* SdlBackend::Text(const std::string& text, int pointSize,
 }
 
 void SdlBackend::DrawText(const TextDraw& text) {
-    if (!m_renderer || text.text.empty()) return;
+    if (!m_renderer || text.text.empty() || m_intoLayer) return;
     int size = std::clamp(static_cast<int>(std::lround(text.pixelHeight * 0.86f)), 4, 400);
     CachedText* t = Text(text.text, size, text.bold);
     if (!t) return;
@@ -606,9 +677,61 @@ void SdlBackend::EndFrame() {
     SDL_Surface* window = SDL_GetWindowSurface(m_window);
     if (!window) return;
     SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
-    SDL_Rect all{0, 0, m_surface->w, m_surface->h};
-    SDL_BlitSurface(m_surface, &all, window, &all);
-    SDL_UpdateWindowSurface(m_window);
+    // Copying the frame into the window surface converts every pixel (the window
+    // keeps another layout): a frame that changed in a few places copies only those.
+    const bool all = m_showAll || window->w != m_surface->w || window->h != m_surface->h;
+    m_showAll = true;
+    if (all) {
+        SDL_Rect whole{0, 0, m_surface->w, m_surface->h};
+        SDL_BlitSurface(m_surface, &whole, window, &whole);
+        SDL_UpdateWindowSurface(m_window);
+        return;
+    }
+    if (m_showRects.empty()) return;  // nothing changed: the window shows it already
+    for (SDL_Rect r : m_showRects)
+        SDL_BlitSurface(m_surface, &r, window, &r);
+    SDL_UpdateWindowSurfaceRects(m_window, m_showRects.data(),
+                                 static_cast<int>(m_showRects.size()));
+}
+
+void SdlBackend::ShowOnly(const ClipRegion* changed) {
+    if (!m_windowSurface || !m_surface) return;
+    if (!changed) {
+        m_showAll = true;
+        return;
+    }
+    // Rows of the region, each range joined with the same range in the row above
+    // while they line up (fewer, taller rectangles to convert and send). Ranges
+    // run left to right, so the open rectangles are walked alongside them.
+    m_showAll = false;
+    m_showRects.clear();
+    m_showOpen.clear();
+    const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
+    for (int row = 0; row < changed->rows; ++row) {
+        const int y0 = changed->y0 + (row << changed->rowShift);
+        const int y1 = std::min(changed->y1, y0 + (1 << changed->rowShift));
+        m_showNext.clear();
+        size_t open = 0;
+        for (int i = changed->first[row]; i < changed->first[row + 1]; ++i) {
+            const ClipRegion::Range& range = changed->ranges[i];
+            const SDL_Rect r{range.x0, y0, range.x1 - range.x0, y1 - y0};
+            SDL_Rect clipped;
+            if (!SDL_IntersectRect(&r, &frame, &clipped)) continue;
+            while (open < m_showOpen.size() && m_showRects[m_showOpen[open]].x < clipped.x)
+                ++open;
+            if (open < m_showOpen.size()) {
+                SDL_Rect& a = m_showRects[m_showOpen[open]];
+                if (a.x == clipped.x && a.w == clipped.w && a.y + a.h == clipped.y) {
+                    a.h += clipped.h;
+                    m_showNext.push_back(m_showOpen[open++]);
+                    continue;
+                }
+            }
+            m_showNext.push_back(m_showRects.size());
+            m_showRects.push_back(clipped);
+        }
+        m_showOpen.swap(m_showNext);
+    }
 }
 
 bool SdlBackend::ReadPixels(Image& out) {
@@ -625,6 +748,17 @@ bool SdlBackend::ReadPixels(Image& out) {
         return false;
     }
     return true;
+}
+
+bool SdlBackend::ReadShown(Image& out) {
+    SDL_Surface* window = m_windowSurface && m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!window) return false;
+    out.width = window->w;
+    out.height = window->h;
+    out.pixels.assign(static_cast<size_t>(window->w) * window->h * 4, 0);
+    return SDL_ConvertPixels(window->w, window->h, window->format->format, window->pixels,
+                             window->pitch, SDL_PIXELFORMAT_RGBA32, out.pixels.data(),
+                             window->w * 4) == 0;
 }
 
 int SdlBackend::FingerId(SDL_FingerID finger) {
@@ -656,6 +790,12 @@ void SdlBackend::PollInput(std::vector<RawInputEvent>& out) {
                 r.type = RawInputType::FocusGained;
                 break;
             case SDL_WINDOWEVENT:
+                // The window may have lost what it showed: show the whole frame again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m_showAll = true;
                 // Hidden also covers a browser tab that is no longer shown.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -753,6 +893,10 @@ bool IsSoftwareGlRenderer(const std::string& rendererName) {
 
 std::unique_ptr<RenderBackend> CreateWindowBackend() {
     return std::make_unique<SdlBackend>(false, 540, 1170, ChosenDrawing());
+}
+
+bool ReadShownWindow(Image& out) {
+    return g_softwareWindow && g_softwareWindow->ReadShown(out);
 }
 
 std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {

@@ -25,6 +25,9 @@ void SetWindowDrawing(WindowDrawing drawing);
 bool IsSoftwareGlRenderer(const std::string& rendererName);
 
 std::unique_ptr<RenderBackend> CreateWindowBackend();
+// What the open software-path window was last given to show (its window surface),
+// in RGBA; false without such a window. The frame itself is the back end's ReadPixels.
+bool ReadShownWindow(Image& out);
 std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height);
 
 // Makes Rendering::SaveScreenshot work in any run (it draws off-screen when the
