@@ -14,6 +14,8 @@ std::vector<Renderer*>& Registry() {
     static std::vector<Renderer*> all;
     return all;
 }
+uint64_t g_serials = 0;
+uint64_t g_destroyed = 0;
 constexpr size_t kFlushVertices = 1 << 15;
 
 std::vector<Vertex>& SpareVertices() {
@@ -237,7 +239,7 @@ void RenderContext::Flush() {
 
 // ---- Renderer ----
 
-Renderer::Renderer() {
+Renderer::Renderer() : m_serial(++g_serials) {
     Registry().push_back(this);
     Rendering::Install();
 }
@@ -247,10 +249,11 @@ Renderer::~Renderer() {
     auto& all = Registry();
     auto it = std::find(all.begin(), all.end(), this);
     if (it != all.end()) all.erase(it);
+    ++g_destroyed;
 }
 
-bool Renderer::isVisible() const {
-    return enabled() && gameObject() && gameObject()->activeInHierarchy();
+uint64_t Renderer::destroyedCount() {
+    return g_destroyed;
 }
 
 float Renderer::sortingDepth() const {

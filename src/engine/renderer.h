@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/render_backend.h"
@@ -149,8 +150,11 @@ public:
     // Layer 0..31; a camera draws the layers of its culling mask.
     int layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
-    // Drawn when enabled and its object is active in the hierarchy.
-    bool isVisible() const;
+    // Drawn when enabled and its object is active in the hierarchy (asked of every
+    // renderer, hidden ones included, every frame: inline).
+    bool isVisible() const {
+        return enabled() && gameObject() && gameObject()->activeInHierarchy();
+    }
     // World depth used for sorting: the object's world z, or the depth fixed with
     // SetSortingDepth (a drawing that must sit between layers of other objects
     // whatever depth its object has).
@@ -189,8 +193,15 @@ public:
 
     // Every live renderer, in creation order.
     static const std::vector<Renderer*>& All();
+    // Grows with creation: a renderer made later has a larger number.
+    uint64_t creationSerial() const { return m_serial; }
+    // Changes whenever a renderer is destroyed (pointers kept from before may dangle).
+    static uint64_t destroyedCount();
 
 private:
+    friend class Rendering;
+    uint64_t m_serial;
+    uint64_t m_orderPass = 0;  // the draw-order pass that last found it (see Rendering)
     int m_sortingOrder = 0;
     int m_layer = 0;
     float m_fixedDepth = 0.0f;

@@ -1036,33 +1036,100 @@ std::vector<Renderer*> Rendering::DrawOrder(const Camera& camera) {
     return out;
 }
 
-void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
-    struct Entry {
-        Renderer* renderer;
-        int order;
-        float depth;
-        int index;
-    };
-    static thread_local std::vector<Entry> entries;
-    entries.clear();
-    uint32_t mask = camera.cullingMask();
-    for (Renderer* r : Renderer::All()) {
-        if (!r->isVisible()) continue;
-        if (r->layer() < 0 || r->layer() > 31 || !(mask & (1u << r->layer()))) continue;
-        float depth = r->sortingDepth();
-        if (std::isnan(depth)) depth = 0.0f;  // keeps the order a strict one
-        entries.push_back({r, r->sortingOrder(), depth, static_cast<int>(entries.size())});
+namespace {
+// ---- draw order ----
+// From one frame to the next few renderers change place: each camera's last order
+// is kept, checked and repaired, instead of sorting every renderer from scratch.
+struct OrderEntry {
+    Renderer* renderer;
+    int order;
+    float depth;
+    uint64_t serial;
+};
+
+// Sorting order, then further back (larger depth) first, then creation: a strict
+// total order, so whatever order the entries come in the result is the same.
+bool DrawsBefore(const OrderEntry& a, const OrderEntry& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.serial < b.serial;
+}
+
+bool CameraDraws(const Renderer& r, uint32_t mask) {
+    int layer = r.layer();
+    return layer >= 0 && layer <= 31 && (mask & (1u << layer)) && r.isVisible();
+}
+
+OrderEntry EntryOf(Renderer* r) {
+    float depth = r->sortingDepth();
+    if (std::isnan(depth)) depth = 0.0f;  // keeps the order a strict one
+    return {r, r->sortingOrder(), depth, r->creationSerial()};
+}
+
+// Insertion sort while few entries are out of place (a frame's order is nearly last
+// frame's); the full sort once the moves pass a budget, since a shuffled order
+// would cost n² of them. Neither allocates.
+void RepairOrder(std::vector<OrderEntry>& entries) {
+    const size_t budget = 2 * entries.size() + 16;
+    size_t moves = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (!DrawsBefore(entries[i], entries[i - 1])) continue;
+        OrderEntry moving = entries[i];
+        size_t j = i;
+        do {
+            entries[j] = entries[j - 1];
+            --j;
+        } while (j > 0 && DrawsBefore(moving, entries[j - 1]));
+        entries[j] = moving;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(entries.begin(), entries.end(), DrawsBefore);
+            return;
+        }
     }
-    // Creation order breaks ties (std::sort with it needs no buffer, unlike
-    // std::stable_sort, so drawing allocates nothing per frame).
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;  // further back first
-        return a.index < b.index;
-    });
-    out.clear();
-    for (const Entry& e : entries)
-        out.push_back(e.renderer);
+}
+
+struct KeptOrder {
+    const Camera* camera = nullptr;  // only compared, never followed
+    uint64_t destroyed = 0;          // Renderer::destroyedCount() when kept
+    std::vector<Renderer*> renderers;
+};
+
+KeptOrder& KeptOrderOf(const Camera& camera) {
+    static thread_local std::vector<KeptOrder> kept;
+    for (KeptOrder& k : kept)
+        if (k.camera == &camera) return k;
+    if (kept.size() >= 8) kept.clear();  // cameras come and go: keep the recent few
+    kept.emplace_back();
+    kept.back().camera = &camera;
+    return kept.back();
+}
+}  // namespace
+
+void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
+    static thread_local std::vector<OrderEntry> entries;
+    static thread_local uint64_t pass = 0;
+    ++pass;
+    entries.clear();
+    const uint32_t mask = camera.cullingMask();
+    KeptOrder& kept = KeptOrderOf(camera);
+    // Last frame's renderers first, in last frame's order (while none was destroyed
+    // since, every pointer kept is alive), then those drawn anew.
+    if (kept.destroyed == Renderer::destroyedCount()) {
+        for (Renderer* r : kept.renderers) {
+            if (!CameraDraws(*r, mask)) continue;
+            r->m_orderPass = pass;
+            entries.push_back(EntryOf(r));
+        }
+    }
+    for (Renderer* r : Renderer::All())
+        if (r->m_orderPass != pass && CameraDraws(*r, mask)) entries.push_back(EntryOf(r));
+    RepairOrder(entries);
+    kept.destroyed = Renderer::destroyedCount();
+    kept.renderers.clear();
+    for (const OrderEntry& e : entries)
+        kept.renderers.push_back(e.renderer);
+    out.assign(kept.renderers.begin(), kept.renderers.end());
 }
 
 void Rendering::RenderFrame() {
