@@ -184,6 +184,83 @@ inline void Record(uint8_t* m, Write w) {
         *m = kBlended;
 }
 
+#if defined(__SSE2__)
+// The whole fours of GradientWords' pixels; returns how many it wrote.
+template <bool Track>
+inline int GradientFours(uint8_t* px, uint8_t* mask, int n, F4 c, F4 step, int k0) {
+    int x = 0;
+    const F4 cr = Splat(c[0]), cg = Splat(c[1]), cb = Splat(c[2]), ca = Splat(c[3]);
+    const F4 sr = Splat(step[0]), sg = Splat(step[1]), sb = Splat(step[2]), sa = Splat(step[3]);
+    const __m128i low = _mm_set1_epi32(0xff), alphaByte = _mm_set1_epi32(~0xffffff);
+    auto wide = [](__m128i v) { return __builtin_bit_cast(F4, _mm_cvtepi32_ps(v)); };
+    auto whole = [](F4 v) { return _mm_cvttps_epi32(__builtin_bit_cast(__m128, v)); };
+    auto bits = [](I4 v) { return __builtin_bit_cast(__m128i, v); };
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(px + x * 4);
+        const __m128i p = _mm_loadu_si128(at);
+        // What lies beneath, channel by channel (lane i is pixel i).
+        const F4 br = wide(_mm_and_si128(p, low)),
+                 bg = wide(_mm_and_si128(_mm_srli_epi32(p, 8), low));
+        const F4 bb = wide(_mm_and_si128(_mm_srli_epi32(p, 16), low)),
+                 ba = wide(_mm_srli_epi32(p, 24));
+        const F4 k = __builtin_convertvector(SplatInt(k0 + x) + I4{0, 1, 2, 3}, F4);
+        const F4 a = Unit(ca + sa * k);
+        const I4 covers = a >= Splat(0.998f), shows = ~(a <= Splat(0.002f));
+        // A covered pixel is c * 255 + 0.5: the blend below with a weight of 1 for
+        // the colour and 0 for what is beneath gives exactly that (its alpha is set
+        // apart); a blended one is c * 255 * a + beneath * (1 - a) + 0.5.
+        const F4 keep = 1.0f - a;
+        const F4 own = Select(covers, Splat(1.0f), a);
+        const F4 under = __builtin_bit_cast(F4, ~covers & __builtin_bit_cast(I4, keep));
+        const F4 r = Unit(cr + sr * k) * 255.0f * own + br * under + 0.5f;
+        const F4 g = Unit(cg + sg * k) * 255.0f * own + bg * under + 0.5f;
+        const F4 b = Unit(cb + sb * k) * 255.0f * own + bb * under + 0.5f;
+        const F4 al = StdMin(Splat(255.0f), a * 255.0f + ba * keep + 0.5f);
+        // Back to bytes with Store's saturation, then to pixel order R, G, B, A.
+        const __m128i rb = _mm_packs_epi32(whole(r), whole(b));
+        const __m128i ga = _mm_packs_epi32(whole(g), whole(al));
+        const __m128i planes = _mm_packus_epi16(rb, ga);  // R0-3 B0-3 G0-3 A0-3
+        const __m128i pairs = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
+        __m128i out = _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8));
+        out = _mm_or_si128(out, _mm_and_si128(bits(covers), alphaByte));
+        out = _mm_or_si128(_mm_and_si128(bits(shows), out), _mm_andnot_si128(bits(shows), p));
+        _mm_storeu_si128(at, out);
+        if constexpr (Track) {
+            // Covered: 1; blended over an untouched pixel: 2; else as it was.
+            const __m128i kinds = _mm_packs_epi16(_mm_packs_epi32(bits(covers), bits(shows)), low);
+            const uint32_t cover = static_cast<uint32_t>(_mm_cvtsi128_si32(kinds));
+            const uint32_t show =
+                static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(kinds, 4)));
+            uint32_t was;
+            std::memcpy(&was, mask + x, 4);
+            // Bytes of `was` that are 0 (each byte holds 0, 1 or 2).
+            const uint32_t untouched = ~((was | (was >> 1)) & 0x01010101u) & 0x01010101u;
+            uint32_t now = was | (show & ~cover & (untouched * 2));
+            now = (now & ~cover) | (cover & 0x01010101u);
+            std::memcpy(mask + x, &now, 4);
+        }
+    }
+    return x;
+}
+#endif
+
+// n pixels of a colour that changes along the row: pixel x gets c + step * (k0 + x),
+// written as Put writes it (and its kind recorded in `mask` when tracked). Four
+// pixels at a time where the machine has wide registers, one channel of the four
+// per register: each lane takes Put's float operations in Put's order, and the
+// skip / cover / blend choice is made with lane selects.
+template <bool Track>
+inline void GradientWords(uint8_t* px, uint8_t* mask, int n, F4 c, F4 step, int k0) {
+    int x = 0;
+#if defined(__SSE2__)
+    if (n >= 4) x = GradientFours<Track>(px, mask, n, c, step, k0);
+#endif
+    for (; x < n; ++x) {
+        const Write w = Put(px + x * 4, c + step * static_cast<float>(k0 + x));
+        if constexpr (Track) Record(mask + x, w);
+    }
+}
+
 // std::ceil for the values met here, without a library call: exact for every
 // float (those past +-2^23 are whole already), clamped far outside any image.
 inline int Ceil(float v) {
@@ -286,11 +363,7 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
         Vector2 p{xsRow + 0.5f, py};
         float w1 = Edge(p2, p0, p) * inv, w2 = Edge(p0, p1, p) * inv, w0 = 1.0f - w1 - w2;
         const F4 c = c0 * w0 + c1 * w1 + c2 * w2;
-        for (int x = 0; x < n; ++x, row += 4) {
-            float k = static_cast<float>(xs - xsRow + x);
-            Write w = Put(row, c + step * k);
-            if constexpr (Track) Record(mask + x, w);
-        }
+        GradientWords<Track>(row, mask, n, c, step, xs - xsRow);
     };
     // Rows four at a time: where each starts and ends, lane by lane with the
     // arithmetic a single row would get; then their spans one by one.

@@ -321,16 +321,17 @@ void MarkDirty(const RenderCache& c, bool over = false) {
         if (r.x1 > r.x0 && r.y1 > r.y0) dirty.push_back({r.x0, r.y0, r.x1, r.y1});
 }
 
-// Dirty boxes (with `over`, those above the split too) -> tiles, and the area
-// they cover; with `rects`, also a few rectangles along them (runs of dirty tiles
-// per row, joined with the row below when they span the same columns), for
-// frames drawn one rectangle at a time.
-long MergeDirty(const ViewRect& view, bool rects, bool over) {
+// Changed tiles: bit kBeneath where a box beneath the split reaches, kAbove
+// where one above it does.
+constexpr uint8_t kBeneath = 1, kAbove = 2, kChanged = kBeneath | kAbove;
+
+// Dirty boxes -> tiles (see kBeneath).
+void MarkTiles(const ViewRect& view) {
     RenderState& s = S();
     int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
     s.tiles.assign(static_cast<size_t>(cols) * rows, 0);
     for (const std::vector<RenderState::Box>* boxes : {&s.dirty, &s.dirtyOver}) {
-        if (boxes == &s.dirtyOver && !over) break;
+        const uint8_t bit = boxes == &s.dirty ? kBeneath : kAbove;
         for (const RenderState::Box& b : *boxes) {
             int tx0 = std::max(0, (b.x0 - view.x) / kTile);
             int ty0 = std::max(0, (b.y0 - view.y) / kTile);
@@ -338,21 +339,29 @@ long MergeDirty(const ViewRect& view, bool rects, bool over) {
             int ty1 = std::min(rows - 1, (b.y1 - 1 - view.y) / kTile);
             for (int ty = ty0; ty <= ty1; ++ty)
                 for (int tx = tx0; tx <= tx1; ++tx)
-                    s.tiles[static_cast<size_t>(ty) * cols + tx] = 1;
+                    s.tiles[static_cast<size_t>(ty) * cols + tx] |= bit;
         }
     }
+}
+
+// The area the tiles of `mask` cover; with `rects`, also a few rectangles along
+// them (runs of them per row, joined with the row below when they span the same
+// columns), for frames drawn one rectangle at a time.
+long TileArea(const ViewRect& view, bool rects, uint8_t mask) {
+    RenderState& s = S();
+    int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
     s.rects.clear();
     size_t rowStart = 0;  // first rectangle of the previous row
     long area = 0;
     for (int ty = 0; ty < rows; ++ty) {
         size_t thisRow = s.rects.size();
         for (int tx = 0; tx < cols;) {
-            if (!s.tiles[static_cast<size_t>(ty) * cols + tx]) {
+            if (!(s.tiles[static_cast<size_t>(ty) * cols + tx] & mask)) {
                 ++tx;
                 continue;
             }
             int start = tx;
-            while (tx < cols && s.tiles[static_cast<size_t>(ty) * cols + tx])
+            while (tx < cols && (s.tiles[static_cast<size_t>(ty) * cols + tx] & mask))
                 ++tx;
             RenderState::Box r{view.x + start * kTile, view.y + ty * kTile,
                                std::min(view.x + view.width, view.x + tx * kTile),
@@ -374,9 +383,14 @@ long MergeDirty(const ViewRect& view, bool rects, bool over) {
     return area;
 }
 
-// The tiles MergeDirty marked, as one clip region (runs of tiles per row of
-// tiles) and a table that tells in a few steps whether a box reaches one.
-void BuildRegion(const ViewRect& view) {
+long MergeDirty(const ViewRect& view, bool rects, uint8_t mask) {
+    MarkTiles(view);
+    return TileArea(view, rects, mask);
+}
+
+// The tiles of `mask` MarkTiles marked, as one clip region (runs of tiles per row
+// of tiles) and a table that tells in a few steps whether a box reaches one.
+void BuildRegion(const ViewRect& view, uint8_t mask) {
     RenderState& s = S();
     const int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
     s.tileCols = cols;
@@ -384,7 +398,8 @@ void BuildRegion(const ViewRect& view) {
     s.tileView = view;
     s.regionFirst.clear();
     s.regionRanges.clear();
-    s.tileSum.assign(static_cast<size_t>(cols + 1) * (rows + 1), 0);
+    s.tileSum.resize(static_cast<size_t>(cols + 1) * (rows + 1));
+    std::fill_n(s.tileSum.begin(), cols + 1, 0);  // the row above the first
     int x0 = view.x + view.width, x1 = view.x, firstRow = -1, lastRow = -1;
     for (int ty = 0; ty < rows; ++ty) {
         s.regionFirst.push_back(static_cast<int>(s.regionRanges.size()));
@@ -392,17 +407,18 @@ void BuildRegion(const ViewRect& view) {
         int* sum = &s.tileSum[static_cast<size_t>(ty + 1) * (cols + 1)];
         const int* above = sum - (cols + 1);
         int inRow = 0;
+        sum[0] = 0;
         for (int tx = 0; tx < cols; ++tx) {
-            inRow += tiles[tx];
+            inRow += (tiles[tx] & mask) != 0;
             sum[tx + 1] = above[tx + 1] + inRow;
         }
         for (int tx = 0; tx < cols;) {
-            if (!tiles[tx]) {
+            if (!(tiles[tx] & mask)) {
                 ++tx;
                 continue;
             }
             int start = tx;
-            while (tx < cols && tiles[tx])
+            while (tx < cols && (tiles[tx] & mask))
                 ++tx;
             ClipRegion::Range r{view.x + start * kTile,
                                 std::min(view.x + view.width, view.x + tx * kTile)};
@@ -866,7 +882,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         return true;
     };
     auto drawRects = [&]() {
-        MergeDirty(view, true, true);
+        MergeDirty(view, true, kChanged);
         for (const RenderState::Box& r : s.rects)
             drawAll(r);
     };
@@ -884,9 +900,10 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             intoLayer = true;
             s.dirty.push_back(whole);  // made whole
         }
-        const long beneath = MergeDirty(view, false, false);
+        MarkTiles(view);
+        const long beneath = TileArea(view, false, kBeneath);
         if (beneath > 0) {
-            BuildRegion(view);
+            BuildRegion(view, kBeneath);
             if (!intoLayer && !backend.DrawIntoLayer(true)) return false;
             intoLayer = true;
             if (!clipToRegion()) {
@@ -899,9 +916,9 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         if (intoLayer) backend.DrawIntoLayer(false);
         s.layerFresh = true;
         stats.layerRedrawnPixels = beneath;
-        const long area = MergeDirty(view, false, true);
+        const long area = TileArea(view, false, kChanged);
         if (area > 0) {
-            BuildRegion(view);
+            BuildRegion(view, kChanged);
             if (textInRegion() || !clipToRegion()) {
                 drawRects();  // the frame drawn whole there, the layer kept as it is
             } else {
@@ -923,10 +940,10 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     }
     s.layerFresh = false;  // the frame draws beneath the split without it
     if (!full) {
-        long area = MergeDirty(view, false, true);
+        long area = MergeDirty(view, false, kChanged);
         if (area * 10 < viewArea * 7) {
             if (area > 0) {
-                BuildRegion(view);
+                BuildRegion(view, kChanged);
                 if (drawRegion())
                     stats.redrawnPixels += area;
                 else
