@@ -3,6 +3,7 @@
 // off-screen picture per look with the expected colour at its board node.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -225,6 +226,69 @@ TEST_F(BoardLooksTest, TheShownLeafSwingsAfterAColourChange) {
         jerk(-0.6f);
         EXPECT_NE(swingOf(next), 0.0f) << "the leaf shown after the change swings";
         EXPECT_EQ(swingOf(JellyType::Color2), first) << "a hidden leaf keeps still";
+    }
+}
+
+// A body at rest repeats its steps and its followers then leave their outputs be;
+// whatever else moved the face, the leaf or the top offset meanwhile must still be
+// put back where the soft body wants them, to the bit.
+TEST_F(BoardLooksTest, ARestingJellyPutsBackWhatOthersMovedOnItsNextStep) {
+    LevelItemContainer content;
+    content.levelItemDataCollection.push_back(Jelly(JellyType::Color3, {{0, 0}}));
+    BaseBlockContainer* container = Spawn(content);
+    auto* jelly = dynamic_cast<JellyBlock*>(container->blocks.at(0));
+    ASSERT_NE(jelly, nullptr);
+    ASSERT_NE(jelly->groupLeaf, nullptr);
+    auto* soft = dynamic_cast<JellyBlockRenderer*>(jelly->jellyRenderer);
+    ASSERT_NE(soft, nullptr);
+    Transform* face = jelly->face->transform();
+    Transform* leafGroup = jelly->groupLeaf->transform();
+    Transform* leaf =
+        jelly->groupLeaf->listColorLeaf.at(static_cast<int>(JellyType::Color3))->transform();
+    auto top = [&] {
+        return soft->meshRenderer->activeMaterial()->GetVector(JellyBlockRenderer::kTopOffset);
+    };
+    // Until the point has stayed put for several frames (not every frame steps).
+    auto settle = [&] {
+        int still = 0;
+        for (int i = 0; i < 5000 && still < 10; ++i) {
+            const Vector3 last = soft->virtualPosition();
+            Runtime::Step();
+            still = soft->virtualPosition() == last ? still + 1 : 0;
+        }
+        return still >= 10;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meddle;
+    };
+    const Case cases[] = {
+        {"face moved",
+         [&] {
+             face->SetLocalPosition({0.3f, 0.3f, 0.0f});
+         }},
+        {"leaf group moved",
+         [&] {
+             leafGroup->SetLocalPosition({0.0f, 2.0f, 0.0f});
+         }},
+        {"leaf turned",
+         [&] {
+             leaf->SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+         }},
+        {"body material replaced",
+         [&] { soft->meshRenderer->SetSharedMaterial(std::make_shared<Material>("plain")); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(settle()) << c.what;
+        const Vector3 faceAt = face->localPosition(), leafAt = leafGroup->localPosition();
+        const Quaternion leafTurn = leaf->localRotation();
+        const Vector4 topAt = top();
+        c.meddle();
+        Runtime::RunFrames(2);  // five physics steps come in six frames
+        EXPECT_EQ(face->localPosition(), faceAt) << c.what;
+        EXPECT_EQ(leafGroup->localPosition(), leafAt) << c.what;
+        EXPECT_EQ(leaf->localRotation(), leafTurn) << c.what;
+        EXPECT_EQ(top(), topAt) << c.what;
     }
 }
 

@@ -181,3 +181,31 @@ TEST_F(SoftBodyTest, OffsetListenersMayLeaveAndJoinWhileHearing) {
     EXPECT_EQ(heardByNewcomer, 1);
     EXPECT_EQ(heardByLast, 2);
 }
+
+namespace {
+// Records, for each step, whether it said it repeats the one before.
+class RepeatRecordingSoftBody : public PbdSoftBody {
+public:
+    std::vector<bool> repeats;
+    void UpdateVirtualPosition(Vector3) override { repeats.push_back(repeatsLastStep()); }
+};
+}  // namespace
+
+// Followers skip rewriting what a repeated step would write again: a step may only
+// say so with the same point and nothing above the body changed, not even where
+// the point stays put.
+TEST_F(SoftBodyTest, AStepRepeatsTheLastOnlyWithTheSamePointAndTheTreeStandingStill) {
+    GameObject* block = GameObject::Create("block");
+    auto* s =
+        GameObject::Create("soft", block->transform())->AddComponent<RepeatRecordingSoftBody>();
+    s->Init();
+    s->Step(0.02f);                                // nothing before it
+    s->Step(0.02f);                                // at rest: the same point
+    block->transform()->SetLocalScale({1, 1, 2});  // the point stays, the block changed
+    s->Step(0.02f);
+    s->Step(0.02f);
+    s->SetVirtualPosition({0.1f, 0, 0});  // pushed: the point moves
+    s->Step(0.02f);
+    EXPECT_EQ(s->repeats, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_FALSE(s->repeatsLastStep()) << "only while a step tells its followers";
+}

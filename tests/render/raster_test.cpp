@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/raster.h"
@@ -24,11 +28,17 @@ struct Canvas {
             img.pixels[i] = static_cast<uint8_t>(fill.r * 255);
             img.pixels[i + 1] = static_cast<uint8_t>(fill.g * 255);
             img.pixels[i + 2] = static_cast<uint8_t>(fill.b * 255);
-            img.pixels[i + 3] = 255;
+            img.pixels[i + 3] = static_cast<uint8_t>(fill.a * 255);
         }
         target = {img.pixels.data(), w, h, w * 4};
     }
 };
+
+uint32_t Word(const Image& img, int x, int y) {
+    uint32_t word;
+    std::memcpy(&word, &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4], 4);
+    return word;
+}
 
 // The sampling rule written plainly, one pixel and one triangle at a time: a pixel
 // is painted when its centre row lies in [top, bottom) of the triangle and its
@@ -45,8 +55,10 @@ int CeilOf(float v) {
 float EdgeOf(Vector2 a, Vector2 b, Vector2 p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
+// `kinds`, where given, gets what each write did, as a tracked target records it:
+// 1 covered, 2 blended over an untouched pixel (a covered one stays covered).
 void PlainTriangle(Image& img, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
-                   const Vertex& v1, const Vertex& v2) {
+                   const Vertex& v1, const Vertex& v2, std::vector<uint8_t>* kinds = nullptr) {
     const Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
     const float area = EdgeOf(p0, p1, p2);
     if (!(std::fabs(area) > 1e-6f)) return;
@@ -86,15 +98,18 @@ void PlainTriangle(Image& img, int cx0, int cy0, int cx1, int cy1, const Vertex&
                 const float step = col[0][ch] * d0 + col[1][ch] * d1 + col[2][ch] * d2;
                 v[ch] = Unit(uniform ? col[0][ch] : start + step * k);
             }
-            uint8_t* px = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+            const size_t at = static_cast<size_t>(y) * img.width + x;
+            uint8_t* px = &img.pixels[at * 4];
             const float a = v[3];
             if (a <= 0.002f) continue;
             if (a >= 0.998f) {
                 for (int ch = 0; ch < 3; ++ch)
                     px[ch] = static_cast<uint8_t>(v[ch] * 255.0f + 0.5f);
                 px[3] = 255;
+                if (kinds) (*kinds)[at] = 1;
                 continue;
             }
+            if (kinds && (*kinds)[at] == 0) (*kinds)[at] = 2;
             const float keep = 1.0f - a;
             for (int ch = 0; ch < 3; ++ch)
                 px[ch] = static_cast<uint8_t>(v[ch] * 255.0f * a + px[ch] * keep + 0.5f);
@@ -131,14 +146,19 @@ TEST(RasterTest, ClipRectangleAndBadIndicesAreRespected) {
     c.target.clipY = 3;
     c.target.clipW = 4;
     c.target.clipH = 2;
-    Color red{1, 0, 0, 1};
-    Vertex v[4] = {{{-5, -5}, red}, {{15, -5}, red}, {{15, 15}, red}, {{-5, 15}, red}};
-    int idx[9] = {0, 1, 2, 0, 2, 3, 0, 7, 2};  // the last one names a missing vertex
-    RasterizeTriangles(c.target, v, 4, idx, 9);
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    // Four vertices, with green ones just before and after them in memory: a
+    // triangle that names one of those (or any missing vertex) is not drawn.
+    const Vertex all[6] = {{{15, 15}, green}, {{-5, -5}, red}, {{15, -5}, red},
+                           {{15, 15}, red},   {{-5, 15}, red}, {{15, -5}, green}};
+    const Vertex* v = all + 1;
+    const int idx[] = {0, 1, 2, 0, 2, 3, 0, 7, 2, 0, -1, 3, 0, 2, 4, INT_MIN, 2, 3, 1, 3, INT_MAX};
+    RasterizeTriangles(c.target, v, 4, idx, static_cast<int>(std::size(idx)));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
             bool inClip = x >= 2 && x < 6 && y >= 3 && y < 5;
             EXPECT_EQ(c.img.At(x, y).r, inClip ? 1.0f : 0.0f) << x << "," << y;
+            EXPECT_EQ(c.img.At(x, y).g, 0.0f) << x << "," << y;
         }
 }
 
@@ -280,7 +300,8 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
 
 // The rasteriser gives, byte for byte, what the plain rule above gives: for small,
 // large, thin and off-image triangles, fans sharing edges, every kind of colour,
-// clipped anywhere, and for corners that are not numbers at all.
+// clipped anywhere, and for corners that are not numbers at all, infinitely or
+// absurdly far.
 TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
     std::mt19937 rng(11);
     auto uniform = [&](float lo, float hi) {
@@ -299,6 +320,7 @@ TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
         }
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float spread;  // how far the corners lie from one point
@@ -338,6 +360,9 @@ TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
             }
             if (round == 7) v[0].position.x = nan;
             if (round == 8) v[1].position.y = nan;
+            if (round == 9) v[2].position.x = inf;
+            if (round == 10) v[0].position.y = -inf;
+            if (round == 11) v[1].position = {-3e9f, 1e20f};
             const int clips[3][4] = {{0, 0, 0, 0}, {5, 3, 20, 30}, {17, 0, 1, 40}};
             for (const auto& clip : clips) {
                 Canvas fast(48, 40, Color{0.2f, 0.4f, 0.6f, 1}),
@@ -406,4 +431,89 @@ TEST(RasterTest, SettledPixelsAndBlendedRunsRedrawOverAnythingElse) {
     parts.target.region = &blended;
     RasterizeTriangles(parts.target, v, 7, idx, 9);
     EXPECT_EQ(parts.img.pixels, whole.img.pixels);
+}
+
+// Spans whose colour changes along the row, of every length up to a few wide
+// writes and starting at every alignment, with alpha crossing the thresholds
+// where a pixel is passed over, blended or covered (and colours beyond 0..1):
+// the bytes the plain rule gives, through clips that start mid-span, and when
+// kept as pixels, each pixel's kind as the plain rule has it. The spans end at
+// the image's last pixel, so a write past a span's end would show (or trip a
+// sanitizer on the last row); half of each lies over opaque pixels of the same
+// drawing, which a blend must leave covered.
+TEST(RasterTest, GradientSpansOfEveryLengthFollowThePlainRule) {
+    struct Ramp {
+        const char* what;
+        Color left, right;
+    };
+    const Ramp ramps[] = {
+        {"faint to covered", {0.9f, 0.2f, 0.1f, -0.3f}, {0.1f, 0.7f, 1.0f, 1.3f}},
+        {"covered to faint", {0.2f, 1.4f, 0.5f, 1.3f}, {0.8f, -0.4f, 0.3f, -0.3f}},
+        {"about the faint edge", {0.5f, 0.5f, 0.5f, 0.0f}, {0.3f, 0.9f, 0.1f, 0.005f}},
+        {"about the covered edge", {0.5f, 0.1f, 0.9f, 0.995f}, {0.2f, 0.6f, 0.4f, 1.0f}},
+        {"see-through all along", {1.0f, 0.0f, 0.0f, 0.3f}, {0.0f, 0.0f, 1.0f, 0.7f}},
+        {"covered all along", {-0.2f, 0.3f, 1.0f, 1.0f}, {1.2f, 0.8f, 0.0f, 1.0f}},
+    };
+    const Color back{0.2f, 0.4f, 0.6f, 0.8f};
+    for (const Ramp& ramp : ramps)
+        for (int length = 1; length <= 9; ++length)
+            for (int start = 0; start < 4; ++start) {
+                const int w = start + length, h = 3;
+                const float x0 = start, x1 = static_cast<float>(w);
+                // Two rows, the second one the image's last, over an opaque strip
+                // under their first half (so some blends land on covered pixels).
+                const float half = x0 + static_cast<float>((length + 1) / 2);
+                const Color strip{0.6f, 0.3f, 0.9f, 1.0f};
+                const Vertex v[8] = {{{x0, 1.0f}, strip},      {{half, 1.0f}, strip},
+                                     {{half, 3.0f}, strip},    {{x0, 3.0f}, strip},
+                                     {{x0, 1.0f}, ramp.left},  {{x1, 1.0f}, ramp.right},
+                                     {{x1, 3.0f}, ramp.right}, {{x0, 3.0f}, ramp.left}};
+                const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+                auto plainly = [&](Image& img, std::vector<uint8_t>* kinds) {
+                    for (int i = 0; i < 12; i += 3)
+                        PlainTriangle(img, 0, 0, w, h, v[idx[i]], v[idx[i + 1]], v[idx[i + 2]],
+                                      kinds);
+                };
+                const std::string what = std::string(ramp.what) + ", length " +
+                                         std::to_string(length) + " from " + std::to_string(start);
+                Canvas fast(w, h, back), plain(w, h, back);
+                RasterizeTriangles(fast.target, v, 8, idx, 12);
+                plainly(plain.img, nullptr);
+                ASSERT_EQ(fast.img.pixels, plain.img.pixels) << what;
+                for (int clip = start + 1; clip < w; ++clip) {
+                    Canvas clipped(w, h, back);
+                    clipped.target.clipX = clip;
+                    clipped.target.clipW = w - clip;
+                    clipped.target.clipH = h;
+                    RasterizeTriangles(clipped.target, v, 8, idx, 12);
+                    const Canvas untouched(w, h, back);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            ASSERT_EQ(Word(clipped.img, x, y),
+                                      Word(x >= clip ? fast.img : untouched.img, x, y))
+                                << what << ", clipped from " << clip << " at " << x << "," << y;
+                }
+                // Kept over an opaque background: the kinds recorded, pixel by pixel.
+                const Color opaqueBack{back.r, back.g, back.b, 1.0f};
+                Canvas under(w, h, opaqueBack);
+                std::vector<uint8_t> kinds(static_cast<size_t>(w) * h, 0);
+                plainly(under.img, &kinds);
+                PixelSprite sprite;
+                const bool kept =
+                    CaptureTriangles({v, 8, idx, 12}, nullptr, 0, 0, 0, w, h, &opaqueBack, sprite);
+                std::vector<uint8_t> got(kinds.size(), 0);
+                const bool split = !sprite.settled.empty() || !sprite.blended.empty();
+                auto mark = [&](const std::vector<PixelSprite::Span>& spans, uint8_t kind) {
+                    for (const PixelSprite::Span& s : spans)
+                        for (int k = 0; k < s.length; ++k)
+                            got[static_cast<size_t>(s.y) * w + s.x + k] = kind;
+                };
+                if (kept && split) {
+                    mark(sprite.settled, 1);
+                    mark(sprite.blended, 2);
+                } else if (kept) {
+                    mark(sprite.spans, 1);
+                }
+                EXPECT_EQ(got, kinds) << what;
+            }
 }

@@ -21,6 +21,7 @@
 #include "board/looks/jelly_renderers.h"
 #include "board/looks/material_config.h"
 #include "engine/renderer.h"
+#include "engine/transform_stamp.h"
 #include "level_data/particle_config.h"
 
 namespace Tavo {
@@ -43,6 +44,8 @@ public:
     };
     static constexpr float kGap = 0.05f;  // between neighbouring bodies
     Shape CurrentShape() const;
+    // The same, for the body's world position and scale when the caller knows them.
+    Shape ShapeAt(Engine::Vector3 position, Engine::Vector3 lossyScale) const;
     // Where a point of the resting body is drawn once the body bends.
     static Engine::Vector2 Bend(const Shape& shape, Engine::Vector2 point);
     // Contract: draws the body at the object's position, sized by its world scale.
@@ -177,6 +180,11 @@ private:
     void SwingShownLeaf();
     bool m_Applied = false;
     Common::JellyType m_Colour = Common::JellyType::Default;
+    // Where FollowOffset last put the leaf group (and whether a soft-body step
+    // asked), so that a step can tell the group would land where it stands.
+    bool m_LeafFollowedStep = false;
+    Engine::Vector3 m_LeafTarget{};
+    Engine::Vector3 m_LeafLocal{};
 };
 
 // Adds the drawings to one container tree made by the board's templates.

@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/mesh.h"
 #include "engine/transform.h"
+#include "engine/transform_stamp.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -80,10 +81,13 @@ void BendableOutline(std::vector<Vector2>& pts, Vector2 c, Vector2 size, float r
 // ---- JellyBodyRenderer ----
 
 JellyBodyRenderer::Shape JellyBodyRenderer::CurrentShape() const {
+    return ShapeAt(transform()->position(), transform()->lossyScale());
+}
+
+JellyBodyRenderer::Shape JellyBodyRenderer::ShapeAt(Vector3 position, Vector3 s) const {
     Shape shape;
     const Engine::Material* m = activeMaterial();
-    Vector3 s = transform()->lossyScale();
-    shape.centre = transform()->position().xy();
+    shape.centre = position.xy();
     shape.size = {std::fabs(s.x) - kGap, std::fabs(s.y) - kGap};
     Engine::Vector4 top = m ? m->GetVector(JellyBlockRenderer::kTopOffset) : Engine::Vector4{};
     // Small bodies bend less: the offset is meant for a body a whole node wide.
@@ -533,20 +537,42 @@ void JellyLook::LateUpdate() {
 }
 
 void JellyLook::FollowOffset(Vector3) {
-    if (!jelly || !jelly->groupLeaf || !body) return;
+    if (!jelly || !jelly->groupLeaf || !body) {
+        m_LeafFollowedStep = false;
+        return;
+    }
+    Engine::Transform* leaf = jelly->groupLeaf->transform();
+    Engine::Transform* block = jelly->transform();
+    // Told by a soft-body step on the body itself (as the looks build it), the
+    // body's world position and scale are the step's, already worked out.
+    const bool fromStep =
+        softBody && softBody->offsetFromStep() && softBody->transform() == body->transform();
+    const Vector3 bodyPosition = fromStep ? softBody->ownPosition() : body->transform()->position();
+    const Vector3 bodyScale = fromStep ? softBody->ownScale() : body->transform()->lossyScale();
     // The leaf stands on the middle of the body's (bent) top edge.
-    JellyBodyRenderer::Shape shape = body->CurrentShape();
-    Vector2 top = JellyBodyRenderer::Bend(
+    JellyBodyRenderer::Shape shape = body->ShapeAt(bodyPosition, bodyScale);
+    Vector2 topEdge = JellyBodyRenderer::Bend(
         shape, shape.centre + Vector2{0.0f, shape.size.y * 0.5f + JellyBodyRenderer::kGap * 0.5f});
     // Depth: every body of a container is drawn first, then every leaf, then every
     // face, so a lower block's sprout never covers the face of the block above it.
     // Bodies rest 0 to 0.6 behind their container and faces 0.1 to 0.7 in front,
     // so leaves go just in front of the container; a block lifted by the merge
     // animation takes its leaf along.
-    float lift = std::min(0.0f, jelly->transform()->localPosition().z);
-    float containerZ = body->transform()->position().z - jelly->transform()->localPosition().z;
-    jelly->groupLeaf->transform()->SetPosition(
-        {top.x, top.y - 0.04f, containerZ + lift + kLeafDepth});
+    float lift = std::min(0.0f, block->localPosition().z);
+    float containerZ = bodyPosition.z - block->localPosition().z;
+    const Vector3 target{topEdge.x, topEdge.y - 0.04f, containerZ + lift + kLeafDepth};
+    // The body's shape moves in steps finer than a pixel, so a trembling body
+    // mostly asks for the place the leaf group already has: where the block (its
+    // parent, the body's too) stands as at the last step, that is the same local
+    // position, and working it out again is skipped.
+    const bool stands = fromStep && m_LeafFollowedStep && softBody->standsAsLastStep() &&
+                        body->transform()->parent() == block && leaf->parent() == block &&
+                        Engine::SameBits(target, m_LeafTarget) &&
+                        Engine::SameBits(leaf->localPosition(), m_LeafLocal);
+    if (!stands) leaf->SetPosition(target);
+    m_LeafFollowedStep = fromStep;
+    m_LeafTarget = target;
+    m_LeafLocal = leaf->localPosition();
 }
 
 // ---- building the looks of one jelly, one candy ----

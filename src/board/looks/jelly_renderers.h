@@ -23,7 +23,7 @@ public:
     Engine::Renderer* meshRenderer = nullptr;  // the body drawing
     Engine::GameObject* face = nullptr;
 
-    // Listeners receive the offset as (x, y, 0) every time it changes.
+    // Listeners receive the offset as (x, y, 0) every time it is set.
     int AddOffsetListener(OffsetListener listener);
     void RemoveOffsetListener(int id);
 
@@ -36,16 +36,29 @@ public:
     // telling the listeners on every step. Returns the tween's id.
     std::string DoOffset(Engine::Vector2 target, float time);
     Engine::Vector2 currentOffset() const { return m_Offset; }
+    // While listeners hear an offset: true when a soft-body step sets it and the
+    // step repeats the one before (repeatsLastStep); one that set the offset then
+    // and finds its own outputs as it left them may skip working them out again.
+    bool offsetRepeatsLastStep() const { return m_Dispatching && m_StepRepeats; }
+    // While listeners hear an offset: true when a soft-body step sets it.
+    bool offsetFromStep() const { return m_Dispatching && m_FromStep; }
 
     // Contract: drops the listeners (they may point at objects going too).
     void OnDestroy() override;
 
 private:
+    void ApplyOffset(float x, float y, bool fromStep);
     std::vector<std::pair<int, OffsetListener>> m_Listeners;
     std::vector<std::pair<int, OffsetListener>> m_Pending;  // added during a walk
     int m_NextListener = 1;
     bool m_Dispatching = false;
+    bool m_FromStep = false;
+    bool m_StepRepeats = false;
     Engine::Vector2 m_Offset{};
+    // What the last step wrote, to tell whether a repeated step would write it again.
+    Engine::Vector3 m_FaceLocal{};
+    const Engine::Transform* m_FaceParent = nullptr;
+    const Engine::Material* m_OffsetMaterial = nullptr;
 };
 
 class JellyHeadRenderer : public PbdSoftBody {
@@ -65,6 +78,12 @@ public:
     // maxDistance x volume) in degrees, minus 90 (the cosine clamped to [-1, 1]).
     void UpdateVirtualPosition(Engine::Vector3 point) override;
     static float SwingDegrees(float dx, float maxDistance, float volume);
+
+private:
+    // The leaf swung last, the angle and the rotation it was given.
+    const Engine::Transform* m_SwungLeaf = nullptr;
+    float m_SwungDegrees = 0.0f;
+    Engine::Quaternion m_SwingRotation{};
 };
 
 }  // namespace Tavo::Features::GamePlay

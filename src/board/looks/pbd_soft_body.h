@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/transform_stamp.h"
 
 namespace Tavo::Features::GamePlay {
 
@@ -38,11 +39,38 @@ public:
     // Contract: one Step with the fixed time step per physics step.
     void FixedUpdate() override;
 
+    // While UpdateVirtualPosition runs: true when the step repeats the one before it
+    // for what follows the point: the same point, and this object and its ancestors
+    // stand exactly as they did then. A follower whose own outputs still hold what
+    // it wrote then may leave them be (it would write the same bits again).
+    bool repeatsLastStep() const { return m_RepeatsLastStep; }
+    // While UpdateVirtualPosition runs: true when this object and its ancestors
+    // stand exactly as they did at the step before (the point may have moved).
+    bool standsAsLastStep() const { return m_Stepping && m_Placed; }
+    // This object's world position and scale (those of the running step while it
+    // runs, worked out once for as long as nothing up the tree moves).
+    Engine::Vector3 ownPosition() const;
+    Engine::Vector3 ownScale() const;
+
 protected:
     Engine::Vector3 m_VirtualPosition{};
     Engine::Vector3 m_ExtraForce{};
     Engine::Vector3 m_Velocity{};
     Engine::Vector3 m_Prediction{};
+
+private:
+    // A body at rest steps to the very same point frame after frame; what is
+    // remembered here lets it and its followers see that without walking the tree.
+    Engine::TransformStamp m_Placement;
+    Engine::Vector3 AnchorAt(Engine::Vector3 position) const;
+    Engine::Vector3 m_StepPosition{};
+    Engine::Vector3 m_LastPoint{};
+    bool m_HasLastPoint = false;
+    mutable Engine::Vector3 m_StepScale{};
+    mutable bool m_StepScaleKnown = false;
+    bool m_Placed = false;
+    bool m_RepeatsLastStep = false;
+    bool m_Stepping = false;
 };
 
 }  // namespace Tavo::Features::GamePlay
