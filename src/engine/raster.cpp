@@ -261,39 +261,59 @@ inline void GradientWords(uint8_t* px, uint8_t* mask, int n, F4 c, F4 step, int 
     }
 }
 
-// std::ceil for the values met here, without a library call: exact for every
-// float (those past +-2^23 are whole already), clamped far outside any image.
-inline int Ceil(float v) {
-    v = v < -1e9f ? -1e9f : (v > 1e9f ? 1e9f : v);
-    int i = static_cast<int>(v);
-    return i + (static_cast<float>(i) < v ? 1 : 0);
-}
-
-// Ceil above, lane by lane.
+// std::ceil lane by lane for the values met here, without a library call: exact
+// for every float (those past +-2^23 are whole already), clamped far outside any
+// image (NaN kept).
 inline I4 Ceil4(F4 v) {
-    v = StdMax(StdMin(v, Splat(1e9f)), Splat(-1e9f));  // as Ceil clamps, NaN kept
+    v = StdMax(StdMin(v, Splat(1e9f)), Splat(-1e9f));
     I4 i = __builtin_convertvector(v, I4);
     return i - (__builtin_convertvector(i, F4) < v);
+}
+
+// A corner as x, y, -x, -y: the lane by lane minimum over a triangle's corners
+// is then its box (min x, min y, -max x, -max y).
+inline F4 Corner(Vector2 p) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Vector2) == 8);
+    double bits;
+    std::memcpy(&bits, &p, 8);
+    const __m128 xy = _mm_castpd_ps(_mm_set_sd(bits));
+    return __builtin_bit_cast(
+        F4, _mm_xor_ps(_mm_movelh_ps(xy, xy), _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f)));
+#else
+    return F4{p.x, p.y, -p.x, -p.y};
+#endif
+}
+
+// Which lanes are set, lane i as bit i; and whether all are.
+inline int Lanes(I4 mask) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(__builtin_bit_cast(__m128, mask));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+inline bool All(I4 mask) {
+    return Lanes(mask) == 15;
 }
 
 // An edge from its upper to its lower end, with its x step per row.
 struct EdgeRow {
     float ax, ay, slope;
+    float At(float py) const { return ax + (py - ay) * slope; }
     F4 At4(F4 py) const { return ax + (py - ay) * slope; }
 };
 
+// A triangle's pixel rows, y0..y1 (already clipped).
+struct Rows {
+    int y0, y1;
+};
+
 template <bool Track>
-void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex& v0,
+void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& v0,
               const Vertex& v1, const Vertex& v2) {
-    Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
-    // Wholly outside the clip: nothing to set up (kept frames replay many drawings
-    // into small rectangles).
-    float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
-    float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
-    if (maxX < cx0 - 1 || minX > cx1 + 1 || maxY < cy0 - 1 || minY > cy1 + 1) return;
-    int y0 = std::max(cy0, Ceil(minY - 0.5f));
-    int y1 = std::min(cy1 - 1, Ceil(maxY - 0.5f) - 1);
-    if (y0 > y1) return;
+    const Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
     float area = Edge(p0, p1, p2);
     if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
     // The corners top to bottom. A row whose centre lies in [top, middle) is
@@ -313,8 +333,7 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
     const float inv = q[3];
 
     const F4 r0 = ToF4(v0.color), r1 = ToF4(v1.color), r2 = ToF4(v2.color);
-    const I4 same = (r0 == r1) & (r1 == r2);
-    const bool uniform = same[0] & same[1] & same[2] & same[3];
+    const bool uniform = All((r0 == r1) & (r1 == r2));
     const F4 c0 = Unit(r0), c1 = uniform ? c0 : Unit(r1), c2 = uniform ? c0 : Unit(r2);
     // Change of each weight per pixel to the right, and so of the colour.
     F4 step{};
@@ -365,13 +384,33 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
         const F4 c = c0 * w0 + c1 * w1 + c2 * w2;
         GradientWords<Track>(row, mask, n, c, step, xs - xsRow);
     };
-    // Rows four at a time: where each starts and ends, lane by lane with the
-    // arithmetic a single row would get; then their spans one by one.
+    // Row y's span xs..xe through the region, if any.
+    auto Row = [&](int y, int xs, int xe, int xsRow, float py) __attribute__((always_inline)) {
+        if (!t.region) {
+            Span(xs, xe, y, xsRow, py);
+            return;
+        }
+        const ClipRegion& r = *t.region;
+        if (y < r.y0) return;
+        const int band = (y - r.y0) >> r.rowShift;
+        if (band >= r.rows) return;
+        for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
+            const ClipRegion::Range& range = r.ranges[i];
+            if (range.x0 > xe) break;
+            int a = std::max(xs, range.x0), b = std::min(xe, range.x1 - 1);
+            if (a <= b) Span(a, b, y, xsRow, py);
+        }
+    };
+    // Rows four at a time while four are left: where each starts and ends, lane
+    // by lane with the arithmetic a single row gets below; then their spans one
+    // by one.
+    const int y0 = rows.y0, y1 = rows.y1;
     const F4 topY = Splat(top.y), midY = Splat(mid.y), botY = Splat(bot.y);
-    for (int y = y0; y <= y1; y += 4) {
+    int y = y0;
+    for (; y + 3 <= y1; y += 4) {
         const I4 ys = I4{y, y + 1, y + 2, y + 3};
         const F4 py = __builtin_convertvector(ys, F4) + 0.5f;
-        I4 ok = (ys <= SplatInt(y1)) & (py >= topY) & (py < botY);
+        I4 ok = (py >= topY) & (py < botY);
         const F4 xa = longEdge.At4(py);
         const F4 xb = Select(py < midY, upper.At4(py), lower.At4(py));
         // As std::min and std::max would have it: a NaN end is passed over.
@@ -382,24 +421,24 @@ void Triangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const V
         const I4 xs = Max(SplatInt(cx0), xsRow);
         const I4 xe = Min(SplatInt(cx1 - 1), Ceil4(xr - 0.5f) - 1);
         ok &= xs <= xe;
-        for (int k = 0; k < 4; ++k) {
-            if (!ok[k]) continue;
-            const int yk = y + k;
-            if (!t.region) {
-                Span(xs[k], xe[k], yk, xsRow[k], py[k]);
-                continue;
-            }
-            const ClipRegion& r = *t.region;
-            if (yk < r.y0) continue;
-            const int band = (yk - r.y0) >> r.rowShift;
-            if (band >= r.rows) continue;
-            for (int i = r.first[band]; i < r.first[band + 1]; ++i) {
-                const ClipRegion::Range& range = r.ranges[i];
-                if (range.x0 > xe[k]) break;
-                int a = std::max(xs[k], range.x0), b = std::min(xe[k], range.x1 - 1);
-                if (a <= b) Span(a, b, yk, xsRow[k], py[k]);
-            }
+        for (int rest = Lanes(ok); rest; rest &= rest - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(rest));
+            Row(y + k, xs[k], xe[k], xsRow[k], py[k]);
         }
+    }
+    // The last few rows (all of a small triangle's) one at a time.
+    for (; y <= y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        if (!(py >= top.y && py < bot.y)) continue;
+        const float xa = longEdge.At(py);
+        const float xb = py < mid.y ? upper.At(py) : lower.At(py);
+        const float xl = std::min(std::min(1e30f, xa), xb);
+        const float xr = std::max(std::max(-1e30f, xa), xb);
+        if (xl > xr) continue;
+        const I4 ends = Ceil4(F4{xl, xr, xl, xr} - 0.5f);
+        const int xsRow = ends[0];
+        const int xs = std::max(cx0, xsRow), xe = std::min(cx1 - 1, ends[1] - 1);
+        if (xs <= xe) Row(y, xs, xe, xsRow, py);
     }
 }
 }  // namespace
@@ -414,14 +453,28 @@ void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount,
         cx1 = std::min(cx1, t.clipX + t.clipW);
         cy1 = std::min(cy1, t.clipY + t.clipH);
     }
+    if (vertexCount <= 0) return;
+    const auto count = static_cast<unsigned>(vertexCount);
+    // Corners past the clip by more than a pixel: passed over before any set-up
+    // (kept frames replay many drawings into small rectangles). The box is held
+    // as min x, min y, -max x, -max y, so one comparison tests all four sides.
+    const F4 far{cx1 + 1.0f, cy1 + 1.0f, 1.0f - cx0, 1.0f - cy0};
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount)
+        const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (static_cast<unsigned>(a) >= count || static_cast<unsigned>(b) >= count ||
+            static_cast<unsigned>(c) >= count)
             continue;
+        const F4 box =
+            StdMin(StdMin(Corner(v[a].position), Corner(v[b].position)), Corner(v[c].position));
+        if (!All(box <= far)) continue;  // a corner that is not a number draws nothing
+        // Rows whose centres lie in [min y, max y).
+        const I4 edges = Ceil4(box * F4{1.0f, 1.0f, -1.0f, -1.0f} - 0.5f);
+        const Rows rows{std::max(cy0, edges[1]), std::min(cy1 - 1, edges[3] - 1)};
+        if (rows.y0 > rows.y1) continue;
         if (t.mask)
-            Triangle<true>(t, cx0, cy0, cx1, cy1, v[a], v[b], v[c]);
+            Triangle<true>(t, cx0, cx1, rows, v[a], v[b], v[c]);
         else
-            Triangle<false>(t, cx0, cy0, cx1, cy1, v[a], v[b], v[c]);
+            Triangle<false>(t, cx0, cx1, rows, v[a], v[b], v[c]);
     }
 }
 

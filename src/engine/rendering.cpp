@@ -930,8 +930,10 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                 stats.redrawnPixels += area;
             }
         }
+        // Most of the view changed (the layer made whole, say): shown whole, as
+        // such frames are on the other paths.
         static const ClipRegion nothing;
-        backend.ShowOnly(area > 0 ? &s.region : &nothing);
+        backend.ShowOnly(area * 10 >= viewArea * 7 ? nullptr : area > 0 ? &s.region : &nothing);
         return true;
     };
     if (drawOverLayer()) {

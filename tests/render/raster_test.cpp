@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -144,14 +146,19 @@ TEST(RasterTest, ClipRectangleAndBadIndicesAreRespected) {
     c.target.clipY = 3;
     c.target.clipW = 4;
     c.target.clipH = 2;
-    Color red{1, 0, 0, 1};
-    Vertex v[4] = {{{-5, -5}, red}, {{15, -5}, red}, {{15, 15}, red}, {{-5, 15}, red}};
-    int idx[9] = {0, 1, 2, 0, 2, 3, 0, 7, 2};  // the last one names a missing vertex
-    RasterizeTriangles(c.target, v, 4, idx, 9);
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    // Four vertices, with green ones just before and after them in memory: a
+    // triangle that names one of those (or any missing vertex) is not drawn.
+    const Vertex all[6] = {{{15, 15}, green}, {{-5, -5}, red}, {{15, -5}, red},
+                           {{15, 15}, red},   {{-5, 15}, red}, {{15, -5}, green}};
+    const Vertex* v = all + 1;
+    const int idx[] = {0, 1, 2, 0, 2, 3, 0, 7, 2, 0, -1, 3, 0, 2, 4, INT_MIN, 2, 3, 1, 3, INT_MAX};
+    RasterizeTriangles(c.target, v, 4, idx, static_cast<int>(std::size(idx)));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
             bool inClip = x >= 2 && x < 6 && y >= 3 && y < 5;
             EXPECT_EQ(c.img.At(x, y).r, inClip ? 1.0f : 0.0f) << x << "," << y;
+            EXPECT_EQ(c.img.At(x, y).g, 0.0f) << x << "," << y;
         }
 }
 
@@ -293,7 +300,8 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
 
 // The rasteriser gives, byte for byte, what the plain rule above gives: for small,
 // large, thin and off-image triangles, fans sharing edges, every kind of colour,
-// clipped anywhere, and for corners that are not numbers at all.
+// clipped anywhere, and for corners that are not numbers at all, infinitely or
+// absurdly far.
 TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
     std::mt19937 rng(11);
     auto uniform = [&](float lo, float hi) {
@@ -312,6 +320,7 @@ TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
         }
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float spread;  // how far the corners lie from one point
@@ -351,6 +360,9 @@ TEST(RasterTest, EveryPixelIsWhatThePlainSamplingRuleGives) {
             }
             if (round == 7) v[0].position.x = nan;
             if (round == 8) v[1].position.y = nan;
+            if (round == 9) v[2].position.x = inf;
+            if (round == 10) v[0].position.y = -inf;
+            if (round == 11) v[1].position = {-3e9f, 1e20f};
             const int clips[3][4] = {{0, 0, 0, 0}, {5, 3, 20, 30}, {17, 0, 1, 40}};
             for (const auto& clip : clips) {
                 Canvas fast(48, 40, Color{0.2f, 0.4f, 0.6f, 1}),
