@@ -27,39 +27,55 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             safeDiv(unrotated.z, m_localScale.z)};
 }
 
+void Transform::ForgetWorld() {
+    m_kept = 0;
+    GameObject* self = gameObject();
+    if (!self) return;
+    for (auto& child : self->children())
+        if (Transform* t = child->transform(); t && t->m_kept) t->ForgetWorld();
+}
+
+void Transform::KeepUnderParents() const {
+    for (const Transform* t = parent(); t && !t->m_kept; t = t->parent())
+        t->m_kept = kBelow;
+}
+
 Vector3 Transform::position() const {
-    if (m_positionAt == s_changes) return m_position;
+    if (m_kept & kPosition) return m_position;
+    KeepUnderParents();
     Transform* up = parent();
     m_position = up ? up->TransformPoint(m_localPosition) : m_localPosition;
-    m_positionAt = s_changes;
+    m_kept |= kPosition;
     return m_position;
 }
 
 void Transform::SetPosition(Vector3 world) {
     Transform* up = parent();
     m_localPosition = up ? up->InverseTransformPoint(world) : world;
-    ++s_changes;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
-    if (m_rotationAt == s_changes) return m_rotation;
+    if (m_kept & kRotation) return m_rotation;
+    KeepUnderParents();
     Transform* up = parent();
     m_rotation = up ? up->rotation() * m_localRotation : m_localRotation;
-    m_rotationAt = s_changes;
+    m_kept |= kRotation;
     return m_rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
     Transform* up = parent();
     m_localRotation = up ? up->rotation().inverse() * world : world;
-    ++s_changes;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
-    if (m_scaleAt == s_changes) return m_scale;
+    if (m_kept & kScale) return m_scale;
+    KeepUnderParents();
     Transform* up = parent();
     m_scale = up ? Vector3::Scale(up->lossyScale(), m_localScale) : m_localScale;
-    m_scaleAt = s_changes;
+    m_kept |= kScale;
     return m_scale;
 }
 
@@ -90,7 +106,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = self->Detach();
     if (!owned) return;
     self->AttachUnder(target, std::move(owned), -1);
-    ++s_changes;
+    // What this one and those below kept was under the old parent.
+    ForgetWorld();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -98,7 +115,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
         m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
                         safeDiv(worldScale.z, ps.z)};
-        ++s_changes;
+        Changed();
     }
     self->RefreshActive(target ? target->activeInHierarchy() : true);
 }

@@ -17,17 +17,17 @@ public:
     Vector3 localPosition() const { return m_localPosition; }
     void SetLocalPosition(Vector3 p) {
         m_localPosition = p;
-        ++s_changes;
+        Changed();
     }
     Quaternion localRotation() const { return m_localRotation; }
     void SetLocalRotation(Quaternion q) {
         m_localRotation = q;
-        ++s_changes;
+        Changed();
     }
     Vector3 localScale() const { return m_localScale; }
     void SetLocalScale(Vector3 s) {
         m_localScale = s;
-        ++s_changes;
+        Changed();
     }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -65,14 +65,20 @@ private:
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale = Vector3::one();
-    // Counts every change of any transform (a change up the tree moves this one too):
-    // the world position, rotation and scale are remembered for as long as the
-    // count stays, since the board (and every frame's look keys) ask for the same
-    // ones many times between two changes.
-    static inline std::uint64_t s_changes = 1;
-    mutable std::uint64_t m_positionAt = 0;
-    mutable std::uint64_t m_rotationAt = 0;
-    mutable std::uint64_t m_scaleAt = 0;
+    // The world position, rotation and scale are kept until this transform or one
+    // above it changes: the board (and every frame's look keys) ask for the same ones
+    // many times, and most objects stand still from one frame to the next. Whatever
+    // keeps a value, so does its parent (kBelow at least): a change goes down the
+    // tree only as far as something is kept.
+    enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kBelow = 8 };
+    void Changed() {
+        if (m_kept) ForgetWorld();
+    }
+    // Drops what this transform and every one below it keep.
+    void ForgetWorld();
+    // Before this one keeps a value: its parents learn that something below them does.
+    void KeepUnderParents() const;
+    mutable std::uint8_t m_kept = 0;
     mutable Vector3 m_position{};
     mutable Quaternion m_rotation{};
     mutable Vector3 m_scale{};

@@ -64,3 +64,72 @@ TEST_F(TransformTest, FindWalksNamePaths) {
     EXPECT_EQ(root->Find("a/c"), nullptr);
     EXPECT_EQ(root->Find("x/b"), nullptr);
 }
+
+// World values are kept between changes: every change above a transform, however
+// far up and whether or not the transforms between were ever asked, reaches it.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    Transform* other = GameObject::Create("other", root)->transform();
+    leaf->SetLocalPosition({1, 2, 3});
+    // The world values worked out from the locals alone, nothing kept.
+    auto expectFresh = [&](const char* what) {
+        Transform* up = leaf->parent();
+        ExpectNear(leaf->position(), up->TransformPoint(leaf->localPosition()), what);
+        Quaternion r = leaf->localRotation();
+        Vector3 s = leaf->localScale();
+        for (Transform* t = up; t; t = t->parent()) {
+            r = t->localRotation() * r;
+            s = Vector3::Scale(t->localScale(), s);
+        }
+        ExpectNear(leaf->rotation() * Vector3{1, 0, 0}, r * Vector3{1, 0, 0}, what);
+        ExpectNear(leaf->lossyScale(), s, what);
+    };
+    struct Change {
+        const char* what;
+        void (*apply)(Transform* root, Transform* mid, Transform* leaf, Transform* other);
+        bool worldPlaceStays = false;
+    };
+    const Change changes[] = {
+        {"the root moves",
+         [](Transform* r, Transform*, Transform*, Transform*) {
+             r->SetPosition({4, 0, 0});
+         }},
+        {"the middle turns",
+         [](Transform*, Transform* m, Transform*, Transform*) {
+             m->SetLocalEulerAngles({0, 0, 90});
+         }},
+        {"the root scales",
+         [](Transform* r, Transform*, Transform*, Transform*) {
+             r->SetLocalScale({2, 3, 1});
+         }},
+        {"the leaf itself moves",
+         [](Transform*, Transform*, Transform* l, Transform*) {
+             l->Translate({0, 1, 0});
+         }},
+        {"the leaf moves under another, its locals kept",
+         [](Transform*, Transform*, Transform* l, Transform* o) { l->SetParent(o, false); }},
+        {"its new parent turns",
+         [](Transform*, Transform*, Transform*, Transform* o) {
+             o->SetRotation(Quaternion::Euler({0, 0, 45}));
+         }},
+        {"the root moves again",
+         [](Transform* r, Transform*, Transform*, Transform*) {
+             r->SetLocalPosition({-1, 5, 2});
+         }},
+        {"the leaf moves back, its world place kept",
+         [](Transform*, Transform* m, Transform* l, Transform*) { l->SetParent(m, true); }, true},
+        {"the old parent moves",
+         [](Transform*, Transform*, Transform*, Transform* o) {
+             o->SetLocalPosition({9, 9, 9});
+         }},
+    };
+    expectFresh("at the start");
+    for (const Change& change : changes) {
+        Vector3 before = leaf->position();  // kept from here on
+        change.apply(root, mid, leaf, other);
+        expectFresh(change.what);
+        if (change.worldPlaceStays) ExpectNear(leaf->position(), before, change.what);
+    }
+}

@@ -706,6 +706,15 @@ void SdlBackend::ShowOnly(const ClipRegion* changed) {
     m_showAll = false;
     m_showRects.clear();
     m_showOpen.clear();
+    // Room for every range at once, in both row lists (they trade storage row by
+    // row): a region no larger than one seen before allocates nothing.
+    const size_t ranges =
+        changed->rows > 0 && changed->first
+            ? static_cast<size_t>(std::max(0, changed->first[changed->rows] - changed->first[0]))
+            : 0;
+    if (m_showRects.capacity() < ranges) m_showRects.reserve(ranges);
+    for (std::vector<size_t>* list : {&m_showOpen, &m_showNext})
+        if (list->capacity() < ranges) list->reserve(ranges);
     const SDL_Rect frame{0, 0, m_surface->w, m_surface->h};
     for (int row = 0; row < changed->rows; ++row) {
         const int y0 = changed->y0 + (row << changed->rowShift);
