@@ -63,13 +63,16 @@ struct RenderState {
     // run of fleeting ones (the split), kept by the back end across frames.
     bool layerFresh = false;          // it holds what the last frame had beneath the split
     int lastSplitOrder = 0x7fffffff;  // the draw-order place of the last frame's split
-    std::vector<uint8_t> tiles;
+    // Changed tiles as bits along rows of tiles ([0] beneath the split, [1] above).
+    std::vector<uint64_t> tileBits[2];
+    std::vector<uint64_t> regionBits;    // the region's tiles, the same way
+    int tileWords = 0;                   // words per row of tiles
+    int regionRow0 = 0, regionRow1 = 0;  // its rows of tiles with a change
     std::vector<Box> rects;
-    // The changed tiles as one clip region, and a sum table over them.
+    // The changed tiles as one clip region.
     ClipRegion region;
     std::vector<int> regionFirst;
     std::vector<ClipRegion::Range> regionRanges;
-    std::vector<int> tileSum;  // (cols + 1) x (rows + 1): changed tiles above-left
     // A kept drawing's blended pixels inside the region, one row at a time.
     ClipRegion blendedRegion;
     std::vector<int> blendedFirst;
@@ -321,27 +324,75 @@ void MarkDirty(const RenderCache& c, bool over = false) {
         if (r.x1 > r.x0 && r.y1 > r.y0) dirty.push_back({r.x0, r.y0, r.x1, r.y1});
 }
 
-// Changed tiles: bit kBeneath where a box beneath the split reaches, kAbove
-// where one above it does.
+// Changed tiles, one bit each along rows of tiles: those beneath the split
+// (kBeneath) and those above it (kAbove) apart.
 constexpr uint8_t kBeneath = 1, kAbove = 2, kChanged = kBeneath | kAbove;
 
-// Dirty boxes -> tiles (see kBeneath).
+// Bits a..b (inclusive) of one word: a and b within 0..63.
+inline uint64_t BitSpan(int a, int b) {
+    return (~0ull >> (63 - b)) & (~0ull << a);
+}
+
+// The next run of set bits in a row of `cols` bits from `from` on: false when none.
+bool NextRun(const uint64_t* row, int cols, int from, int& start, int& end) {
+    const int words = (cols + 63) >> 6;
+    int w = from >> 6;
+    if (w >= words) return false;
+    uint64_t bits = row[w] & (~0ull << (from & 63));
+    while (!bits) {
+        if (++w >= words) return false;
+        bits = row[w];
+    }
+    start = (w << 6) + __builtin_ctzll(bits);
+    if (start >= cols) return false;
+    uint64_t clear = ~row[w] & (~0ull << (start & 63));
+    while (!clear) {
+        if (++w >= words) {
+            end = cols;
+            return true;
+        }
+        clear = ~row[w];
+    }
+    end = std::min(cols, (w << 6) + __builtin_ctzll(clear));
+    return true;
+}
+
+// Dirty boxes -> tile bits (see kBeneath).
 void MarkTiles(const ViewRect& view) {
     RenderState& s = S();
-    int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
-    s.tiles.assign(static_cast<size_t>(cols) * rows, 0);
-    for (const std::vector<RenderState::Box>* boxes : {&s.dirty, &s.dirtyOver}) {
-        const uint8_t bit = boxes == &s.dirty ? kBeneath : kAbove;
-        for (const RenderState::Box& b : *boxes) {
-            int tx0 = std::max(0, (b.x0 - view.x) / kTile);
-            int ty0 = std::max(0, (b.y0 - view.y) / kTile);
-            int tx1 = std::min(cols - 1, (b.x1 - 1 - view.x) / kTile);
-            int ty1 = std::min(rows - 1, (b.y1 - 1 - view.y) / kTile);
-            for (int ty = ty0; ty <= ty1; ++ty)
-                for (int tx = tx0; tx <= tx1; ++tx)
-                    s.tiles[static_cast<size_t>(ty) * cols + tx] |= bit;
+    const int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
+    const int words = (cols + 63) >> 6;
+    s.tileCols = cols;
+    s.tileRows = rows;
+    s.tileWords = words;
+    s.tileView = view;
+    for (std::vector<uint64_t>& bits : s.tileBits)
+        bits.assign(static_cast<size_t>(rows) * words, 0);
+    for (int side = 0; side < 2; ++side) {
+        uint64_t* bits = s.tileBits[side].data();
+        for (const RenderState::Box& b : side == 0 ? s.dirty : s.dirtyOver) {
+            const int tx0 = std::max(0, (b.x0 - view.x) / kTile);
+            const int ty0 = std::max(0, (b.y0 - view.y) / kTile);
+            const int tx1 = std::min(cols - 1, (b.x1 - 1 - view.x) / kTile);
+            const int ty1 = std::min(rows - 1, (b.y1 - 1 - view.y) / kTile);
+            if (tx0 > tx1) continue;
+            for (int ty = ty0; ty <= ty1; ++ty) {
+                uint64_t* row = bits + static_cast<size_t>(ty) * words;
+                for (int w = tx0 >> 6; w <= tx1 >> 6; ++w)
+                    row[w] |= BitSpan(w == tx0 >> 6 ? tx0 & 63 : 0, w == tx1 >> 6 ? tx1 & 63 : 63);
+            }
         }
     }
+}
+
+// The tiles of `mask` as one row of bits per row of tiles (into s.regionBits).
+void SelectTiles(uint8_t mask) {
+    RenderState& s = S();
+    const std::vector<uint64_t>& beneath = s.tileBits[0];
+    const std::vector<uint64_t>& above = s.tileBits[1];
+    s.regionBits.resize(beneath.size());
+    for (size_t i = 0; i < beneath.size(); ++i)
+        s.regionBits[i] = ((mask & kBeneath) ? beneath[i] : 0) | ((mask & kAbove) ? above[i] : 0);
 }
 
 // The area the tiles of `mask` cover; with `rects`, also a few rectangles along
@@ -349,22 +400,18 @@ void MarkTiles(const ViewRect& view) {
 // columns), for frames drawn one rectangle at a time.
 long TileArea(const ViewRect& view, bool rects, uint8_t mask) {
     RenderState& s = S();
-    int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
+    SelectTiles(mask);
+    const int cols = s.tileCols, rows = s.tileRows, words = s.tileWords;
     s.rects.clear();
     size_t rowStart = 0;  // first rectangle of the previous row
     long area = 0;
     for (int ty = 0; ty < rows; ++ty) {
+        const uint64_t* row = s.regionBits.data() + static_cast<size_t>(ty) * words;
         size_t thisRow = s.rects.size();
-        for (int tx = 0; tx < cols;) {
-            if (!(s.tiles[static_cast<size_t>(ty) * cols + tx] & mask)) {
-                ++tx;
-                continue;
-            }
-            int start = tx;
-            while (tx < cols && (s.tiles[static_cast<size_t>(ty) * cols + tx] & mask))
-                ++tx;
+        int start = 0, end = 0;
+        for (int tx = 0; NextRun(row, cols, tx, start, end); tx = end) {
             RenderState::Box r{view.x + start * kTile, view.y + ty * kTile,
-                               std::min(view.x + view.width, view.x + tx * kTile),
+                               std::min(view.x + view.width, view.x + end * kTile),
                                std::min(view.y + view.height, view.y + (ty + 1) * kTile)};
             area += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
             if (!rects) continue;
@@ -383,46 +430,26 @@ long TileArea(const ViewRect& view, bool rects, uint8_t mask) {
     return area;
 }
 
-long MergeDirty(const ViewRect& view, bool rects, uint8_t mask) {
-    MarkTiles(view);
-    return TileArea(view, rects, mask);
-}
-
 // The tiles of `mask` MarkTiles marked, as one clip region (runs of tiles per row
-// of tiles) and a table that tells in a few steps whether a box reaches one.
-void BuildRegion(const ViewRect& view, uint8_t mask) {
+// of tiles), kept for TouchesRegion too; answers the area they cover.
+long BuildRegion(const ViewRect& view, uint8_t mask) {
     RenderState& s = S();
-    const int cols = (view.width + kTile - 1) / kTile, rows = (view.height + kTile - 1) / kTile;
-    s.tileCols = cols;
-    s.tileRows = rows;
-    s.tileView = view;
+    SelectTiles(mask);
+    const int cols = s.tileCols, rows = s.tileRows, words = s.tileWords;
     s.regionFirst.clear();
     s.regionRanges.clear();
-    s.tileSum.resize(static_cast<size_t>(cols + 1) * (rows + 1));
-    std::fill_n(s.tileSum.begin(), cols + 1, 0);  // the row above the first
     int x0 = view.x + view.width, x1 = view.x, firstRow = -1, lastRow = -1;
+    long area = 0;
     for (int ty = 0; ty < rows; ++ty) {
         s.regionFirst.push_back(static_cast<int>(s.regionRanges.size()));
-        const uint8_t* tiles = &s.tiles[static_cast<size_t>(ty) * cols];
-        int* sum = &s.tileSum[static_cast<size_t>(ty + 1) * (cols + 1)];
-        const int* above = sum - (cols + 1);
-        int inRow = 0;
-        sum[0] = 0;
-        for (int tx = 0; tx < cols; ++tx) {
-            inRow += (tiles[tx] & mask) != 0;
-            sum[tx + 1] = above[tx + 1] + inRow;
-        }
-        for (int tx = 0; tx < cols;) {
-            if (!(tiles[tx] & mask)) {
-                ++tx;
-                continue;
-            }
-            int start = tx;
-            while (tx < cols && (tiles[tx] & mask))
-                ++tx;
+        const uint64_t* row = s.regionBits.data() + static_cast<size_t>(ty) * words;
+        const int height = std::min(kTile, view.y + view.height - (view.y + ty * kTile));
+        int start = 0, end = 0;
+        for (int tx = 0; NextRun(row, cols, tx, start, end); tx = end) {
             ClipRegion::Range r{view.x + start * kTile,
-                                std::min(view.x + view.width, view.x + tx * kTile)};
+                                std::min(view.x + view.width, view.x + end * kTile)};
             s.regionRanges.push_back(r);
+            area += static_cast<long>(r.x1 - r.x0) * height;
             x0 = std::min(x0, r.x0);
             x1 = std::max(x1, r.x1);
             if (firstRow < 0) firstRow = ty;
@@ -432,6 +459,8 @@ void BuildRegion(const ViewRect& view, uint8_t mask) {
     s.regionFirst.push_back(static_cast<int>(s.regionRanges.size()));
     // From the first row of tiles with a change to the last.
     ClipRegion& region = s.region;
+    s.regionRow0 = firstRow < 0 ? 0 : firstRow;
+    s.regionRow1 = firstRow < 0 ? 0 : lastRow + 1;
     if (firstRow < 0) firstRow = lastRow = 0;
     region.y0 = view.y + firstRow * kTile;
     region.rowShift = kTileShift;
@@ -441,6 +470,7 @@ void BuildRegion(const ViewRect& view, uint8_t mask) {
     region.x0 = x0;
     region.x1 = std::max(x0, x1);
     region.y1 = std::min(view.y + view.height, view.y + (lastRow + 1) * kTile);
+    return area;
 }
 
 // Whether the box x0..x1, y0..y1 (exclusive ends) reaches a tile of the region.
@@ -452,11 +482,19 @@ bool TouchesRegion(int x0, int y0, int x1, int y1) {
     x1 = std::min(x1, v.x + v.width);
     y1 = std::min(y1, v.y + v.height);
     if (x0 >= x1 || y0 >= y1) return false;
-    const int tx0 = (x0 - v.x) / kTile, ty0 = (y0 - v.y) / kTile;
-    const int tx1 = (x1 - 1 - v.x) / kTile + 1, ty1 = (y1 - 1 - v.y) / kTile + 1;
-    const int w = s.tileCols + 1;
-    const int* t = s.tileSum.data();
-    return t[ty1 * w + tx1] - t[ty0 * w + tx1] - t[ty1 * w + tx0] + t[ty0 * w + tx0] > 0;
+    const int tx0 = (x0 - v.x) / kTile, tx1 = (x1 - 1 - v.x) / kTile;
+    const int ty0 = std::max(s.regionRow0, (y0 - v.y) / kTile);
+    const int ty1 = std::min(s.regionRow1 - 1, (y1 - 1 - v.y) / kTile);
+    const int w0 = tx0 >> 6, w1 = tx1 >> 6;
+    const uint64_t first = BitSpan(tx0 & 63, w0 == w1 ? tx1 & 63 : 63);
+    const uint64_t last = BitSpan(0, tx1 & 63);
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        const uint64_t* row = s.regionBits.data() + static_cast<size_t>(ty) * s.tileWords;
+        if (row[w0] & first) return true;
+        for (int w = w0 + 1; w <= w1; ++w)
+            if (row[w] & (w == w1 ? last : ~0ull)) return true;
+    }
+    return false;
 }
 
 // The runs of a kept drawing's pixels that blend with what lies beneath, cut to
@@ -882,7 +920,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         return true;
     };
     auto drawRects = [&]() {
-        MergeDirty(view, true, kChanged);
+        TileArea(view, true, kChanged);
         for (const RenderState::Box& r : s.rects)
             drawAll(r);
     };
@@ -901,9 +939,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             s.dirty.push_back(whole);  // made whole
         }
         MarkTiles(view);
-        const long beneath = TileArea(view, false, kBeneath);
+        const long beneath = BuildRegion(view, kBeneath);
         if (beneath > 0) {
-            BuildRegion(view, kBeneath);
             if (!intoLayer && !backend.DrawIntoLayer(true)) return false;
             intoLayer = true;
             if (!clipToRegion()) {
@@ -916,9 +953,8 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
         if (intoLayer) backend.DrawIntoLayer(false);
         s.layerFresh = true;
         stats.layerRedrawnPixels = beneath;
-        const long area = TileArea(view, false, kChanged);
+        const long area = BuildRegion(view, kChanged);
         if (area > 0) {
-            BuildRegion(view, kChanged);
             if (textInRegion() || !clipToRegion()) {
                 drawRects();  // the frame drawn whole there, the layer kept as it is
             } else {
@@ -942,10 +978,10 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
     }
     s.layerFresh = false;  // the frame draws beneath the split without it
     if (!full) {
-        long area = MergeDirty(view, false, kChanged);
+        MarkTiles(view);
+        long area = BuildRegion(view, kChanged);
         if (area * 10 < viewArea * 7) {
             if (area > 0) {
-                BuildRegion(view, kChanged);
                 if (drawRegion())
                     stats.redrawnPixels += area;
                 else

@@ -177,8 +177,9 @@ TEST_F(RetainedDrawingTest, AResizedFrameKeepsThePortraitViewAndRedrawsAtItsNewS
         const char* what;
     };
     // Wider than the view (bars left and right), taller (bars above and below),
-    // and back to where it started.
-    const Size sizes[] = {{420, 585, "wider"}, {270, 700, "taller"}, {kWidth, kHeight, "back"}};
+    // large (more than 64 tiles across), and back to where it started.
+    const Size sizes[] = {
+        {420, 585, "wider"}, {270, 700, "taller"}, {560, 1214, "large"}, {kWidth, kHeight, "back"}};
     for (const Size& size : sizes) {
         ASSERT_TRUE(Rendering::ResizeWindow(size.width, size.height)) << size.what;
         // Merges and splashes going on, then a few frames, on every frame size.
