@@ -186,6 +186,7 @@ namespace {
 // Records, for each step, whether it said it repeats the one before.
 class RepeatRecordingSoftBody : public PbdSoftBody {
 public:
+    RepeatRecordingSoftBody() { m_NotesPlacement = true; }
     std::vector<bool> repeats;
     void UpdateVirtualPosition(Vector3) override { repeats.push_back(repeatsLastStep()); }
 };

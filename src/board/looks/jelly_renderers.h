@@ -20,6 +20,9 @@ public:
     static constexpr const char* kTopOffset = "_TopOffset";
     using OffsetListener = std::function<void(Engine::Vector3 offset)>;
 
+    // Its face, top offset and leaf skip rewriting what a repeated step would write.
+    JellyBlockRenderer() { m_NotesPlacement = true; }
+
     Engine::Renderer* meshRenderer = nullptr;  // the body drawing
     Engine::GameObject* face = nullptr;
 

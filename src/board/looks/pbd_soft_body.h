@@ -53,6 +53,9 @@ public:
     Engine::Vector3 ownScale() const;
 
 protected:
+    // Whether steps note where this object stands (repeatsLastStep and
+    // standsAsLastStep answer false without): for followers that skip work on it.
+    bool m_NotesPlacement = false;
     Engine::Vector3 m_VirtualPosition{};
     Engine::Vector3 m_ExtraForce{};
     Engine::Vector3 m_Velocity{};
