@@ -35,6 +35,19 @@ inline F4 Select(I4 mask, F4 a, F4 b) {
         F4, (mask & __builtin_bit_cast(I4, a)) | (~mask & __builtin_bit_cast(I4, b)));
 }
 
+// Which lanes are set, lane i as bit i; and whether all are.
+inline int Lanes(I4 mask) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(__builtin_bit_cast(__m128, mask));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+inline bool All(I4 mask) {
+    return Lanes(mask) == 15;
+}
+
 // std::min and std::max lane by lane: b < a ? b : a, and a < b ? b : a (so a NaN
 // in b is passed over, one in a kept).
 inline F4 StdMin(F4 a, F4 b) {
@@ -195,17 +208,34 @@ inline int GradientFours(uint8_t* px, uint8_t* mask, int n, F4 c, F4 step, int k
     auto wide = [](__m128i v) { return __builtin_bit_cast(F4, _mm_cvtepi32_ps(v)); };
     auto whole = [](F4 v) { return _mm_cvttps_epi32(__builtin_bit_cast(__m128, v)); };
     auto bits = [](I4 v) { return __builtin_bit_cast(__m128i, v); };
+    // Channels back to bytes with Store's saturation, in pixel order R, G, B, A.
+    auto pack = [&](F4 r, F4 g, F4 b, F4 al) {
+        const __m128i rb = _mm_packs_epi32(whole(r), whole(b));
+        const __m128i ga = _mm_packs_epi32(whole(g), whole(al));
+        const __m128i planes = _mm_packus_epi16(rb, ga);  // R0-3 B0-3 G0-3 A0-3
+        const __m128i pairs = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
+        return _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8));
+    };
     for (; x + 4 <= n; x += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(px + x * 4);
+        const F4 k = __builtin_convertvector(SplatInt(k0 + x) + I4{0, 1, 2, 3}, F4);
+        const F4 a = Unit(ca + sa * k);
+        const I4 covers = a >= Splat(0.998f), shows = ~(a <= Splat(0.002f));
+        if (All(covers)) {
+            // All four covered (most of an opaque shape): c * 255 + 0.5 each, and
+            // what lies beneath is not needed.
+            _mm_storeu_si128(
+                at, pack(Unit(cr + sr * k) * 255.0f + 0.5f, Unit(cg + sg * k) * 255.0f + 0.5f,
+                         Unit(cb + sb * k) * 255.0f + 0.5f, Splat(255.0f)));
+            if constexpr (Track) std::memset(mask + x, kOpaque, 4);
+            continue;
+        }
         const __m128i p = _mm_loadu_si128(at);
         // What lies beneath, channel by channel (lane i is pixel i).
         const F4 br = wide(_mm_and_si128(p, low)),
                  bg = wide(_mm_and_si128(_mm_srli_epi32(p, 8), low));
         const F4 bb = wide(_mm_and_si128(_mm_srli_epi32(p, 16), low)),
                  ba = wide(_mm_srli_epi32(p, 24));
-        const F4 k = __builtin_convertvector(SplatInt(k0 + x) + I4{0, 1, 2, 3}, F4);
-        const F4 a = Unit(ca + sa * k);
-        const I4 covers = a >= Splat(0.998f), shows = ~(a <= Splat(0.002f));
         // A covered pixel is c * 255 + 0.5: the blend below with a weight of 1 for
         // the colour and 0 for what is beneath gives exactly that (its alpha is set
         // apart); a blended one is c * 255 * a + beneath * (1 - a) + 0.5.
@@ -216,13 +246,7 @@ inline int GradientFours(uint8_t* px, uint8_t* mask, int n, F4 c, F4 step, int k
         const F4 g = Unit(cg + sg * k) * 255.0f * own + bg * under + 0.5f;
         const F4 b = Unit(cb + sb * k) * 255.0f * own + bb * under + 0.5f;
         const F4 al = StdMin(Splat(255.0f), a * 255.0f + ba * keep + 0.5f);
-        // Back to bytes with Store's saturation, then to pixel order R, G, B, A.
-        const __m128i rb = _mm_packs_epi32(whole(r), whole(b));
-        const __m128i ga = _mm_packs_epi32(whole(g), whole(al));
-        const __m128i planes = _mm_packus_epi16(rb, ga);  // R0-3 B0-3 G0-3 A0-3
-        const __m128i pairs = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
-        __m128i out = _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8));
-        out = _mm_or_si128(out, _mm_and_si128(bits(covers), alphaByte));
+        __m128i out = _mm_or_si128(pack(r, g, b, al), _mm_and_si128(bits(covers), alphaByte));
         out = _mm_or_si128(_mm_and_si128(bits(shows), out), _mm_andnot_si128(bits(shows), p));
         _mm_storeu_si128(at, out);
         if constexpr (Track) {
@@ -283,19 +307,6 @@ inline F4 Corner(Vector2 p) {
 #else
     return F4{p.x, p.y, -p.x, -p.y};
 #endif
-}
-
-// Which lanes are set, lane i as bit i; and whether all are.
-inline int Lanes(I4 mask) {
-#if defined(__SSE2__)
-    return _mm_movemask_ps(__builtin_bit_cast(__m128, mask));
-#else
-    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
-#endif
-}
-
-inline bool All(I4 mask) {
-    return Lanes(mask) == 15;
 }
 
 // An edge from its upper to its lower end, with its x step per row.
@@ -421,10 +432,8 @@ void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& 
         const I4 xs = Max(SplatInt(cx0), xsRow);
         const I4 xe = Min(SplatInt(cx1 - 1), Ceil4(xr - 0.5f) - 1);
         ok &= xs <= xe;
-        for (int rest = Lanes(ok); rest; rest &= rest - 1) {
-            const int k = __builtin_ctz(static_cast<unsigned>(rest));
-            Row(y + k, xs[k], xe[k], xsRow[k], py[k]);
-        }
+        for (int k = 0; k < 4; ++k)
+            if (ok[k]) Row(y + k, xs[k], xe[k], xsRow[k], py[k]);
     }
     // The last few rows (all of a small triangle's) one at a time.
     for (; y <= y1; ++y) {

@@ -1,7 +1,6 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -33,26 +32,6 @@ Color Multiply(Color a, Color b) {
 }  // namespace
 
 // ---- LookHash, RenderCache ----
-
-LookHash& LookHash::Add(uint64_t v) {
-    // A whole word at a time (every frame hashes every drawing's inputs): mixed
-    // so that each bit of it moves about half the bits of the key.
-    m_value ^= v;
-    m_value *= 0xff51afd7ed558ccdull;
-    m_value ^= m_value >> 33;
-    return *this;
-}
-
-LookHash& LookHash::Add(float v) {
-    uint32_t bits = 0;
-    if (v == 0.0f) v = 0.0f;  // -0 and +0 draw the same
-    std::memcpy(&bits, &v, sizeof bits);
-    return Add(static_cast<uint64_t>(bits));
-}
-
-LookHash& LookHash::Add(int v) {
-    return Add(static_cast<uint64_t>(static_cast<uint32_t>(v)));
-}
 
 LookHash& LookHash::Add(const std::string& text) {
     for (unsigned char c : text) {

@@ -8,6 +8,7 @@
 // Draw order (see rendering.h): sorting order ascending, then world depth with
 // larger z further back (drawn first), then creation order.
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,11 +26,22 @@ class Camera;
 class Transform;
 
 // Builds a renderer's look key: every value its drawing reads goes in.
+// Every renderer's key is built every frame: the word mixing is inline.
 class LookHash {
 public:
-    LookHash& Add(float v);
-    LookHash& Add(int v);
-    LookHash& Add(uint64_t v);
+    LookHash& Add(float v) {
+        if (v == 0.0f) v = 0.0f;  // -0 and +0 draw the same
+        return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v)));
+    }
+    LookHash& Add(int v) { return Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    // A whole word at a time, mixed so that each bit of it moves about half the
+    // bits of the key.
+    LookHash& Add(uint64_t v) {
+        m_value ^= v;
+        m_value *= 0xff51afd7ed558ccdull;
+        m_value ^= m_value >> 33;
+        return *this;
+    }
     LookHash& Add(const void* p) {
         return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)));
     }

@@ -1093,9 +1093,13 @@ bool DrawsBefore(const OrderEntry& a, const OrderEntry& b) {
     return a.serial < b.serial;
 }
 
+// isVisible() and the camera's layers, asked in the order that rules out a hidden
+// renderer soonest: most of a board's renderers sit on inactive pooled objects.
 bool CameraDraws(const Renderer& r, uint32_t mask) {
+    const GameObject* object = r.gameObject();
+    if (!object || !object->activeInHierarchy() || !r.enabled()) return false;
     int layer = r.layer();
-    return layer >= 0 && layer <= 31 && (mask & (1u << layer)) && r.isVisible();
+    return layer >= 0 && layer <= 31 && (mask & (1u << layer));
 }
 
 OrderEntry EntryOf(Renderer* r) {
@@ -1161,7 +1165,7 @@ void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
         }
     }
     for (Renderer* r : Renderer::All())
-        if (r->m_orderPass != pass && CameraDraws(*r, mask)) entries.push_back(EntryOf(r));
+        if (CameraDraws(*r, mask) && r->m_orderPass != pass) entries.push_back(EntryOf(r));
     RepairOrder(entries);
     kept.destroyed = Renderer::destroyedCount();
     kept.renderers.clear();

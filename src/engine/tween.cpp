@@ -93,8 +93,15 @@ struct Record {
 
 using RecordMap = std::unordered_map<int, std::unique_ptr<Record>>;
 
+// The records carrying each id, by the id's hash (the records' own ids tell hash
+// collisions apart): killing by id is asked whenever a block is reset or starts an
+// animation, and must not read every record. Emptied buckets are kept for the next
+// tween of that id (a warm game allocates nothing for them) up to a bound.
+using IdIndex = std::unordered_map<std::size_t, std::vector<int>>;
+
 struct Manager {
     RecordMap records;
+    IdIndex byId;
     std::vector<RecordMap::node_type> spare;  // collected records, kept for reuse
     std::vector<int> roots;                   // creation order
     int nextHandle = 1;
@@ -107,6 +114,20 @@ Manager& M() {
     // Never destroyed: objects still alive when the program exits must not outlive it.
     static Manager& m = *new Manager;
     return m;
+}
+
+std::size_t IdHash(std::string_view id) {
+    return std::hash<std::string_view>{}(id);
+}
+
+void IndexId(const Record& r) {
+    if (!r.id.empty()) M().byId[IdHash(r.id)].push_back(r.handle);
+}
+
+void UnindexId(const Record& r) {
+    if (r.id.empty()) return;
+    auto it = M().byId.find(IdHash(r.id));
+    if (it != M().byId.end()) std::erase(it->second, r.handle);
 }
 
 // Empties a collected record for reuse, keeping the storage of its id and entries.
@@ -131,6 +152,7 @@ void Collect() {
         }
         auto next = std::next(it);
         RecordMap::node_type node = m.records.extract(it);
+        UnindexId(*node.mapped());
         Recycle(*node.mapped());
         m.spare.push_back(std::move(node));
         it = next;
@@ -139,6 +161,10 @@ void Collect() {
         auto it = m.records.find(h);
         return it == m.records.end() || it->second->parent != 0;
     });
+    // Ids made of a name and an instance number keep coming while objects come and
+    // go: empty buckets go once they far outnumber the records.
+    if (m.byId.size() > 2 * m.records.size() + 4096)
+        std::erase_if(m.byId, [](const auto& bucket) { return bucket.second.empty(); });
 }
 
 // Keeps records alive while manager code (and the callbacks it runs) is on the stack.
@@ -404,8 +430,11 @@ Record& Create(Kind kind) {
     return *r;
 }
 
-template <class Match>
-int KillMatching(Match&& match, bool complete) {
+// Kills the live records that `match` among the handles forEachCandidate(f) hands
+// to f, oldest first; every candidate is seen before the first kill, so the kills'
+// callbacks may change where they came from.
+template <class ForEachCandidate, class Match>
+int KillWhere(ForEachCandidate&& forEachCandidate, Match&& match, bool complete) {
     Busy busy;
     // One list per level of kills inside kills (a kill's callbacks may kill), kept
     // from call to call: screens kill their animations on every show and hide.
@@ -418,8 +447,9 @@ int KillMatching(Match&& match, bool complete) {
         Level() { ++depth; }
         ~Level() { --depth; }
     } level;
-    for (auto& [h, r] : M().records)
-        if (!r->dead && match(*r)) handles.push_back(h);
+    forEachCandidate([&](int h) {
+        if (Record* r = Find(h); r && match(*r)) handles.push_back(h);
+    });
     std::sort(handles.begin(), handles.end());
     int killed = 0;
     for (size_t i = 0; i < handles.size(); ++i)
@@ -429,6 +459,16 @@ int KillMatching(Match&& match, bool complete) {
             ++killed;
         }
     return killed;
+}
+
+template <class Match>
+int KillMatching(Match&& match, bool complete) {
+    return KillWhere(
+        [](auto&& f) {
+            for (auto& [h, r] : M().records)
+                if (!r->dead) f(h);
+        },
+        std::forward<Match>(match), complete);
 }
 
 // ---- Frame system ----
@@ -499,7 +539,11 @@ void EnsureSystem() {
 // ---- Handles ----
 
 Tween& Tween::SetId(std::string_view id) {
-    if (Record* r = Find(m_handle)) r->id.assign(id);  // into the reused record's storage
+    if (Record* r = Find(m_handle)) {
+        UnindexId(*r);
+        r->id.assign(id);  // into the reused record's storage
+        IndexId(*r);
+    }
     return *this;
 }
 Tween& Tween::SetEase(Ease ease) {
@@ -726,7 +770,17 @@ namespace DOTween {
 }
 
 int Kill(const std::string& id, bool complete) {
-    return KillMatching([&id](const Record& r) { return r.id == id; }, complete);
+    if (id.empty()) return KillMatching([](const Record& r) { return r.id.empty(); }, complete);
+    Busy busy;
+    const auto bucket = M().byId.find(IdHash(id));
+    if (bucket == M().byId.end() || bucket->second.empty()) return 0;
+    const std::vector<int>& bucketHandles = bucket->second;
+    return KillWhere(
+        [&bucketHandles](auto&& f) {
+            for (int h : bucketHandles)
+                f(h);
+        },
+        [&id](const Record& r) { return r.id == id; }, complete);
 }
 
 int Kill(const Object* target, bool complete) {
@@ -744,8 +798,15 @@ int Kill(const Object* target, bool complete) {
 }
 
 bool IsTweening(const std::string& id) {
-    for (auto& [h, r] : M().records)
-        if (!r->dead && !r->finished && r->id == id) return true;
+    if (id.empty()) {
+        for (auto& [h, r] : M().records)
+            if (!r->dead && !r->finished && r->id.empty()) return true;
+        return false;
+    }
+    const auto bucket = M().byId.find(IdHash(id));
+    if (bucket == M().byId.end()) return false;
+    for (int h : bucket->second)
+        if (Record* r = Find(h); r && !r->finished && r->id == id) return true;
     return false;
 }
 

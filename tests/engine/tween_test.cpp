@@ -142,6 +142,37 @@ TEST_F(TweenTest, KillByIdWithAndWithoutComplete) {
     EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
 }
 
+// Killing by id looks the id up instead of reading every tween: what it finds must
+// follow renamed tweens and records reused for new tweens, and kill oldest first.
+TEST_F(TweenTest, KillByIdFindsTheTweensCarryingTheIdNow) {
+    Probe renamed, reused, gone;
+    FloatTo(renamed, 1.0f, 1.0f).SetId("old_name").SetId("new_name");
+    FloatTo(gone, 1.0f, 0.05f).SetId("short_lived");
+    Runtime::RunFrames(10);  // done and collected: its record is free again
+    FloatTo(reused, 1.0f, 1.0f).SetId("newcomer");
+    EXPECT_FALSE(DOTween::IsTweening("old_name"));
+    EXPECT_EQ(DOTween::Kill("old_name"), 0);
+    EXPECT_FALSE(DOTween::IsTweening("short_lived"));
+    EXPECT_EQ(DOTween::Kill("short_lived"), 0);
+    EXPECT_EQ(reused.kills, 0);
+    EXPECT_EQ(DOTween::Kill("newcomer"), 1);
+    EXPECT_EQ(DOTween::Kill("new_name"), 1);
+    EXPECT_EQ(renamed.kills, 1);
+
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i)
+        DOVirtual::DelayedCall(1.0f, [] {}).SetId("shared").OnKill([&order, i] {
+            order.push_back(i);
+        });
+    Sequence s = DOTween::Sequence();
+    s.Append(DOVirtual::DelayedCall(1.0f, [] {}).SetId("shared").OnKill([&order] {
+        order.push_back(3);
+    }));
+    EXPECT_EQ(DOTween::Kill("shared"), 4) << "inside a sequence too";
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3})) << "oldest first";
+    EXPECT_TRUE(s.IsActive()) << "the sequence itself carries no id";
+}
+
 TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStopped) {
     Probe scaled, unscaled;
     FloatTo(scaled, 1.0f, 0.1f);
