@@ -109,6 +109,8 @@ struct Manager {
     int systemId = 0;
     bool resetHookAdded = false;
     bool needsCollect = false;  // something died or joined a sequence since the last Collect
+    std::vector<int> buried;    // handles of the records dead since then
+    bool allDead = false;       // every record died at once (a reset): look at them all
 };
 Manager& M() {
     // Never destroyed: objects still alive when the program exits must not outlive it.
@@ -145,18 +147,25 @@ void Collect() {
     Manager& m = M();
     if (m.depth > 0 || !m.needsCollect) return;
     m.needsCollect = false;
-    for (auto it = m.records.begin(); it != m.records.end();) {
-        if (!it->second->dead) {
-            ++it;
-            continue;
-        }
-        auto next = std::next(it);
+    auto collect = [&m](RecordMap::iterator it) {
         RecordMap::node_type node = m.records.extract(it);
         UnindexId(*node.mapped());
         Recycle(*node.mapped());
         m.spare.push_back(std::move(node));
-        it = next;
+    };
+    if (m.allDead) {
+        m.allDead = false;
+        for (auto it = m.records.begin(); it != m.records.end();) {
+            auto next = std::next(it);
+            if (it->second->dead) collect(it);
+            it = next;
+        }
+    } else {
+        // Only the records that died: a busy frame kills a few of a thousand.
+        for (int h : m.buried)
+            if (auto it = m.records.find(h); it != m.records.end() && it->second->dead) collect(it);
     }
+    m.buried.clear();
     std::erase_if(m.roots, [&m](int h) {
         auto it = m.records.find(h);
         return it == m.records.end() || it->second->parent != 0;
@@ -219,6 +228,7 @@ void Bury(Record& r, bool notify) {
     if (r.dead) return;
     r.dead = true;
     M().needsCollect = true;
+    M().buried.push_back(r.handle);
     for (const Child& c : r.children)
         if (Record* k = Find(c.handle)) Bury(*k, notify);
     if (notify) Call(r.onKill, "OnKill");
@@ -520,6 +530,7 @@ void DropEverything() {
         r->dead = true;
     m.roots.clear();
     m.needsCollect = true;
+    m.allDead = true;
     Collect();
     if (m.systemId != 0) Runtime::RemoveSystem(m.systemId);
     m.systemId = 0;
