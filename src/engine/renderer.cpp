@@ -99,15 +99,30 @@ void RenderContext::DrawWorldMesh(const Mesh& mesh, Color tint) {
     Emit(mesh, {}, Quaternion::identity(), Vector3::one(), false, tint);
 }
 
+namespace {
+// Appends n indices, each moved by `base` (a straight loop over kept storage:
+// batches take thousands of indices a frame).
+void AppendIndices(std::vector<int>& out, const int* from, size_t n, int base) {
+    const size_t at = out.size();
+    out.resize(at + n);
+    int* to = out.data() + at;
+    for (size_t i = 0; i < n; ++i)
+        to[i] = base + from[i];
+}
+}  // namespace
+
 void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale,
                          bool hasTransform, Color tint) {
     if (mesh.empty() || tint.a <= 0.0f) return;
     std::vector<Vertex>& vertices = m_capture ? m_capture->vertices : m_vertices;
     std::vector<int>& indices = m_capture ? m_capture->indices : m_indices;
     if (!m_capture && m_vertices.size() + mesh.vertices.size() > kFlushVertices) Flush();
-    int base = static_cast<int>(vertices.size());
-    bool rotated = !(rot == Quaternion::identity());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const int base = static_cast<int>(vertices.size());
+    const bool rotated = !(rot == Quaternion::identity());
+    const size_t n = mesh.vertices.size();
+    vertices.resize(vertices.size() + n);
+    Vertex* out = vertices.data() + base;
+    for (size_t i = 0; i < n; ++i) {
         Vector3 v = mesh.vertices[i];
         if (hasTransform) {
             v = Vector3::Scale(scale, v);
@@ -115,10 +130,9 @@ void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 
             v += pos;
         }
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-        vertices.push_back({ToPixels(v), Multiply(c, tint)});
+        out[i] = {ToPixels(v), Multiply(c, tint)};
     }
-    for (int t : mesh.triangles)
-        indices.push_back(base + t);
+    AppendIndices(indices, mesh.triangles.data(), mesh.triangles.size(), base);
 }
 
 void RenderContext::BeginCapture(RenderCache* cache) {
@@ -154,8 +168,7 @@ void RenderContext::Replay(const RenderCache& cache, RunFilter keep, const void*
                 base = static_cast<int>(m_vertices.size());
                 m_vertices.insert(m_vertices.end(), cache.vertices.begin(), cache.vertices.end());
             }
-            for (size_t i = run.first; i < run.first + run.count; ++i)
-                m_indices.push_back(base + cache.indices[i]);
+            AppendIndices(m_indices, cache.indices.data() + run.first, run.count, base);
         }
         return;
     }
@@ -168,8 +181,7 @@ void RenderContext::Replay(const RenderCache& cache, RunFilter keep, const void*
             base = static_cast<int>(m_vertices.size());
             m_vertices.insert(m_vertices.end(), cache.vertices.begin(), cache.vertices.end());
         }
-        for (size_t i = done; i < upTo; ++i)
-            m_indices.push_back(base + cache.indices[i]);
+        AppendIndices(m_indices, cache.indices.data() + done, upTo - done, base);
         done = upTo;
     };
     // Texts interleave with the meshes as they were drawn.

@@ -54,6 +54,19 @@ public:
     uint64_t LookKey() const override;
     // The face on this body, whose cheeks the body draws (see JellyFaceRenderer).
     const class JellyFaceRenderer* face = nullptr;
+
+private:
+    // The last shape worked out and what it came from (the position and scale bit
+    // for bit, the material's version): the body's key, its face's key and the
+    // drawing ask for the same shape in a frame.
+    struct ShapeMemo {
+        bool valid = false;
+        const Engine::Material* material = nullptr;
+        uint64_t version = 0;
+        Engine::Vector3 position, scale;
+        Shape shape;
+    };
+    mutable ShapeMemo m_shapeMemo;
 };
 
 class JellyFaceRenderer : public Engine::Renderer {

@@ -81,7 +81,15 @@ void BendableOutline(std::vector<Vector2>& pts, Vector2 c, Vector2 size, float r
 // ---- JellyBodyRenderer ----
 
 JellyBodyRenderer::Shape JellyBodyRenderer::CurrentShape() const {
-    return ShapeAt(transform()->position(), transform()->lossyScale());
+    const Vector3 position = transform()->position(), scale = transform()->lossyScale();
+    const Engine::Material* m = activeMaterial();
+    const uint64_t version = m ? m->version() : 0;
+    ShapeMemo& memo = m_shapeMemo;
+    if (memo.valid && memo.material == m && memo.version == version &&
+        Engine::SameBits(memo.position, position) && Engine::SameBits(memo.scale, scale))
+        return memo.shape;
+    memo = {true, m, version, position, scale, ShapeAt(position, scale)};
+    return memo.shape;
 }
 
 JellyBodyRenderer::Shape JellyBodyRenderer::ShapeAt(Vector3 position, Vector3 s) const {
