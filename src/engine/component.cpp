@@ -24,9 +24,22 @@ Behaviour::~Behaviour() {
     Runtime::UnregisterBehaviour(this);
 }
 
+namespace {
+uint64_t g_visibilityStamp = 0;
+}  // namespace
+
+uint64_t VisibilityStamp() {
+    return g_visibilityStamp;
+}
+
+void AdvanceVisibilityStamp() {
+    ++g_visibilityStamp;
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    AdvanceVisibilityStamp();
     if (!gameObject()) return;
     if (ActivationBatch::IsOpen())
         ActivationBatch::Note(gameObject());

@@ -14,6 +14,12 @@ class Transform;
 
 class Behaviour;
 
+// Moves on whenever something that shows or hides a drawing changes: an object's
+// active state in the hierarchy, a behaviour's enabled flag, a renderer's layer.
+// Walks over every renderer for the visible ones may skip while it stands still.
+uint64_t VisibilityStamp();
+void AdvanceVisibilityStamp();
+
 class Component : public Object {
 public:
     GameObject* gameObject() const { return m_gameObject; }

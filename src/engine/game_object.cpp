@@ -30,6 +30,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     GameObject* parentObject = parent ? parent->gameObject() : nullptr;
     raw->AttachUnder(parentObject, std::move(owned), -1);
     raw->m_activeInHierarchy = parentObject ? parentObject->m_activeInHierarchy : true;
+    AdvanceVisibilityStamp();
     if (ActivationBatch::IsOpen()) ActivationBatch::Note(raw);
     return raw;
 }
@@ -159,6 +160,7 @@ void GameObject::RefreshActive(bool parentActive) {
     // below it changes either.
     if (!changed) return;
     m_activeInHierarchy = now;
+    AdvanceVisibilityStamp();
     Snapshot snapshot(*this);
     if (ActivationBatch::IsOpen()) {
         if (changed) ActivationBatch::Note(this);

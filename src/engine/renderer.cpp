@@ -9,10 +9,14 @@
 
 namespace Engine {
 namespace {
+// Every live renderer in creation order. One going leaves a hole (nulled through
+// its own index), closed up the next time the list is read: a board torn down
+// renderer by renderer would otherwise shift the list once for each.
 std::vector<Renderer*>& Registry() {
     static std::vector<Renderer*> all;
     return all;
 }
+size_t g_holes = 0;
 uint64_t g_serials = 0;
 uint64_t g_destroyed = 0;
 constexpr size_t kFlushVertices = 1 << 15;
@@ -231,6 +235,8 @@ void RenderContext::Flush() {
 // ---- Renderer ----
 
 Renderer::Renderer() : m_serial(++g_serials) {
+    All();  // holes closed first, so that the index stays true
+    m_registryIndex = Registry().size();
     Registry().push_back(this);
     Rendering::Install();
 }
@@ -238,13 +244,19 @@ Renderer::Renderer() : m_serial(++g_serials) {
 Renderer::~Renderer() {
     Rendering::Internal::Forget(*this);
     auto& all = Registry();
-    auto it = std::find(all.begin(), all.end(), this);
-    if (it != all.end()) all.erase(it);
+    if (m_registryIndex < all.size() && all[m_registryIndex] == this) {
+        all[m_registryIndex] = nullptr;
+        ++g_holes;
+    }
     ++g_destroyed;
 }
 
 uint64_t Renderer::destroyedCount() {
     return g_destroyed;
+}
+
+uint64_t Renderer::lastSerial() {
+    return g_serials;
 }
 
 float Renderer::sortingDepth() const {
@@ -276,7 +288,17 @@ const Material* Renderer::activeMaterial() const {
 }
 
 const std::vector<Renderer*>& Renderer::All() {
-    return Registry();
+    std::vector<Renderer*>& all = Registry();
+    if (g_holes == 0) return all;
+    size_t kept = 0;
+    for (Renderer* r : all)
+        if (r) {
+            r->m_registryIndex = kept;
+            all[kept++] = r;
+        }
+    all.resize(kept);
+    g_holes = 0;
+    return all;
 }
 
 // ---- Concrete renderers ----

@@ -161,7 +161,10 @@ public:
     void SetSortingOrder(int order) { m_sortingOrder = order; }
     // Layer 0..31; a camera draws the layers of its culling mask.
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer != m_layer) AdvanceVisibilityStamp();
+        m_layer = layer;
+    }
     // Drawn when enabled and its object is active in the hierarchy (asked of every
     // renderer, hidden ones included, every frame: inline).
     bool isVisible() const {
@@ -209,11 +212,14 @@ public:
     uint64_t creationSerial() const { return m_serial; }
     // Changes whenever a renderer is destroyed (pointers kept from before may dangle).
     static uint64_t destroyedCount();
+    // The serial of the latest renderer made (changes whenever one is made).
+    static uint64_t lastSerial();
 
 private:
     friend class Rendering;
     uint64_t m_serial;
-    uint64_t m_orderPass = 0;  // the draw-order pass that last found it (see Rendering)
+    uint64_t m_orderPass = 0;    // the draw-order pass that last found it (see Rendering)
+    size_t m_registryIndex = 0;  // its place in All()
     int m_sortingOrder = 0;
     int m_layer = 0;
     float m_fixedDepth = 0.0f;

@@ -1134,6 +1134,11 @@ void RepairOrder(std::vector<OrderEntry>& entries) {
 struct KeptOrder {
     const Camera* camera = nullptr;  // only compared, never followed
     uint64_t destroyed = 0;          // Renderer::destroyedCount() when kept
+    // What decided who is drawn, when kept: while all of it stands, the same
+    // renderers are drawn and only their order needs a look.
+    uint64_t visibility = 0, serial = 0;
+    uint32_t mask = 0;
+    bool whole = false;  // kept from a walk over every renderer
     std::vector<Renderer*> renderers;
 };
 
@@ -1157,16 +1162,28 @@ void Rendering::DrawOrder(const Camera& camera, std::vector<Renderer*>& out) {
     KeptOrder& kept = KeptOrderOf(camera);
     // Last frame's renderers first, in last frame's order (while none was destroyed
     // since, every pointer kept is alive), then those drawn anew.
-    if (kept.destroyed == Renderer::destroyedCount()) {
-        for (Renderer* r : kept.renderers) {
-            if (!CameraDraws(*r, mask)) continue;
-            r->m_orderPass = pass;
+    const bool sameSet = kept.whole && kept.destroyed == Renderer::destroyedCount() &&
+                         kept.visibility == VisibilityStamp() &&
+                         kept.serial == Renderer::lastSerial() && kept.mask == mask;
+    if (sameSet) {
+        for (Renderer* r : kept.renderers)
             entries.push_back(EntryOf(r));
+    } else {
+        if (kept.destroyed == Renderer::destroyedCount()) {
+            for (Renderer* r : kept.renderers) {
+                if (!CameraDraws(*r, mask)) continue;
+                r->m_orderPass = pass;
+                entries.push_back(EntryOf(r));
+            }
         }
+        for (Renderer* r : Renderer::All())
+            if (CameraDraws(*r, mask) && r->m_orderPass != pass) entries.push_back(EntryOf(r));
     }
-    for (Renderer* r : Renderer::All())
-        if (CameraDraws(*r, mask) && r->m_orderPass != pass) entries.push_back(EntryOf(r));
     RepairOrder(entries);
+    kept.whole = true;
+    kept.visibility = VisibilityStamp();
+    kept.serial = Renderer::lastSerial();
+    kept.mask = mask;
     kept.destroyed = Renderer::destroyedCount();
     kept.renderers.clear();
     for (const OrderEntry& e : entries)

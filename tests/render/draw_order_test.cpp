@@ -116,7 +116,8 @@ TEST_F(DrawOrderTest, KeptOrderMatchesThePlainSortWhateverChanges) {
              renderers[7]->gameObject()->SetActive(true);
              renderers[31]->SetEnabled(true);
          }},
-        {"one leaves the camera's layers", [&] { renderers[12]->SetLayer(4); }},
+        {"the camera leaves out a layer no one is on", [&] { camera->SetCullingMask(~(1u << 4)); }},
+        {"one moves to that layer", [&] { renderers[12]->SetLayer(4); }},
         {"a depth is not a number", [&] { depthOf(9, std::numeric_limits<float>::quiet_NaN()); }},
         {"a fixed sorting depth", [&] { renderers[2]->SetSortingDepth(-50.0f); }},
         {"one is destroyed",
