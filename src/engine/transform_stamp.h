@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/game_object.h"
 #include "engine/transform.h"
 
 namespace Engine {
@@ -29,7 +30,7 @@ public:
     bool Retake(const Transform* t) {
         bool same = m_depth >= 0;
         int depth = 0;
-        for (const Transform* at = t; at; at = at->parent(), ++depth) {
+        for (const Transform* at = t; at; at = ParentOf(at), ++depth) {
             if (depth == kMaxDepth) {
                 m_depth = -1;  // too deep to note: never the same
                 return false;
@@ -57,6 +58,12 @@ private:
                     (bits[3] ^ o.bits[3]) | (bits[4] ^ o.bits[4])) == 0;
         }
     };
+    // Transform::parent, inline: the walk asks it at every level.
+    static const Transform* ParentOf(const Transform* t) {
+        const GameObject* g = t->gameObject();
+        const GameObject* up = g ? g->parent() : nullptr;
+        return up ? up->transform() : nullptr;
+    }
     static Level Take(const Transform* t) {
         const Vector3 p = t->localPosition();
         const Quaternion r = t->localRotation();

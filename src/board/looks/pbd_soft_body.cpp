@@ -45,9 +45,10 @@ void PbdSoftBody::Step(float dt) {
     if (dt <= 0.0f) return;
     // Where nothing up the tree moved, the world position is the one worked out at
     // the last step (the same bits: the same sums of the same values).
-    const bool placed = m_NotesPlacement && m_Placement.Retake(transform());
+    const Engine::Transform* own = transform();
+    const bool placed = m_NotesPlacement && m_Placement.Retake(own);
     if (!placed) {
-        m_StepPosition = transform()->position();
+        m_StepPosition = own->position();
         m_StepScaleKnown = false;
     }
     const Vector3 anchor = AnchorAt(m_StepPosition);
