@@ -8,7 +8,6 @@
 // Draw order (see rendering.h): sorting order ascending, then world depth with
 // larger z further back (drawn first), then creation order.
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +30,7 @@ class LookHash {
 public:
     LookHash& Add(float v) {
         if (v == 0.0f) v = 0.0f;  // -0 and +0 draw the same
-        return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v)));
+        return Add(static_cast<uint64_t>(__builtin_bit_cast(uint32_t, v)));
     }
     LookHash& Add(int v) { return Add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
     // A whole word at a time, mixed so that each bit of it moves about half the
