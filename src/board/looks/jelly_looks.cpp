@@ -313,6 +313,14 @@ namespace {
 bool HasCheeks(int mouth) {
     return mouth == 0 || mouth == 3;
 }
+
+// The see-through cheeks of a face centred at `c` with size unit `u`.
+void AddCheeks(Mesh& mesh, Vector2 c, float u) {
+    const Color blush = Color::FromRGBA32(255, 120, 140, 90);
+    for (float side : {-0.3f, 0.3f})
+        MB::Ellipse(mesh, c + Vector2{side * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
+                    10);
+}
 }  // namespace
 
 float JellyFaceRenderer::Unit() const {
@@ -351,11 +359,7 @@ void JellyFaceRenderer::DrawCheeks(Mesh& mesh) const {
     if (!CheeksShown()) return;
     const float u = Unit();
     if (u <= 0.01f) return;
-    const Vector2 c = Centre();
-    Color blush = Color::FromRGBA32(255, 120, 140, 90);
-    MB::Ellipse(mesh, c + Vector2{-0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
-                10);
-    MB::Ellipse(mesh, c + Vector2{0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush, 10);
+    AddCheeks(mesh, Centre(), u);
 }
 
 void JellyFaceRenderer::Render(Engine::RenderContext& context) {
@@ -382,13 +386,7 @@ void JellyFaceRenderer::Render(Engine::RenderContext& context) {
             false);
     DrawMouth(mesh, e->mouth, c + Vector2{0.0f, -0.13f * u}, u, playing ? progress : 0.0f, ink);
     // Cheeks: drawn by the body when it knows this face, else here.
-    if (HasCheeks(e->mouth) && !(body && body->face == this)) {
-        Color blush = Color::FromRGBA32(255, 120, 140, 90);
-        MB::Ellipse(mesh, c + Vector2{-0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
-                    10);
-        MB::Ellipse(mesh, c + Vector2{0.3f * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
-                    10);
-    }
+    if (HasCheeks(e->mouth) && !(body && body->face == this)) AddCheeks(mesh, c, u);
     context.DrawWorldMesh(mesh);
 }
 
