@@ -450,6 +450,58 @@ void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& 
         if (xs <= xe) Row(y, xs, xe, xsRow, py);
     }
 }
+// An opaque rectangle drawn as the two triangles 0 1 2 and 0 2 3 of its corners
+// in order round it (a camera's background), filled row by row without the
+// triangles' set-up: the same pixels, those whose centres lie inside, and the
+// same colour. False when the drawing is anything else.
+bool FillOpaqueRectangle(const RasterTarget& t, int cx0, int cy0, int cx1, int cy1, const Vertex* v,
+                         int vertexCount, const int* idx, int indexCount) {
+    if (vertexCount != 4 || indexCount != 6 || t.mask) return false;
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        if (idx[i] != kOrder[i]) return false;
+    const Vector2 a = v[0].position, b = v[1].position, c = v[2].position, d = v[3].position;
+    if (!(a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x)) return false;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(c.x) || !std::isfinite(c.y))
+        return false;
+    const F4 colour = ToF4(v[0].color);
+    for (int i = 1; i < 4; ++i)
+        if (!All(ToF4(v[i].color) == colour)) return false;
+    const F4 c0 = Unit(colour);
+    if (!(c0[3] >= 0.998f)) return false;
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+    if (!(x1 - x0 > 0.0f && y1 - y0 > 0.0f) || !(std::fabs((x1 - x0) * (y1 - y0)) > 1e-6f))
+        return true;  // no area: the triangles draw nothing either
+    // Columns and rows whose centres lie in [x0, x1) and [y0, y1).
+    const I4 ends = Ceil4(F4{x0, x1, y0, y1} - 0.5f);
+    const int xs = std::max(cx0, ends[0]), xe = std::min(cx1, ends[1]);
+    const int ys = std::max(cy0, ends[2]), ye = std::min(cy1, ends[3]);
+    uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
+                        static_cast<uint8_t>(c0[1] * 255.0f + 0.5f),
+                        static_cast<uint8_t>(c0[2] * 255.0f + 0.5f), 255};
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    auto fill = [&](int y, int from, int to) {
+        if (from >= to) return;
+        FillWords(t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
+                      static_cast<ptrdiff_t>(from - t.originX) * 4,
+                  to - from, word);
+    };
+    if (!t.region) {
+        for (int y = ys; y < ye; ++y)
+            fill(y, xs, xe);
+        return true;
+    }
+    const ClipRegion& r = *t.region;
+    for (int y = std::max(ys, r.y0); y < ye; ++y) {
+        const int band = (y - r.y0) >> r.rowShift;
+        if (band >= r.rows) break;
+        for (int i = r.first[band]; i < r.first[band + 1]; ++i)
+            fill(y, std::max(xs, r.ranges[i].x0), std::min(xe, r.ranges[i].x1));
+    }
+    return true;
+}
 }  // namespace
 
 void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount, const int* idx,
@@ -463,6 +515,7 @@ void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount,
         cy1 = std::min(cy1, t.clipY + t.clipH);
     }
     if (vertexCount <= 0) return;
+    if (FillOpaqueRectangle(t, cx0, cy0, cx1, cy1, v, vertexCount, idx, indexCount)) return;
     const auto count = static_cast<unsigned>(vertexCount);
     // Corners past the clip by more than a pixel: passed over before any set-up
     // (kept frames replay many drawings into small rectangles). The box is held

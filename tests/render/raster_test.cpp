@@ -298,6 +298,65 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
     }
 }
 
+// A camera's background is one opaque quad, filled row by row without the
+// triangles' set-up: the same bytes as its two triangles drawn one at a time, for
+// whole and fractional edges, either winding, off the image, clipped to a region,
+// and for quads that are no rectangle or not opaque (drawn as triangles).
+TEST(RasterTest, AnOpaqueRectangleFillsWhatItsTwoTrianglesWould) {
+    const Color opaque{0.9f, 0.35f, 0.1f, 1.0f};
+    struct Case {
+        const char* name;
+        Vector2 a, b, c, d;  // corners in order round the quad
+        Color colour;
+    };
+    const Case cases[] = {
+        {"whole edges", {0, 0}, {34, 0}, {34, 26}, {0, 26}, opaque},
+        {"fractional edges",
+         {2.5f, 1.49f},
+         {30.51f, 1.49f},
+         {30.51f, 20.5f},
+         {2.5f, 20.5f},
+         opaque},
+        {"other winding", {30.2f, 22.7f}, {3.6f, 22.7f}, {3.6f, 4.4f}, {30.2f, 4.4f}, opaque},
+        {"past the image", {-10, -7}, {50, -7}, {50, 40}, {-10, 40}, opaque},
+        {"no width", {5, 2}, {5, 2}, {5, 20}, {5, 20}, opaque},
+        {"see-through", {1, 1}, {20, 1}, {20, 20}, {1, 20}, {0.2f, 0.9f, 0.4f, 0.5f}},
+        {"not a rectangle", {1, 1}, {20, 3}, {22, 20}, {1, 20}, opaque},
+        {"a corner not a number", {1, 1}, {std::nanf(""), 1}, {std::nanf(""), 20}, {1, 20}, opaque},
+    };
+    const ClipRegion::Range ranges[] = {{0, 4}, {9, 17}, {20, 32}, {3, 30}, {0, 4}, {5, 32}};
+    const int first[5] = {0, 3, 3, 4, 6};
+    ClipRegion region;
+    region.y0 = 2;
+    region.rowShift = 2;
+    region.rows = 4;
+    region.first = first;
+    region.ranges = ranges;
+    region.x0 = 0;
+    region.x1 = 32;
+    region.y1 = 18;
+    const Color back{0.2f, 0.4f, 0.6f, 1.0f};
+    for (const Case& c : cases)
+        for (bool inRegion : {false, true}) {
+            const Vertex v[4] = {
+                {c.a, c.colour}, {c.b, c.colour}, {c.c, c.colour}, {c.d, c.colour}};
+            const int quad[6] = {0, 1, 2, 0, 2, 3};
+            Canvas filled(34, 26, back), drawn(34, 26, back);
+            for (Canvas* canvas : {&filled, &drawn}) {
+                canvas->target.clipX = 1;
+                canvas->target.clipY = 2;
+                canvas->target.clipW = 31;
+                canvas->target.clipH = 23;
+                if (inRegion) canvas->target.region = &region;
+            }
+            RasterizeTriangles(filled.target, v, 4, quad, 6);
+            RasterizeTriangles(drawn.target, v, 4, quad, 3);
+            RasterizeTriangles(drawn.target, v, 4, quad + 3, 3);
+            ASSERT_EQ(filled.img.pixels, drawn.img.pixels)
+                << c.name << (inRegion ? " in a region" : "");
+        }
+}
+
 // The rasteriser gives, byte for byte, what the plain rule above gives: for small,
 // large, thin and off-image triangles, fans sharing edges, every kind of colour,
 // clipped anywhere, and for corners that are not numbers at all, infinitely or
