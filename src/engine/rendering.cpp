@@ -612,9 +612,18 @@ bool KeptAsPixels(RenderCache& c, RenderBackend& backend, uint64_t frame, const 
         for (size_t k = 0; k < order.size(); ++k) {
             const RenderCache& b = order[k]->renderCache();
             if (&b == &c) break;
-            if (!b.empty() && Overlap(b, c))
-                under.push_back({b.vertices.data(), static_cast<int>(b.vertices.size()),
-                                 b.indices.data(), static_cast<int>(b.indices.size())});
+            if (b.empty() || !Overlap(b, c)) continue;
+            const MeshView whole{b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                 b.indices.data(), static_cast<int>(b.indices.size())};
+            if (!b.texts.empty() || b.runs.empty()) {
+                under.push_back(whole);
+                continue;
+            }
+            // Only its runs that reach the box: the others draw nothing inside it.
+            for (const RenderCache::Run& run : b.runs)
+                if (run.x0 < c.x1 && c.x0 < run.x1 && run.y0 < c.y1 && c.y0 < run.y1)
+                    under.push_back({whole.vertices, whole.vertexCount,
+                                     b.indices.data() + run.first, static_cast<int>(run.count)});
         }
         bool kept = backend.CapturePixels(drawing, under.data(), static_cast<int>(under.size()),
                                           c.x0, c.y0, c.x1, c.y1, background, c.pixels);
