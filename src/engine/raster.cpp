@@ -321,9 +321,42 @@ struct Rows {
     int y0, y1;
 };
 
+// What a colour the same all over a triangle writes: its own share of every
+// pixel when see-through, its word when opaque.
+struct Paint {
+    F4 c0{};
+    float keep = 1.0f;
+    F4 share{};
+    uint32_t opaqueWord = 0;
+    bool invisible = true;
+};
+
+Paint UniformPaint(F4 c0) {
+    Paint p;
+    p.c0 = c0;
+    const float alpha = c0[3];
+    p.keep = 1.0f - alpha;
+    p.share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
+    p.invisible = alpha <= 0.002f;
+    if (alpha >= 0.998f) {
+        uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
+                            static_cast<uint8_t>(c0[1] * 255.0f + 0.5f),
+                            static_cast<uint8_t>(c0[2] * 255.0f + 0.5f), 255};
+        std::memcpy(&p.opaqueWord, bytes, 4);
+    }
+    return p;
+}
+
+// The last colour worked out, by its bits.
+struct PaintCache {
+    I4 bits{};
+    bool valid = false;
+    Paint paint;
+};
+
 template <bool Track>
 void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& v0,
-              const Vertex& v1, const Vertex& v2) {
+              const Vertex& v1, const Vertex& v2, PaintCache& paints) {
     const Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
     float area = Edge(p0, p1, p2);
     if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
@@ -345,26 +378,25 @@ void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& 
 
     const F4 r0 = ToF4(v0.color), r1 = ToF4(v1.color), r2 = ToF4(v2.color);
     const bool uniform = All((r0 == r1) & (r1 == r2));
-    const F4 c0 = Unit(r0), c1 = uniform ? c0 : Unit(r1), c2 = uniform ? c0 : Unit(r2);
+    // A colour the same all over is worked out once for a run of triangles of it
+    // (a shape's triangles mostly share one).
+    if (uniform && !(paints.valid && All(__builtin_bit_cast(I4, r0) == paints.bits))) {
+        paints.bits = __builtin_bit_cast(I4, r0);
+        paints.valid = true;
+        paints.paint = UniformPaint(Unit(r0));
+    }
+    const F4 c0 = uniform ? paints.paint.c0 : Unit(r0), c1 = uniform ? c0 : Unit(r1),
+             c2 = uniform ? c0 : Unit(r2);
     // Change of each weight per pixel to the right, and so of the colour.
     F4 step{};
     if (!uniform) {
         float d1 = -(p0.y - p2.y) * inv, d2 = -(p1.y - p0.y) * inv, d0 = -d1 - d2;
         step = c0 * d0 + c1 * d1 + c2 * d2;
     }
-    uint32_t opaqueWord = 0;
-    // A see-through colour the same all over: its own share of every pixel, once.
-    const float alpha = c0[3];
-    const float keep = 1.0f - alpha;
-    F4 share{};
-    if (uniform) share = c0 * 255.0f * F4{alpha, alpha, alpha, 1.0f};
-    const bool invisible = uniform && alpha <= 0.002f;
-    if (uniform && alpha >= 0.998f) {
-        uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
-                            static_cast<uint8_t>(c0[1] * 255.0f + 0.5f),
-                            static_cast<uint8_t>(c0[2] * 255.0f + 0.5f), 255};
-        std::memcpy(&opaqueWord, bytes, 4);
-    }
+    const uint32_t opaqueWord = uniform ? paints.paint.opaqueWord : 0;
+    const float keep = paints.paint.keep;
+    const F4 share = paints.paint.share;
+    const bool invisible = uniform && paints.paint.invisible;
     if (invisible && !Track) return;
     // Pixels xs..xe of row y, whose own span starts at xsRow.
     auto Span = [&](int xs, int xe, int y, int xsRow, float py) __attribute__((always_inline)) {
@@ -521,6 +553,7 @@ void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount,
     // (kept frames replay many drawings into small rectangles). The box is held
     // as min x, min y, -max x, -max y, so one comparison tests all four sides.
     const F4 far{cx1 + 1.0f, cy1 + 1.0f, 1.0f - cx0, 1.0f - cy0};
+    PaintCache paints;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
         if (static_cast<unsigned>(a) >= count || static_cast<unsigned>(b) >= count ||
@@ -534,9 +567,9 @@ void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount,
         const Rows rows{std::max(cy0, edges[1]), std::min(cy1 - 1, edges[3] - 1)};
         if (rows.y0 > rows.y1) continue;
         if (t.mask)
-            Triangle<true>(t, cx0, cx1, rows, v[a], v[b], v[c]);
+            Triangle<true>(t, cx0, cx1, rows, v[a], v[b], v[c], paints);
         else
-            Triangle<false>(t, cx0, cx1, rows, v[a], v[b], v[c]);
+            Triangle<false>(t, cx0, cx1, rows, v[a], v[b], v[c], paints);
     }
 }
 
