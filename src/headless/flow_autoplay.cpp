@@ -53,8 +53,11 @@ void FlowAutoplay::DropStep() {
 }
 
 void FlowAutoplay::Update() {
-    // The consent panel: accept after a beat, as a player would.
-    for (ScreenConsent* consent : Engine::FindObjectsOfType<ScreenConsent>()) {
+    // The consent panel: accept after a beat, as a player would (a shown one: its
+    // object and every one above it active). Asked of the live panels, not searched
+    // for through the whole scene every frame (most of a long run's time).
+    for (ScreenConsent* consent : ScreenConsent::Live()) {
+        if (!consent->gameObject() || !consent->gameObject()->activeInHierarchy()) continue;
         if (m_ConsentSince < 0) m_ConsentSince = Engine::Time::unscaledTime();
         if (Engine::Time::unscaledTime() - m_ConsentSince < kResultDelay) return;
         m_ConsentSince = -1.0f;

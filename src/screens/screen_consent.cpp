@@ -1,5 +1,6 @@
 #include "screens/screen_consent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -18,7 +19,25 @@ using namespace UIKit;
 namespace {
 constexpr int kLoadingDots = 8;
 constexpr float kLoadingRadius = 44.0f;
+
+std::vector<ScreenConsent*>& LiveList() {
+    static std::vector<ScreenConsent*> live;
+    return live;
+}
 }  // namespace
+
+ScreenConsent::ScreenConsent() {
+    LiveList().push_back(this);
+}
+
+ScreenConsent::~ScreenConsent() {
+    auto& live = LiveList();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+const std::vector<ScreenConsent*>& ScreenConsent::Live() {
+    return LiveList();
+}
 
 ScreenConsent* ScreenConsent::Build() {
     GameObject* root = GameObject::Create("CanvasConsent");

@@ -4,6 +4,8 @@
 // service answers, and the consent panel with exactly two buttons, the privacy page
 // and Accept. The consent controller drives it.
 
+#include <vector>
+
 #include "screens/screen_ui.h"
 
 namespace Engine {
@@ -30,6 +32,12 @@ public:
     // Builds the canvas as a root object of the active scene: shown (background and
     // loading indicator), the panel hidden.
     static ScreenConsent* Build();
+
+    ScreenConsent();
+    ~ScreenConsent() override;
+    // Those alive, oldest first: a driver that looks for the panel every frame asks
+    // here instead of searching the whole scene.
+    static const std::vector<ScreenConsent*>& Live();
 };
 
 }  // namespace Tavo

@@ -22,6 +22,7 @@
 #include "framework/event_controller.h"
 #include "framework/lifecycle_events.h"
 #include "framework/registration.h"
+#include "headless/flow_autoplay.h"
 #include "sdk/sdk_settings.h"
 #include "services/consent_controller.h"
 #include "support/assets_copy.h"
@@ -130,6 +131,24 @@ TEST_F(ConsentGateTest, InAGdprCountryThePanelHoldsEverythingUntilAccept) {
     EndRun();
     Start();
     EXPECT_EQ(AwakeRecorder::awakes, 1);
+}
+
+// The autoplay driver plays past a shown panel as a player would: Accept, a beat
+// after the panel shows, and not while the panel is hidden.
+TEST_F(ConsentGateTest, TheAutoplayDriverAcceptsAShownPanelAfterABeat) {
+    Patch("sdk_settings.json", "/countryCode", "gb");
+    ConsentController* gate = Start();
+    Headless::AddFlowAutoplay();
+    for (int frame = 0; frame < 240 && !gate->panelConsent->activeSelf(); ++frame)
+        Engine::Runtime::RunFrames(1);
+    ASSERT_TRUE(gate->panelConsent->activeSelf());
+    Engine::Runtime::RunFrames(30);  // half a second
+    EXPECT_EQ(AwakeRecorder::awakes, 0);
+    EXPECT_TRUE(gate->panelConsent->activeSelf());
+    Engine::Runtime::RunFrames(60);
+    EXPECT_EQ(AwakeRecorder::awakes, 1);
+    EXPECT_FALSE(gate->canvasConsent->activeSelf());
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey("IS_ACCEPT_CONSENT"));
 }
 
 TEST_F(ConsentGateTest, AMissingSdkKeyAsksThePlayer) {
