@@ -355,8 +355,8 @@ struct PaintCache {
 };
 
 template <bool Track>
-void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& v0,
-              const Vertex& v1, const Vertex& v2, PaintCache& paints) {
+void Triangle(const RasterTarget& t, const ClipRegion* region, int cx0, int cx1, Rows rows,
+              const Vertex& v0, const Vertex& v1, const Vertex& v2, PaintCache& paints) {
     const Vector2 p0 = v0.position, p1 = v1.position, p2 = v2.position;
     float area = Edge(p0, p1, p2);
     if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
@@ -429,11 +429,11 @@ void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& 
     };
     // Row y's span xs..xe through the region, if any.
     auto Row = [&](int y, int xs, int xe, int xsRow, float py) __attribute__((always_inline)) {
-        if (!t.region) {
+        if (!region) {
             Span(xs, xe, y, xsRow, py);
             return;
         }
-        const ClipRegion& r = *t.region;
+        const ClipRegion& r = *region;
         if (y < r.y0) return;
         const int band = (y - r.y0) >> r.rowShift;
         if (band >= r.rows) return;
@@ -482,6 +482,22 @@ void Triangle(const RasterTarget& t, int cx0, int cx1, Rows rows, const Vertex& 
         if (xs <= xe) Row(y, xs, xe, xsRow, py);
     }
 }
+// Whether columns x0..x1 (inclusive) lie inside one range of the region on every
+// row y0..y1.
+bool WithinOneRange(const ClipRegion& r, int x0, int x1, int y0, int y1) {
+    if (y0 < r.y0 || r.rows <= 0) return false;
+    const int b0 = (y0 - r.y0) >> r.rowShift, b1 = (y1 - r.y0) >> r.rowShift;
+    if (b1 >= r.rows) return false;
+    for (int band = b0; band <= b1; ++band) {
+        int i = r.first[band];
+        const int end = r.first[band + 1];
+        while (i < end && r.ranges[i].x1 <= x1)
+            ++i;
+        if (i == end || r.ranges[i].x0 > x0) return false;
+    }
+    return true;
+}
+
 // An opaque rectangle drawn as the two triangles 0 1 2 and 0 2 3 of its corners
 // in order round it (a camera's background), filled row by row without the
 // triangles' set-up: the same pixels, those whose centres lie inside, and the
@@ -566,10 +582,17 @@ void RasterizeTriangles(const RasterTarget& t, const Vertex* v, int vertexCount,
         const I4 edges = Ceil4(box * F4{1.0f, 1.0f, -1.0f, -1.0f} - 0.5f);
         const Rows rows{std::max(cy0, edges[1]), std::min(cy1 - 1, edges[3] - 1)};
         if (rows.y0 > rows.y1) continue;
+        // A triangle wholly inside one range of the region on each of its rows is
+        // drawn as without a region (a pixel to spare each side: a row's ends come
+        // from its edges, which may round past the corners' box by a hair).
+        const ClipRegion* region =
+            t.region && !WithinOneRange(*t.region, edges[0] - 1, edges[2], rows.y0, rows.y1)
+                ? t.region
+                : nullptr;
         if (t.mask)
-            Triangle<true>(t, cx0, cx1, rows, v[a], v[b], v[c], paints);
+            Triangle<true>(t, region, cx0, cx1, rows, v[a], v[b], v[c], paints);
         else
-            Triangle<false>(t, cx0, cx1, rows, v[a], v[b], v[c], paints);
+            Triangle<false>(t, region, cx0, cx1, rows, v[a], v[b], v[c], paints);
     }
 }
 

@@ -240,8 +240,9 @@ TEST(RasterTest, CapturedPixelsRedrawExactlyWhatTheTrianglesDraw) {
 // inside the region, and nothing outside it; kept pixels are copied the same way.
 TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
     const Color back{0.2f, 0.4f, 0.6f, 1.0f};  // whole bytes, however they are rounded
-    // A gradient quad, a see-through uniform one across it, a thin sliver.
-    const Vertex v[11] = {{{1.3f, 1.7f}, {0.9f, 0.1f, 0.2f, 1}},
+    // A gradient quad, a see-through uniform one across it, a thin sliver, a small
+    // triangle inside one range of the region and one across a gap between two.
+    const Vertex v[17] = {{{1.3f, 1.7f}, {0.9f, 0.1f, 0.2f, 1}},
                           {{29.2f, 2.4f}, {0.1f, 0.9f, 0.3f, 1}},
                           {{27.8f, 20.6f}, {0.2f, 0.3f, 0.9f, 0.7f}},
                           {{2.1f, 21.3f}, {1, 1, 0, 1}},
@@ -251,8 +252,14 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
                           {{0.2f, 11.1f}, {0, 0, 0, 1}},
                           {{31.9f, 11.6f}, {0, 0, 0, 1}},
                           {{0.4f, 11.9f}, {0, 0, 0, 1}},
-                          {{0, 0}, {0, 0, 0, 1}}};
-    const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9};
+                          {{0, 0}, {0, 0, 0, 1}},
+                          {{5.0f, 10.2f}, {0.1f, 0.8f, 0.8f, 1}},
+                          {{12.0f, 10.5f}, {0.1f, 0.8f, 0.8f, 1}},
+                          {{8.0f, 13.4f}, {0.1f, 0.8f, 0.8f, 1}},
+                          {{1.5f, 14.2f}, {0.8f, 0.8f, 0.1f, 1}},
+                          {{9.0f, 15.1f}, {0.8f, 0.8f, 0.1f, 1}},
+                          {{3.0f, 17.7f}, {0.8f, 0.8f, 0.1f, 1}}};
+    const int idx[18] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16};
     // Rows of 4 pixels from y 2: ranges per row (x0, x1).
     const ClipRegion::Range ranges[] = {{0, 4}, {9, 17}, {20, 32}, {3, 30}, {0, 4}, {5, 32}};
     const int first[5] = {0, 3, 3, 4, 6};  // the second row is empty
@@ -273,10 +280,10 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
         return false;
     };
     PixelSprite sprite;
-    ASSERT_TRUE(CaptureTriangles({v, 11, idx, 12}, nullptr, 0, 0, 0, 34, 26, &back, sprite));
+    ASSERT_TRUE(CaptureTriangles({v, 17, idx, 18}, nullptr, 0, 0, 0, 34, 26, &back, sprite));
     for (bool copied : {false, true}) {
         Canvas whole(34, 26, back), clipped(34, 26, back);
-        RasterizeTriangles(whole.target, v, 11, idx, 12);
+        RasterizeTriangles(whole.target, v, 17, idx, 18);
         clipped.target.region = &region;
         clipped.target.clipX = region.x0;
         clipped.target.clipY = region.y0;
@@ -285,7 +292,7 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
         if (copied)
             DrawSprite(clipped.target, sprite);
         else
-            RasterizeTriangles(clipped.target, v, 11, idx, 12);
+            RasterizeTriangles(clipped.target, v, 17, idx, 18);
         const Canvas untouched(34, 26, back);
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 34; ++x) {
