@@ -40,6 +40,33 @@ uint32_t Word(const Image& img, int x, int y) {
     return word;
 }
 
+// A region of rows of 4 pixels from y 2, its ranges per row (x0, x1); the second
+// row has none.
+struct TestRegion {
+    const ClipRegion::Range ranges[6] = {{0, 4}, {9, 17}, {20, 32}, {3, 30}, {0, 4}, {5, 32}};
+    const int first[5] = {0, 3, 3, 4, 6};
+    ClipRegion region;
+    TestRegion() {
+        region.y0 = 2;
+        region.rowShift = 2;
+        region.rows = 4;
+        region.first = first;
+        region.ranges = ranges;
+        region.x0 = 0;
+        region.x1 = 32;
+        region.y1 = 18;
+    }
+    TestRegion(const TestRegion&) = delete;  // the region points into it
+    TestRegion& operator=(const TestRegion&) = delete;
+    bool Inside(int x, int y) const {
+        if (y < region.y0 || y >= region.y1) return false;
+        const int band = (y - region.y0) / 4;
+        for (int i = first[band]; i < first[band + 1]; ++i)
+            if (x >= ranges[i].x0 && x < ranges[i].x1) return true;
+        return false;
+    }
+};
+
 // The sampling rule written plainly, one pixel and one triangle at a time: a pixel
 // is painted when its centre row lies in [top, bottom) of the triangle and its
 // centre in [left, right) of that row, with the colour taken from the row's own
@@ -260,25 +287,8 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
                           {{9.0f, 15.1f}, {0.8f, 0.8f, 0.1f, 1}},
                           {{3.0f, 17.7f}, {0.8f, 0.8f, 0.1f, 1}}};
     const int idx[18] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16};
-    // Rows of 4 pixels from y 2: ranges per row (x0, x1).
-    const ClipRegion::Range ranges[] = {{0, 4}, {9, 17}, {20, 32}, {3, 30}, {0, 4}, {5, 32}};
-    const int first[5] = {0, 3, 3, 4, 6};  // the second row is empty
-    ClipRegion region;
-    region.y0 = 2;
-    region.rowShift = 2;
-    region.rows = 4;
-    region.first = first;
-    region.ranges = ranges;
-    region.x0 = 0;
-    region.x1 = 32;
-    region.y1 = 18;
-    auto inside = [&](int x, int y) {
-        if (y < region.y0 || y >= region.y1) return false;
-        int band = (y - region.y0) / 4;
-        for (int i = first[band]; i < first[band + 1]; ++i)
-            if (x >= ranges[i].x0 && x < ranges[i].x1) return true;
-        return false;
-    };
+    const TestRegion test;
+    const ClipRegion& region = test.region;
     PixelSprite sprite;
     ASSERT_TRUE(CaptureTriangles({v, 17, idx, 18}, nullptr, 0, 0, 0, 34, 26, &back, sprite));
     for (bool copied : {false, true}) {
@@ -296,7 +306,7 @@ TEST(RasterTest, AClipRegionDrawsWhatAWholeDrawingDrawsInsideIt) {
         const Canvas untouched(34, 26, back);
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 34; ++x) {
-                const Image& expected = inside(x, y) ? whole.img : untouched.img;
+                const Image& expected = test.Inside(x, y) ? whole.img : untouched.img;
                 size_t at = (static_cast<size_t>(y) * 34 + x) * 4;
                 for (int k = 0; k < 4; ++k)
                     ASSERT_EQ(clipped.img.pixels[at + k], expected.pixels[at + k])
@@ -331,17 +341,7 @@ TEST(RasterTest, AnOpaqueRectangleFillsWhatItsTwoTrianglesWould) {
         {"not a rectangle", {1, 1}, {20, 3}, {22, 20}, {1, 20}, opaque},
         {"a corner not a number", {1, 1}, {std::nanf(""), 1}, {std::nanf(""), 20}, {1, 20}, opaque},
     };
-    const ClipRegion::Range ranges[] = {{0, 4}, {9, 17}, {20, 32}, {3, 30}, {0, 4}, {5, 32}};
-    const int first[5] = {0, 3, 3, 4, 6};
-    ClipRegion region;
-    region.y0 = 2;
-    region.rowShift = 2;
-    region.rows = 4;
-    region.first = first;
-    region.ranges = ranges;
-    region.x0 = 0;
-    region.x1 = 32;
-    region.y1 = 18;
+    const TestRegion test;
     const Color back{0.2f, 0.4f, 0.6f, 1.0f};
     for (const Case& c : cases)
         for (bool inRegion : {false, true}) {
@@ -354,7 +354,7 @@ TEST(RasterTest, AnOpaqueRectangleFillsWhatItsTwoTrianglesWould) {
                 canvas->target.clipY = 2;
                 canvas->target.clipW = 31;
                 canvas->target.clipH = 23;
-                if (inRegion) canvas->target.region = &region;
+                if (inRegion) canvas->target.region = &test.region;
             }
             RasterizeTriangles(filled.target, v, 4, quad, 6);
             RasterizeTriangles(drawn.target, v, 4, quad, 3);
