@@ -20,9 +20,10 @@ namespace {
 constexpr int kLoadingDots = 8;
 constexpr float kLoadingRadius = 44.0f;
 
+// Never destroyed: a screen torn down while the program exits still finds it.
 std::vector<ScreenConsent*>& LiveList() {
-    static std::vector<ScreenConsent*> live;
-    return live;
+    static auto* live = new std::vector<ScreenConsent*>();
+    return *live;
 }
 }  // namespace
 
