@@ -482,6 +482,7 @@ void Triangle(const RasterTarget& t, const ClipRegion* region, int cx0, int cx1,
         if (xs <= xe) Row(y, xs, xe, xsRow, py);
     }
 }
+
 // Whether columns x0..x1 (inclusive) lie inside one range of the region on every
 // row y0..y1.
 bool WithinOneRange(const ClipRegion& r, int x0, int x1, int y0, int y1) {
@@ -515,8 +516,8 @@ bool FillOpaqueRectangle(const RasterTarget& t, int cx0, int cy0, int cx1, int c
     const F4 colour = ToF4(v[0].color);
     for (int i = 1; i < 4; ++i)
         if (!All(ToF4(v[i].color) == colour)) return false;
-    const F4 c0 = Unit(colour);
-    if (!(c0[3] >= 0.998f)) return false;
+    const uint32_t word = UniformPaint(Unit(colour)).opaqueWord;
+    if (!word) return false;  // not opaque
     const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const float y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
     if (!(x1 - x0 > 0.0f && y1 - y0 > 0.0f) || !(std::fabs((x1 - x0) * (y1 - y0)) > 1e-6f))
@@ -525,11 +526,6 @@ bool FillOpaqueRectangle(const RasterTarget& t, int cx0, int cy0, int cx1, int c
     const I4 ends = Ceil4(F4{x0, x1, y0, y1} - 0.5f);
     const int xs = std::max(cx0, ends[0]), xe = std::min(cx1, ends[1]);
     const int ys = std::max(cy0, ends[2]), ye = std::min(cy1, ends[3]);
-    uint8_t bytes[4] = {static_cast<uint8_t>(c0[0] * 255.0f + 0.5f),
-                        static_cast<uint8_t>(c0[1] * 255.0f + 0.5f),
-                        static_cast<uint8_t>(c0[2] * 255.0f + 0.5f), 255};
-    uint32_t word;
-    std::memcpy(&word, bytes, 4);
     auto fill = [&](int y, int from, int to) {
         if (from >= to) return;
         FillWords(t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +

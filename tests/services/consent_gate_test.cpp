@@ -134,7 +134,7 @@ TEST_F(ConsentGateTest, InAGdprCountryThePanelHoldsEverythingUntilAccept) {
 }
 
 // The autoplay driver plays past a shown panel as a player would: Accept, a beat
-// after the panel shows, and not while the panel is hidden.
+// after the panel shows and not before.
 TEST_F(ConsentGateTest, TheAutoplayDriverAcceptsAShownPanelAfterABeat) {
     Patch("sdk_settings.json", "/countryCode", "gb");
     ConsentController* gate = Start();
