@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -59,6 +60,7 @@ void RenderCache::Clear() {
     runs.clear();
     pixels.Clear();
     pixelState = Pixels::Untried;
+    pixelsOnly = false;
     beneath = beneathNow = beneathSince = 0;
     x0 = y0 = x1 = y1 = 0;
 }
@@ -103,6 +105,20 @@ void RenderContext::DrawWorldMesh(const Mesh& mesh, Color tint) {
     Emit(mesh, {}, Quaternion::identity(), Vector3::one(), false, tint);
 }
 
+Vector2Int RenderContext::PlacedPixel(Vector3 anchor) const {
+    const Vector2 p = ToPixels(anchor);
+    // Far off the image (or not a number): any whole pixel there draws nothing.
+    auto whole = [](float v) {
+        return std::fabs(v) < 1e9f ? static_cast<int>(std::lround(v)) : -1000000000;
+    };
+    return {whole(p.x), whole(p.y)};
+}
+
+void RenderContext::DrawPlacedMesh(const Mesh& mesh, Vector3 anchor, Color tint) {
+    const Vector2Int at = PlacedPixel(anchor);
+    Emit(mesh, {}, Quaternion::identity(), Vector3::one(), false, tint, &at);
+}
+
 namespace {
 // Appends n indices, each moved by `base` (a straight loop over kept storage:
 // batches take thousands of indices a frame).
@@ -116,7 +132,7 @@ void AppendIndices(std::vector<int>& out, const int* from, size_t n, int base) {
 }  // namespace
 
 void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale,
-                         bool hasTransform, Color tint) {
+                         bool hasTransform, Color tint, const Vector2Int* placedAt) {
     if (mesh.empty() || tint.a <= 0.0f) return;
     std::vector<Vertex>& vertices = m_capture ? m_capture->vertices : m_vertices;
     std::vector<int>& indices = m_capture ? m_capture->indices : m_indices;
@@ -134,7 +150,10 @@ void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 
             v += pos;
         }
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-        out[i] = {ToPixels(v), Multiply(c, tint)};
+        const Vector2 at = placedAt ? Vector2{static_cast<float>(placedAt->x) + v.x * m_ppu,
+                                              static_cast<float>(placedAt->y) - v.y * m_ppu}
+                                    : ToPixels(v);
+        out[i] = {at, Multiply(c, tint)};
     }
     AppendIndices(indices, mesh.triangles.data(), mesh.triangles.size(), base);
 }

@@ -92,6 +92,9 @@ struct RenderCache {
     uint64_t beneath = 0;
     uint64_t beneathNow = 0;    // 0: not followed
     uint64_t beneathSince = 0;  // the retained frame `beneathNow` last changed in
+    // Copied from the kept pixels of the same placed look elsewhere: it has no
+    // triangles to be drawn again with.
+    bool pixelsOnly = false;
     void Clear();
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
@@ -114,6 +117,12 @@ public:
     void DrawMesh(const Mesh& mesh, const Transform& transform, Color tint = Color::white());
     // Draws a mesh whose vertices are already in world units.
     void DrawWorldMesh(const Mesh& mesh, Color tint = Color::white());
+    // The whole pixel a placed look's anchor lands on: the nearest to where the
+    // world point is (see Renderer::PlacedLook).
+    Vector2Int PlacedPixel(Vector3 anchor) const;
+    // Draws a mesh whose vertices are world units around `anchor`, with the anchor
+    // on its placed pixel: wherever it goes, it lands on the same fraction of a pixel.
+    void DrawPlacedMesh(const Mesh& mesh, Vector3 anchor, Color tint = Color::white());
     // Draws text; `position` and `worldHeight` in world units.
     void DrawText(const std::string& text, Vector3 position, float worldHeight, Color color,
                   TextAlign align = TextAlign::Center, bool bold = false);
@@ -135,8 +144,9 @@ public:
     int triangles() const { return m_triangles; }
 
 private:
+    // `placedAt`: the mesh is in world units around an anchor on that pixel.
     void Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale, bool hasTransform,
-              Color tint);
+              Color tint, const Vector2Int* placedAt = nullptr);
 
     RenderBackend& m_backend;
     const Camera& m_camera;
@@ -197,6 +207,16 @@ public:
     // the same camera); while it stays the same, frames reuse the last drawing and
     // redraw nothing there. 0 (the default): the drawing may change any frame.
     virtual uint64_t LookKey() const { return 0; }
+    // A look that is the same wherever it is placed: every value its drawing reads
+    // but where it is, as a key (0, the default: not such a look), and the world
+    // point it is placed by. Its Render then draws with DrawPlacedMesh around that
+    // anchor, and a frame may copy the pixels the same look gave elsewhere instead
+    // (they match it drawn afresh but where an edge crosses a pixel centre within
+    // rounding). Looks for one camera scale: the frame adds that to the key.
+    virtual uint64_t PlacedLook(Vector3& anchor) const {
+        (void)anchor;
+        return 0;
+    }
     // The kept drawing, made on first use: only drawn renderers need one, and a board
     // keeps thousands of hidden ones (a sprout per colour on every pooled jelly).
     RenderCache& renderCache() {

@@ -19,6 +19,7 @@
 #include "engine/immediate_gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/placed_looks.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -81,6 +82,8 @@ struct RenderState {
     ViewRect tileView;
     std::vector<Box> drawnBelow;
     std::vector<DrawnBox> before;  // see BeneathOf
+    PlacedLooks looks;             // for the back end drawn into last
+    RenderCache placedAside;       // a placed look drawn for the first time
 };
 RenderState& S() {
     static RenderState s;
@@ -589,6 +592,45 @@ uint64_t BeneathOf(const std::vector<DrawnBox>& before, const RenderCache& c) {
     return n == 0 ? NothingBeneath() : h.Add(n).value();
 }
 
+// A placed look (see Renderer::PlacedLook) drawn as the pixels the same look
+// gave elsewhere, moved to where its anchor lands now (drawn and kept first when
+// it is new): true when it was, `c` then holds those pixels and no triangles.
+// False when it is no such look, or its pixels cannot be kept (some blend with
+// what lies beneath): it is drawn as any other then.
+bool PlaceLook(Renderer& r, RenderCache& c, RenderContext& ctx, RenderBackend& backend,
+               const ViewRect& view) {
+    Vector3 anchor;
+    const uint64_t look = backend.KeepsFrame() ? r.PlacedLook(anchor) : 0;
+    if (look == 0) return false;
+    RenderState& s = S();
+    const uint64_t key = LookHash().Add(look).Add(ctx.pixelsPerUnit()).value();
+    const Vector2Int at = ctx.PlacedPixel(anchor);
+    if (!s.looks.Place(key, at.x, at.y, c.pixels)) {
+        // Drawn aside, so that the renderers' own storage never holds triangles.
+        RenderCache& aside = s.placedAside;
+        aside.Clear();
+        ctx.BeginCapture(&aside);
+        r.Render(ctx);
+        ctx.EndCapture();
+        ComputeBox(aside, backend, view);
+        const MeshView drawing{aside.vertices.data(), static_cast<int>(aside.vertices.size()),
+                               aside.indices.data(), static_cast<int>(aside.indices.size())};
+        if (!aside.texts.empty() ||
+            !backend.CapturePixels(drawing, nullptr, 0, aside.x0, aside.y0, aside.x1, aside.y1,
+                                   nullptr, aside.pixels))
+            return false;
+        s.looks.Keep(key, aside.pixels, at.x, at.y);
+        if (!s.looks.Place(key, at.x, at.y, c.pixels)) return false;  // too large to keep
+    }
+    c.pixelState = RenderCache::Pixels::Kept;
+    c.pixelsOnly = true;
+    c.x0 = c.pixels.x0;
+    c.y0 = c.pixels.y0;
+    c.x1 = c.pixels.x1;
+    c.y1 = c.pixels.y1;
+    return true;
+}
+
 // Whether a drawing is redrawn by copying its pixels: tried once it has been kept
 // for a frame (a drawing that changes every frame would pay for the capture in
 // vain), never for drawings with text. `background`: the opaque colour its camera
@@ -695,6 +737,7 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
                                          .value());
     }
     bool full = !backend.KeepsFrame() || s.lastStamp != frameStamp || s.lastBackend != &backend;
+    if (s.lastBackend != &backend) s.looks.Clear();  // its pixels are another back end's
     ++s.frame;
     s.dirty.clear();
     s.dirtyOver.clear();
@@ -737,13 +780,15 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             if (key == 0 || c.key != key || c.stamp != stamp) {
                 if (wasDrawn) MarkDirty(c, over);
                 c.Clear();
-                ctx.BeginCapture(&c);
-                r->Render(ctx);
-                ctx.EndCapture();
+                if (!PlaceLook(*r, c, ctx, backend, view)) {
+                    ctx.BeginCapture(&c);
+                    r->Render(ctx);
+                    ctx.EndCapture();
+                    ComputeBox(c, backend, view);
+                }
                 c.key = key;
                 c.stamp = stamp;
                 c.madeFrame = s.frame;
-                ComputeBox(c, backend, view);
                 MarkDirty(c, over);
                 ++stats.rebuilt;
             } else if (!wasDrawn) {
@@ -759,8 +804,11 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             c.lastOrder = order++;
             c.lastFrame = s.frame;
             uint64_t beneath = follow && Followed(c) ? BeneathOf(before, c) : 0;
+            // Pixels without triangles cannot be drawn beneath another drawing's
+            // capture: no look beneath that one is told by their key.
             if (follow && !c.empty())
-                before.push_back({c.x0, c.y0, c.x1, c.y1, c.key, r, !c.texts.empty()});
+                before.push_back(
+                    {c.x0, c.y0, c.x1, c.y1, c.pixelsOnly ? 0 : c.key, r, !c.texts.empty()});
             if (beneath != c.beneathNow) c.beneathSince = s.frame;
             c.beneathNow = beneath;
             if (!c.texts.empty() && !above) textBeneath = true;

@@ -374,10 +374,12 @@ TEST_F(RetainedDrawingTest, CheeksGoWithTheBodyAndFollowTheFace) {
     ASSERT_NE(face, nullptr) << "a smiling face, which has cheeks";
     ASSERT_NE(face->body, nullptr);
     EXPECT_EQ(face->body->face, face);
+    // Nothing of the face blends with the body under it: it is kept as pixels that
+    // do not depend on what lies beneath.
     ASSERT_TRUE(face->hasRenderCache());
-    ASSERT_FALSE(face->renderCache().vertices.empty());
-    for (const Vertex& v : face->renderCache().vertices)
-        ASSERT_EQ(v.color.a, 1.0f) << "nothing of the face blends with the body under it";
+    EXPECT_EQ(face->renderCache().pixelState, RenderCache::Pixels::Kept);
+    EXPECT_FALSE(face->renderCache().pixels.overBackground);
+    EXPECT_FALSE(face->renderCache().pixels.spans.empty());
 
     FaceExpression* smile = face->face->shownExpression();
     smile->mouth = 1;  // open mouth: no cheeks

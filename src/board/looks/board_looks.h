@@ -82,6 +82,8 @@ private:
     float Unit() const;              // the face's size unit, bounded by its body
     Engine::Vector2 Centre() const;  // where the face sits on its body
     const FaceExpression* CheeksShown() const;
+    // The shown expression while it is drawn (active, and of a size to see).
+    const FaceExpression* Drawn() const;
 
 public:
     JellyFace* face = nullptr;
@@ -92,6 +94,8 @@ public:
     void Render(Engine::RenderContext& context) override;
     // Contract: the expression and its animation, the colour, the body's shape.
     uint64_t LookKey() const override;
+    // Contract: the same but where the face sits on its body (its anchor).
+    uint64_t PlacedLook(Engine::Vector3& anchor) const override;
 };
 
 class LeafLookRenderer : public Engine::MeshRenderer {};

@@ -286,29 +286,7 @@ void DrawMouth(Mesh& m, int style, Vector2 at, float u, float anim, Color ink) {
         }
     }
 }
-}  // namespace
 
-uint64_t JellyFaceRenderer::LookKey() const {
-    FaceExpression* e = face ? face->shownExpression() : nullptr;
-    Engine::LookHash h;
-    h.Add(static_cast<const void*>(e)).Add(static_cast<int>(colour));
-    if (!e || !e->gameObject()->activeInHierarchy()) return h.value();
-    float progress = e->animationProgress();
-    bool playing = progress >= 0.0f && progress < 1.0f;
-    h.Add(e->eyes).Add(e->mouth).Add(playing ? progress : -1.0f);
-    h.Add(transform()->lossyScale());
-    // On a body the face is placed and sized by the body's shape, not by its own
-    // position.
-    if (body) {
-        const JellyBodyRenderer::Shape shape = body->CurrentShape();
-        h.Add(shape.centre).Add(shape.offset).Add(body->transform()->lossyScale());
-    } else {
-        h.Add(transform()->position());
-    }
-    return h.value();
-}
-
-namespace {
 // Whether an expression with this mouth shows cheeks.
 bool HasCheeks(int mouth) {
     return mouth == 0 || mouth == 3;
@@ -321,7 +299,52 @@ void AddCheeks(Mesh& mesh, Vector2 c, float u) {
         MB::Ellipse(mesh, c + Vector2{side * u, -0.06f * u}, {0.06f * u, 0.035f * u}, blush, blush,
                     10);
 }
+
+// A face's animation advances in steps, about one a frame: the same step looks
+// the same on every face of its kind, so its pixels are drawn once and copied.
+constexpr float kAnimationSteps = 16.0f;
+
+// The size unit a face is drawn with, in steps of 1/64 of a world unit (a fraction
+// of a pixel): a face being scaled (a pop, a squash) passes through the sizes
+// other faces passed through before.
+float DrawnUnit(float unit) {
+    return std::round(unit * 64.0f) / 64.0f;
+}
+
+// The step of an expression's animation drawn now, in [0, 1); -1 while it rests.
+float AnimationStep(const FaceExpression& e) {
+    const float progress = e.animationProgress();
+    if (!(progress >= 0.0f && progress < 1.0f)) return -1.0f;
+    return std::floor(progress * kAnimationSteps) / kAnimationSteps;
+}
 }  // namespace
+
+const FaceExpression* JellyFaceRenderer::Drawn() const {
+    const FaceExpression* e = face ? face->shownExpression() : nullptr;
+    if (!e || !e->gameObject()->activeInHierarchy() || Unit() <= 0.01f) return nullptr;
+    return e;
+}
+
+uint64_t JellyFaceRenderer::LookKey() const {
+    Engine::Vector3 anchor;
+    const uint64_t look = PlacedLook(anchor);
+    return Engine::LookHash().Add(look).Add(anchor).value();
+}
+
+uint64_t JellyFaceRenderer::PlacedLook(Engine::Vector3& anchor) const {
+    const FaceExpression* e = Drawn();
+    if (!e) return 0;
+    anchor = Engine::Vector3(Centre());
+    const bool ownCheeks = HasCheeks(e->mouth) && !(body && body->face == this);
+    return Engine::LookHash()
+        .Add(e->eyes)
+        .Add(e->mouth)
+        .Add(static_cast<int>(colour))
+        .Add(DrawnUnit(Unit()))
+        .Add(AnimationStep(*e))
+        .Add(static_cast<int>(ownCheeks))
+        .value();
+}
 
 float JellyFaceRenderer::Unit() const {
     Vector3 s = transform()->lossyScale();
@@ -363,31 +386,31 @@ void JellyFaceRenderer::DrawCheeks(Mesh& mesh) const {
 }
 
 void JellyFaceRenderer::Render(Engine::RenderContext& context) {
-    FaceExpression* e = face ? face->shownExpression() : nullptr;
-    if (!e || !e->gameObject()->activeInHierarchy()) return;
-    float u = Unit();
-    if (u <= 0.01f) return;
-    float progress = e->animationProgress();
-    bool playing = progress >= 0.0f && progress < 1.0f;
-    float blink = playing ? std::sin(progress * Engine::Mathf::PI) : 0.0f;
+    const FaceExpression* e = Drawn();
+    if (!e) return;
+    const float u = DrawnUnit(Unit());
+    const float step = AnimationStep(*e);
+    const bool playing = step >= 0.0f;
+    const float blink = playing ? std::sin(step * Engine::Mathf::PI) : 0.0f;
     Color bodyColour = colour == Common::JellyType::Rainbow ? Color::white()
                                                             : MaterialConfig::PaletteColor(colour);
     Color ink = Luminance(bodyColour) < 0.33f ? Color::FromRGBA32(250, 250, 245)
                                               : Color::FromRGBA32(30, 24, 40);
-    // The face is drawn on its body wherever the face object was moved (the wobble
-    // and the merge squash move it): a little above the body's centre, carried
-    // along by the body's bend, so it never slides off into the next cell.
-    const Vector2 c = Centre();
+    // Drawn around its own centre and placed on whole pixels where the face object
+    // was moved (the wobble and the merge squash move it): a little above the
+    // body's centre, carried along by the body's bend, so it never slides off into
+    // the next cell.
+    const Vector2 c{};
     static thread_local Mesh mesh;
     mesh.Clear();
     DrawEye(mesh, e->eyes, c + Vector2{-0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
             true);
     DrawEye(mesh, e->eyes, c + Vector2{0.2f * u, 0.08f * u}, u, e->eyes == 2 ? 0.0f : blink, ink,
             false);
-    DrawMouth(mesh, e->mouth, c + Vector2{0.0f, -0.13f * u}, u, playing ? progress : 0.0f, ink);
+    DrawMouth(mesh, e->mouth, c + Vector2{0.0f, -0.13f * u}, u, playing ? step : 0.0f, ink);
     // Cheeks: drawn by the body when it knows this face, else here.
     if (HasCheeks(e->mouth) && !(body && body->face == this)) AddCheeks(mesh, c, u);
-    context.DrawWorldMesh(mesh);
+    context.DrawPlacedMesh(mesh, Engine::Vector3(Centre()));
 }
 
 // ---- leaves ----
