@@ -109,50 +109,83 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
+namespace {
+// How far a shape turns before it looks the same again (0: it never changes).
+float Symmetry(ParticleShape shape) {
+    switch (shape) {
+        case ParticleShape::Square:
+            return 90.0f;
+        case ParticleShape::Star:
+            return 72.0f;
+        case ParticleShape::Shard:
+            return 360.0f;
+        case ParticleShape::Ring:
+        case ParticleShape::Circle:
+        default:
+            return 0.0f;
+    }
+}
+
+// A particle's shape around the origin, in white, `size` across and turned by
+// `degrees` counter-clockwise.
+void BuildShape(Mesh& m, ParticleShape shape, float size, float degrees) {
+    const Color white = Color::white();
+    switch (shape) {
+        case ParticleShape::Square:
+            MeshBuilder::Rect(m, {}, {size, size}, white);
+            break;
+        case ParticleShape::Star:
+            MeshBuilder::Star(m, {}, size * 0.6f, size * 0.25f, white);
+            break;
+        case ParticleShape::Shard:
+            MeshBuilder::ConvexPolygon(
+                m,
+                {Vector2{-size * 0.5f, -size * 0.3f}, Vector2{size * 0.5f, -size * 0.2f},
+                 Vector2{0, size * 0.6f}},
+                white);
+            break;
+        case ParticleShape::Ring:
+            MeshBuilder::Ring(m, {}, size * 0.3f, size * 0.5f, white, 10);
+            break;
+        case ParticleShape::Circle:
+        default:
+            MeshBuilder::Circle(m, {}, size * 0.5f, white, 8);
+            break;
+    }
+    if (degrees == 0.0f) return;
+    const float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+    for (Vector3& v : m.vertices)
+        v = {v.x * cs - v.y * sn, v.x * sn + v.y * cs, v.z};
+}
+}  // namespace
+
 void ParticleSystem::Render(RenderContext& context) {
     if (m_particles.empty()) return;
-    m_scratch.Clear();
+    const float symmetry = Symmetry(burst.shape);
     for (const Particle& p : m_particles) {
         float t = Mathf::Clamp01(p.age / p.lifetime);
+        // Sizes in steps of 1/128 of a world unit (half a pixel or less) and turns in
+        // steps of a sixteenth of the shape's symmetry (a splash's few shapes then
+        // recur, and the pixels each covers are worked out once); placed on whole
+        // pixels.
         float size = p.size * Mathf::LerpUnclamped(1.0f, burst.endSizeFactor, t);
+        size = std::round(size * 128.0f) / 128.0f;
+        float degrees = 0.0f;
+        if (symmetry > 0.0f) {
+            const float step = symmetry / 16.0f;
+            const long turn = std::lround(p.angle / step) % 16;
+            degrees = static_cast<float>(turn < 0 ? turn + 16 : turn) * step;
+        }
         Color c = p.color;
         if (burst.fade) c.a *= 1.0f - t * t;
-        Vector2 at = p.position.xy();
-        int first = m_scratch.vertexCount();
-        switch (burst.shape) {
-            case ParticleShape::Square:
-                MeshBuilder::Rect(m_scratch, at, {size, size}, c);
-                break;
-            case ParticleShape::Star:
-                MeshBuilder::Star(m_scratch, at, size * 0.6f, size * 0.25f, c);
-                break;
-            case ParticleShape::Shard:
-                MeshBuilder::ConvexPolygon(
-                    m_scratch,
-                    {at + Vector2{-size * 0.5f, -size * 0.3f},
-                     at + Vector2{size * 0.5f, -size * 0.2f}, at + Vector2{0, size * 0.6f}},
-                    c);
-                break;
-            case ParticleShape::Ring:
-                MeshBuilder::Ring(m_scratch, at, size * 0.3f, size * 0.5f, c, 10);
-                break;
-            case ParticleShape::Circle:
-            default:
-                MeshBuilder::Circle(m_scratch, at, size * 0.5f, c, 8);
-                break;
-        }
-        if (burst.shape == ParticleShape::Square || burst.shape == ParticleShape::Shard ||
-            burst.shape == ParticleShape::Star) {
-            float r = p.angle * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
-            for (int i = first; i < m_scratch.vertexCount(); ++i) {
-                Vector3& v = m_scratch.vertices[i];
-                float dx = v.x - at.x, dy = v.y - at.y;
-                v.x = at.x + dx * cs - dy * sn;
-                v.y = at.y + dx * sn + dy * cs;
-            }
-        }
+        const Vector3 at = p.position;
+        const uint64_t key =
+            LookHash().Add(static_cast<int>(burst.shape)).Add(size).Add(degrees).value();
+        if (context.DrawKeptShape(key, at, c)) continue;
+        m_scratch.Clear();
+        BuildShape(m_scratch, burst.shape, size, degrees);
+        context.DrawShape(key, m_scratch, at, c);
     }
-    context.DrawWorldMesh(m_scratch);
 }
 
 }  // namespace Engine

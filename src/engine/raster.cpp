@@ -699,13 +699,12 @@ bool CaptureTriangles(const MeshView& drawing, const MeshView* beneath, int bene
     return true;
 }
 
-void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
-    DrawSprite(t, sprite, sprite.spans);
-}
-
-void DrawSprite(const RasterTarget& t, const PixelSprite& sprite,
-                const std::vector<PixelSprite::Span>& spans) {
-    if (!t.pixels) return;
+namespace {
+// Calls piece(span, from, to) for each part of the runs (top to bottom, within
+// columns sx0..sx1) inside the target's clip rectangle and region.
+template <class Piece>
+void EachPiece(const RasterTarget& t, const PixelSprite::Span* begin, const PixelSprite::Span* end,
+               int sx0, int sx1, Piece piece) {
     int cx0 = t.originX, cy0 = t.originY, cx1 = t.originX + t.width, cy1 = t.originY + t.height;
     if (t.clipW > 0 && t.clipH > 0) {
         cx0 = std::max(cx0, t.clipX);
@@ -714,33 +713,26 @@ void DrawSprite(const RasterTarget& t, const PixelSprite& sprite,
         cy1 = std::min(cy1, t.clipY + t.clipH);
     }
     auto row = [](const PixelSprite::Span& span, int y) { return span.y < y; };
-    auto copy = [&](const PixelSprite::Span& span, int from, int to) {
-        uint8_t* out = t.pixels + static_cast<ptrdiff_t>(span.y - t.originY) * t.pitch +
-                       static_cast<ptrdiff_t>(from - t.originX) * 4;
-        std::memcpy(out, &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
-                    static_cast<size_t>(to - from) * 4);
-    };
-    const auto end = spans.end();
     if (!t.region) {
-        for (auto it = std::lower_bound(spans.begin(), end, cy0, row); it != end; ++it) {
+        for (auto it = std::lower_bound(begin, end, cy0, row); it != end; ++it) {
             if (it->y >= cy1) break;
             int xs = std::max(cx0, it->x), xe = std::min(cx1, it->x + it->length);
-            if (xs < xe) copy(*it, xs, xe);
+            if (xs < xe) piece(*it, xs, xe);
         }
         return;
     }
-    // Row by row of the region: only its ranges that reach the sprite's columns,
-    // and past a row of the region where none do.
+    // Row by row of the region: only its ranges that reach the runs' columns, and
+    // past a row of the region where none do.
     const ClipRegion& r = *t.region;
-    auto it = std::lower_bound(spans.begin(), end, std::max(cy0, r.y0), row);
+    auto it = std::lower_bound(begin, end, std::max(cy0, r.y0), row);
     while (it != end && it->y < cy1) {
         const int band = (it->y - r.y0) >> r.rowShift;
         if (band >= r.rows) break;
         const int below = r.y0 + ((band + 1) << r.rowShift);
         int i0 = r.first[band], i1 = r.first[band + 1];
-        while (i0 < i1 && r.ranges[i0].x1 <= sprite.x0)
+        while (i0 < i1 && r.ranges[i0].x1 <= sx0)
             ++i0;
-        while (i1 > i0 && r.ranges[i1 - 1].x0 >= sprite.x1)
+        while (i1 > i0 && r.ranges[i1 - 1].x0 >= sx1)
             --i1;
         if (i0 == i1) {
             it = std::lower_bound(it, end, below, row);
@@ -750,10 +742,50 @@ void DrawSprite(const RasterTarget& t, const PixelSprite& sprite,
             int xs = std::max(cx0, it->x), xe = std::min(cx1, it->x + it->length);
             for (int i = i0; i < i1 && r.ranges[i].x0 < xe; ++i) {
                 int a = std::max(xs, r.ranges[i].x0), b = std::min(xe, r.ranges[i].x1);
-                if (a < b) copy(*it, a, b);
+                if (a < b) piece(*it, a, b);
             }
         }
     }
+}
+
+uint8_t* PixelAt(const RasterTarget& t, int x, int y) {
+    return t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
+           static_cast<ptrdiff_t>(x - t.originX) * 4;
+}
+}  // namespace
+
+void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {
+    DrawSprite(t, sprite, sprite.spans);
+}
+
+void DrawSprite(const RasterTarget& t, const PixelSprite& sprite,
+                const std::vector<PixelSprite::Span>& spans) {
+    if (!t.pixels) return;
+    EachPiece(t, spans.data(), spans.data() + spans.size(), sprite.x0, sprite.x1,
+              [&](const PixelSprite::Span& span, int from, int to) {
+                  std::memcpy(PixelAt(t, from, span.y),
+                              &sprite.pixels[span.first + static_cast<uint32_t>(from - span.x)],
+                              static_cast<size_t>(to - from) * 4);
+              });
+}
+
+void FillSpans(const RasterTarget& t, const PixelSprite::Span* spans, int count, Color colour) {
+    if (!t.pixels || count <= 0 || t.mask) return;
+    // The paint a triangle of this colour all over would write.
+    const Paint paint = UniformPaint(Unit(ToF4(colour)));
+    if (paint.invisible) return;
+    int sx0 = spans[0].x, sx1 = spans[0].x + spans[0].length;
+    for (int i = 1; i < count; ++i) {
+        sx0 = std::min(sx0, spans[i].x);
+        sx1 = std::max(sx1, spans[i].x + spans[i].length);
+    }
+    EachPiece(t, spans, spans + count, sx0, sx1,
+              [&](const PixelSprite::Span& span, int from, int to) {
+                  if (paint.opaqueWord)
+                      FillWords(PixelAt(t, from, span.y), to - from, paint.opaqueWord);
+                  else
+                      BlendWords(PixelAt(t, from, span.y), to - from, paint.share, paint.keep);
+              });
 }
 
 }  // namespace Engine

@@ -48,5 +48,9 @@ void DrawSprite(const RasterTarget& target, const PixelSprite& sprite);
 // The same with only some of its runs (its `settled` ones, say), which index its pixels.
 void DrawSprite(const RasterTarget& target, const PixelSprite& sprite,
                 const std::vector<PixelSprite::Span>& spans);
+// Blends one colour over the pixels of runs (top to bottom), within the clip
+// rectangle (and region): each pixel as a triangle of that colour all over
+// covering it would be. Not for targets that track how pixels were written.
+void FillSpans(const RasterTarget& target, const PixelSprite::Span* spans, int count, Color colour);
 
 }  // namespace Engine

@@ -200,6 +200,15 @@ public:
     virtual void ShowOnly(const ClipRegion* changed) { (void)changed; }
     // Copies a sprite made by CapturePixels into the frame, within the clip rectangle.
     virtual void DrawPixels(const PixelSprite& sprite) { (void)sprite; }
+    // Whether FillSpans draws (asked before a drawing is made of runs of pixels).
+    virtual bool FillsSpans() const { return false; }
+    // Blends one colour over the pixels of runs (drawable pixels, top to bottom),
+    // within the clip rectangle or region: each pixel exactly as DrawMesh would
+    // blend a triangle of that colour all over that covers it. Only back ends
+    // whose FillsSpans() is true draw anything.
+    virtual void FillSpans(const PixelSprite::Span* spans, int count, Color color) {
+        (void)spans, (void)count, (void)color;
+    }
     // Copies only the sprite's settled pixels (see PixelSprite); false when this
     // back end cannot, and nothing is drawn then.
     virtual bool DrawSettledPixels(const PixelSprite& sprite) {

@@ -5,6 +5,8 @@
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/placed_looks.h"
+#include "engine/raster.h"
 #include "engine/rendering.h"
 #include "engine/transform.h"
 
@@ -58,6 +60,8 @@ void RenderCache::Clear() {
     indices.clear();
     texts.clear();
     runs.clear();
+    shapes.clear();
+    shapeSpans.clear();
     pixels.Clear();
     pixelState = Pixels::Untried;
     pixelsOnly = false;
@@ -115,8 +119,91 @@ Vector2Int RenderContext::PlacedPixel(Vector3 anchor) const {
 }
 
 void RenderContext::DrawPlacedMesh(const Mesh& mesh, Vector3 anchor, Color tint) {
-    const Vector2Int at = PlacedPixel(anchor);
+    const Vector2Int pixel = PlacedPixel(anchor);
+    const Vector2 at{static_cast<float>(pixel.x), static_cast<float>(pixel.y)};
     Emit(mesh, {}, Quaternion::identity(), Vector3::one(), false, tint, &at);
+}
+
+namespace {
+// The pixel box round some points, a pixel of margin all round (sampling at pixel
+// centres never reaches past it); not bounded when a point is not a number or
+// lies far off any image.
+struct BoxOfPixels {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    void Add(Vector2 p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    bool Bounded() {
+        constexpr float kFar = 1e6f;
+        if (!(minX >= -kFar && minY >= -kFar && maxX <= kFar && maxY <= kFar)) return false;
+        if (!(maxX >= minX && maxY >= minY)) return false;
+        x0 = static_cast<int>(std::floor(minX)) - 1;
+        y0 = static_cast<int>(std::floor(minY)) - 1;
+        x1 = static_cast<int>(std::ceil(maxX)) + 2;
+        y1 = static_cast<int>(std::ceil(maxY)) + 2;
+        return true;
+    }
+};
+
+uint64_t ShapeKey(uint64_t key, float pixelsPerUnit) {
+    return LookHash().Add(key).Add(pixelsPerUnit).value();
+}
+}  // namespace
+
+bool RenderContext::EmitShape(uint64_t key, Vector2Int at, Color color) {
+    static thread_local PixelSprite placed;
+    if (!Rendering::Internal::Shapes().Place(ShapeKey(key, m_ppu), at.x, at.y, placed))
+        return false;
+    if (placed.spans.empty()) return true;
+    if (!m_capture) {
+        Flush();  // what was drawn before it goes first
+        m_backend.FillSpans(placed.spans.data(), static_cast<int>(placed.spans.size()), color);
+        ++m_drawCalls;
+        return true;
+    }
+    RenderCache& c = *m_capture;
+    c.shapes.push_back({color, static_cast<uint32_t>(c.shapeSpans.size()),
+                        static_cast<uint32_t>(placed.spans.size()), placed.x0, placed.y0, placed.x1,
+                        placed.y1});
+    c.shapeSpans.insert(c.shapeSpans.end(), placed.spans.begin(), placed.spans.end());
+    return true;
+}
+
+bool RenderContext::DrawKeptShape(uint64_t key, Vector3 anchor, Color color) {
+    if (!m_backend.FillsSpans() || color.a <= 0.0f) return m_backend.FillsSpans();
+    return EmitShape(key, PlacedPixel(anchor), color);
+}
+
+void RenderContext::DrawShape(uint64_t key, const Mesh& mesh, Vector3 anchor, Color color) {
+    const Vector2Int at = PlacedPixel(anchor);
+    // Centred on the pixel's centre: a small round shape covers an odd number of
+    // pixels across, as round as so few pixels can be.
+    const Vector2 centre{static_cast<float>(at.x) + 0.5f, static_cast<float>(at.y) + 0.5f};
+    if (m_backend.FillsSpans()) {
+        // The pixels it covers, from our own rasteriser: those DrawMesh covers.
+        static thread_local std::vector<Vertex> vertices;
+        static thread_local PixelSprite covered;
+        vertices.clear();
+        BoxOfPixels box;
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector3 v = mesh.vertices[i];
+            const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+            vertices.push_back({{centre.x + v.x * m_ppu, centre.y - v.y * m_ppu}, c});
+            box.Add(vertices.back().position);
+        }
+        const MeshView drawing{vertices.data(), static_cast<int>(vertices.size()),
+                               mesh.triangles.data(), static_cast<int>(mesh.triangles.size())};
+        if (box.Bounded() && CaptureTriangles(drawing, nullptr, 0, box.x0, box.y0, box.x1, box.y1,
+                                              nullptr, covered)) {
+            Rendering::Internal::Shapes().Keep(ShapeKey(key, m_ppu), covered, at.x, at.y);
+            if (color.a <= 0.0f || EmitShape(key, at, color)) return;
+        }
+    }
+    Emit(mesh, {}, Quaternion::identity(), Vector3::one(), false, color, &centre);
 }
 
 namespace {
@@ -132,7 +219,7 @@ void AppendIndices(std::vector<int>& out, const int* from, size_t n, int base) {
 }  // namespace
 
 void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale,
-                         bool hasTransform, Color tint, const Vector2Int* placedAt) {
+                         bool hasTransform, Color tint, const Vector2* placedAt) {
     if (mesh.empty() || tint.a <= 0.0f) return;
     std::vector<Vertex>& vertices = m_capture ? m_capture->vertices : m_vertices;
     std::vector<int>& indices = m_capture ? m_capture->indices : m_indices;
@@ -150,9 +237,8 @@ void RenderContext::Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 
             v += pos;
         }
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-        const Vector2 at = placedAt ? Vector2{static_cast<float>(placedAt->x) + v.x * m_ppu,
-                                              static_cast<float>(placedAt->y) - v.y * m_ppu}
-                                    : ToPixels(v);
+        const Vector2 at =
+            placedAt ? Vector2{placedAt->x + v.x * m_ppu, placedAt->y - v.y * m_ppu} : ToPixels(v);
         out[i] = {at, Multiply(c, tint)};
     }
     AppendIndices(indices, mesh.triangles.data(), mesh.triangles.size(), base);
@@ -193,6 +279,7 @@ void RenderContext::Replay(const RenderCache& cache, RunFilter keep, const void*
             }
             AppendIndices(m_indices, cache.indices.data() + run.first, run.count, base);
         }
+        ReplayShapes(cache, keep, data);
         return;
     }
     size_t done = 0;
@@ -216,6 +303,17 @@ void RenderContext::Replay(const RenderCache& cache, RunFilter keep, const void*
         ++m_drawCalls;
     }
     append(cache.indices.size());
+    ReplayShapes(cache, keep, data);
+}
+
+void RenderContext::ReplayShapes(const RenderCache& cache, RunFilter keep, const void* data) {
+    for (const RenderCache::Shape& shape : cache.shapes) {
+        if (keep && !keep(data, shape.x0, shape.y0, shape.x1, shape.y1)) continue;
+        Flush();
+        m_backend.FillSpans(cache.shapeSpans.data() + shape.first, static_cast<int>(shape.count),
+                            shape.color);
+        ++m_drawCalls;
+    }
 }
 
 void RenderContext::DrawText(const std::string& text, Vector3 position, float worldHeight,

@@ -77,6 +77,16 @@ struct RenderCache {
         int x0, y0, x1, y1;
     };
     std::vector<Run> runs;
+    // Small shapes of one colour drawn after the triangles as the pixels they
+    // cover (splash particles, see RenderContext::DrawShape): each a colour and
+    // its runs of pixels in `shapeSpans`, with their box.
+    struct Shape {
+        Color color;
+        uint32_t first, count;
+        int x0, y0, x1, y1;
+    };
+    std::vector<Shape> shapes;
+    std::vector<PixelSprite::Span> shapeSpans;
     // Pixels it covers (x1, y1 exclusive); empty when x1 <= x0.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int lastOrder = -1;      // its place in the last retained frame's draw order
@@ -126,6 +136,17 @@ public:
     // Draws text; `position` and `worldHeight` in world units.
     void DrawText(const std::string& text, Vector3 position, float worldHeight, Color color,
                   TextAlign align = TextAlign::Center, bool bold = false);
+    // Small shapes of one colour (splash particles) drawn as the pixels they cover,
+    // placed on whole pixels like DrawPlacedMesh: the pixels a shape covers are
+    // worked out once per shape and scale, and blended in its colour wherever it
+    // goes. DrawKeptShape draws the shape kept under `key` (false: none is kept,
+    // or this back end cannot draw shapes); DrawShape keeps `mesh` (world units
+    // around the anchor, opaque) under `key` and draws it, or draws it as
+    // triangles of that colour where it cannot be kept. The same key must always
+    // come with the same mesh.
+    bool DrawKeptShape(uint64_t key, Vector3 anchor, Color color);
+    void DrawShape(uint64_t key, const Mesh& mesh, Vector3 anchor, Color color);
+
     // Sends the batched triangles to the back end (text and the frame end call it).
     void Flush();
     // While capturing, meshes and texts go into `cache` instead of the back end.
@@ -144,9 +165,15 @@ public:
     int triangles() const { return m_triangles; }
 
 private:
-    // `placedAt`: the mesh is in world units around an anchor on that pixel.
+    // The shapes of a cache the filter keeps (all without one), in order.
+    void ReplayShapes(const RenderCache& cache, RunFilter keep, const void* data);
+    // The shape kept under `key` at this scale, moved to `at`, into the drawing.
+    bool EmitShape(uint64_t key, Vector2Int at, Color color);
+
+    // `placedAt`: the mesh is in world units around an anchor on that point (in
+    // drawable pixels).
     void Emit(const Mesh& mesh, Vector3 pos, Quaternion rot, Vector3 scale, bool hasTransform,
-              Color tint, const Vector2Int* placedAt = nullptr);
+              Color tint, const Vector2* placedAt = nullptr);
 
     RenderBackend& m_backend;
     const Camera& m_camera;

@@ -83,6 +83,7 @@ struct RenderState {
     std::vector<Box> drawnBelow;
     std::vector<DrawnBox> before;  // see BeneathOf
     PlacedLooks looks;             // for the back end drawn into last
+    PlacedLooks shapes;            // the same for any back end: only which pixels count
     RenderCache placedAside;       // a placed look drawn for the first time
 };
 RenderState& S() {
@@ -268,6 +269,13 @@ void ComputeBox(RenderCache& c, RenderBackend& backend, const ViewRect& view) {
     for (unsigned i = 0; i < vertexCount; ++i)
         box.Add(vertices[i].position);
     float x0 = box.x0(), y0 = box.y0(), x1 = box.x1(), y1 = box.y1();
+    // A shape's box is its pixels': what a margin below adds is spare.
+    for (const RenderCache::Shape& shape : c.shapes) {
+        x0 = std::min(x0, static_cast<float>(shape.x0));
+        y0 = std::min(y0, static_cast<float>(shape.y0));
+        x1 = std::max(x1, static_cast<float>(shape.x1));
+        y1 = std::max(y1, static_cast<float>(shape.y1));
+    }
     for (const RenderCache::Text& t : c.texts) {
         Vector2 size = backend.MeasureText(t.draw.text, t.draw.pixelHeight, t.draw.bold);
         float left = t.draw.position.x - (t.draw.align == TextAlign::Center  ? size.x * 0.5f
@@ -640,6 +648,9 @@ bool KeptAsPixels(RenderCache& c, RenderBackend& backend, uint64_t frame, const 
                   const std::vector<Renderer*>& order) {
     const MeshView drawing{c.vertices.data(), static_cast<int>(c.vertices.size()), c.indices.data(),
                            static_cast<int>(c.indices.size())};
+    // Shapes are not triangles a capture could draw.
+    if (c.pixelState == RenderCache::Pixels::Untried && !c.shapes.empty())
+        c.pixelState = RenderCache::Pixels::Unusable;
     if (c.pixelState == RenderCache::Pixels::Untried && c.madeFrame < frame && c.texts.empty()) {
         bool kept = backend.CapturePixels(drawing, nullptr, 0, c.x0, c.y0, c.x1, c.y1, background,
                                           c.pixels);
@@ -807,8 +818,9 @@ void DrawRetained(RenderBackend& backend, const ViewRect& view, FrameStats& stat
             // Pixels without triangles cannot be drawn beneath another drawing's
             // capture: no look beneath that one is told by their key.
             if (follow && !c.empty())
-                before.push_back(
-                    {c.x0, c.y0, c.x1, c.y1, c.pixelsOnly ? 0 : c.key, r, !c.texts.empty()});
+                before.push_back({c.x0, c.y0, c.x1, c.y1,
+                                  c.pixelsOnly || !c.shapes.empty() ? 0 : c.key, r,
+                                  !c.texts.empty()});
             if (beneath != c.beneathNow) c.beneathSince = s.frame;
             c.beneathNow = beneath;
             if (!c.texts.empty() && !above) textBeneath = true;
@@ -1352,6 +1364,10 @@ bool Rendering::retainedDrawing() {
     return S().retained;
 }
 
+PlacedLooks& Rendering::Internal::Shapes() {
+    return S().shapes;
+}
+
 void Rendering::Internal::Forget(Renderer& renderer) {
     RenderState& s = S();
     if (!renderer.hasRenderCache()) return;  // never drawn
@@ -1375,6 +1391,8 @@ void Rendering::Reset() {
     s.retained = true;
     s.backend = std::make_unique<NullRenderBackend>();
     s.offscreen.reset();
+    s.looks.Clear();
+    s.shapes.Clear();
     s.aspect = 9.0f / 19.5f;
     s.letterbox = Color::FromRGBA32(12, 12, 18);
     s.stats = {};

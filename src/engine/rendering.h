@@ -18,6 +18,7 @@
 namespace Engine {
 
 class Camera;
+class PlacedLooks;
 class Renderer;
 
 struct FrameStats {
@@ -93,6 +94,8 @@ public:
     struct Internal {
         // A renderer going away: what it drew must be drawn over.
         static void Forget(Renderer& renderer);
+        // The pixels small shapes cover, by shape (see RenderContext::DrawShape).
+        static PlacedLooks& Shapes();
     };
     // Called by Runtime::Reset: null back end, default view.
     static void Reset();

@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/mesh.h"
+#include "engine/particles.h"
 #include "engine/placed_looks.h"
 #include "engine/renderer.h"
 #include "engine/rendering.h"
@@ -188,6 +189,79 @@ TEST(PlacedLookDrawingTest, CopiedLooksMatchAWholeRedrawAsTheyMoveAndChange) {
             << "frame " << frame << ": " << where;
     }
     EXPECT_GT(copied, 60) << "most faces are drawn as the pixels of the same look elsewhere";
+    Runtime::Reset();
+}
+
+namespace {
+// An off-screen back end that cannot fill runs of pixels: shapes reach it as
+// triangles.
+class TrianglesOnly final : public RenderBackend {
+public:
+    explicit TrianglesOnly(std::unique_ptr<RenderBackend> inner) : m_inner(std::move(inner)) {}
+    bool CreateWindow(const WindowConfig& c, std::string& e) override {
+        return m_inner->CreateWindow(c, e);
+    }
+    Vector2Int DrawableSize() const override { return m_inner->DrawableSize(); }
+    float PixelScale() const override { return m_inner->PixelScale(); }
+    void BeginFrame(Color clear) override { m_inner->BeginFrame(clear); }
+    void SetClipRect(int x, int y, int w, int h) override { m_inner->SetClipRect(x, y, w, h); }
+    void DrawMesh(const Vertex* v, int vc, const int* i, int ic) override {
+        m_inner->DrawMesh(v, vc, i, ic);
+    }
+    void DrawText(const TextDraw& t) override { m_inner->DrawText(t); }
+    Vector2 MeasureText(const std::string& t, float h, bool b) override {
+        return m_inner->MeasureText(t, h, b);
+    }
+    void EndFrame() override { m_inner->EndFrame(); }
+    bool ReadPixels(Image& out) override { return m_inner->ReadPixels(out); }
+    void PollInput(std::vector<RawInputEvent>& out) override { m_inner->PollInput(out); }
+
+private:
+    std::unique_ptr<RenderBackend> m_inner;
+};
+}  // namespace
+
+TEST(PlacedLookDrawingTest, SplashesDrawnAsCoveredPixelsMatchThemDrawnAsTriangles) {
+    Runtime::Reset();
+    RuntimeSettings settings;
+    settings.headless = true;
+    Runtime::Configure(settings);
+    constexpr int kSize = 200;
+    Rendering::SetBackend(Sdl::CreateOffscreenBackend(kSize, kSize));
+    WindowConfig config;
+    config.width = kSize;
+    config.height = kSize;
+    std::string error;
+    ASSERT_TRUE(Rendering::OpenWindow(config, error)) << error;
+    Rendering::SetViewAspect(1.0f);
+    GameObject* camera = GameObject::Create("camera");
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>()->SetOrthographicSize(1.0f);
+    const ParticleShape shapes[] = {ParticleShape::Circle, ParticleShape::Star,
+                                    ParticleShape::Square, ParticleShape::Shard,
+                                    ParticleShape::Ring};
+    for (int i = 0; i < 5; ++i) {
+        auto* ps = GameObject::Create("splash")->AddComponent<ParticleSystem>();
+        ps->transform()->SetPosition({-0.6f + 0.3f * i, 0.1f * i - 0.2f, 0});
+        ps->burst.shape = shapes[i];
+        ps->burst.sizeMin = 0.05f;
+        ps->burst.sizeMax = 0.3f;
+        ps->burst.colors = {Color{1, 0.8f, 0.2f, 1}, Color{0.3f, 0.5f, 1, 1}};
+    }
+    std::unique_ptr<RenderBackend> spans = Sdl::CreateOffscreenBackend(kSize, kSize);
+    TrianglesOnly triangles(Sdl::CreateOffscreenBackend(kSize, kSize));
+    ASSERT_TRUE(spans->CreateWindow(config, error)) << error;
+    ASSERT_TRUE(triangles.CreateWindow(config, error)) << error;
+    ASSERT_TRUE(spans->FillsSpans());
+    for (int frame = 0; frame < 12; ++frame) {
+        Runtime::Step();  // they burst, spin, shrink and fade
+        Image asSpans, asTriangles;
+        ASSERT_TRUE(Rendering::DrawWholeInto(*spans, asSpans));
+        ASSERT_TRUE(Rendering::DrawWholeInto(triangles, asTriangles));
+        std::string where;
+        ASSERT_EQ(TestSupport::DifferingPixels(asSpans, asTriangles, "shapes", where), 0u)
+            << "frame " << frame << ": " << where;
+    }
     Runtime::Reset();
 }
 #endif

@@ -364,6 +364,60 @@ TEST(RasterTest, AnOpaqueRectangleFillsWhatItsTwoTrianglesWould) {
         }
 }
 
+// The pixels a shape covers, blended in one colour, are what the shape's own
+// triangles in that colour draw: opaque, see-through and invisible colours, over a
+// gradient, whole, clipped to a rectangle and to a region.
+TEST(RasterTest, AShapesCoveredPixelsFilledInAColourAreItsTrianglesInThatColour) {
+    // A small star-like fan and a sliver, as splash particles are.
+    const Vector2 rim[6] = {{9.3f, 3.1f},  {14.2f, 8.6f}, {11.7f, 15.4f},
+                            {5.1f, 14.9f}, {2.6f, 8.2f},  {30.4f, 19.3f}};
+    std::vector<Vertex> white;
+    for (Vector2 p : rim)
+        white.push_back({p, Color::white()});
+    white.push_back({{8.4f, 9.0f}, Color::white()});
+    white.push_back({{31.8f, 24.9f}, Color::white()});
+    const int idx[18] = {6, 0, 1, 6, 1, 2, 6, 2, 3, 6, 3, 4, 6, 4, 0, 5, 7, 2};
+    PixelSprite covered;
+    ASSERT_TRUE(
+        CaptureTriangles({white.data(), 8, idx, 18}, nullptr, 0, 0, 0, 34, 26, nullptr, covered));
+    // A gradient beneath, so that a blend shows any pixel it gets wrong.
+    const Vertex under[4] = {{{0, 0}, {0.9f, 0.1f, 0.2f, 1}},
+                             {{34, 0}, {0.1f, 0.9f, 0.3f, 1}},
+                             {{34, 26}, {0.2f, 0.3f, 0.9f, 1}},
+                             {{0, 26}, {1, 1, 0, 1}}};
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    const TestRegion test;
+    const Color colours[] = {
+        {0.3f, 0.8f, 0.5f, 1.0f}, {1.0f, 0.9f, 0.2f, 0.37f}, {0.5f, 0.5f, 0.5f, 0.001f}};
+    for (const Color& colour : colours)
+        for (int clip = 0; clip < 3; ++clip) {
+            Canvas filled(34, 26), drawn(34, 26);
+            std::vector<Vertex> tinted = white;
+            for (Vertex& v : tinted)
+                v.color = colour;
+            for (Canvas* canvas : {&filled, &drawn}) {
+                RasterizeTriangles(canvas->target, under, 4, quad, 6);
+                if (clip == 1) {
+                    canvas->target.clipX = 4;
+                    canvas->target.clipY = 6;
+                    canvas->target.clipW = 25;
+                    canvas->target.clipH = 12;
+                } else if (clip == 2) {
+                    canvas->target.region = &test.region;
+                    canvas->target.clipX = test.region.x0;
+                    canvas->target.clipY = test.region.y0;
+                    canvas->target.clipW = test.region.x1 - test.region.x0;
+                    canvas->target.clipH = test.region.y1 - test.region.y0;
+                }
+            }
+            FillSpans(filled.target, covered.spans.data(), static_cast<int>(covered.spans.size()),
+                      colour);
+            RasterizeTriangles(drawn.target, tinted.data(), 8, idx, 18);
+            ASSERT_EQ(filled.img.pixels, drawn.img.pixels)
+                << "alpha " << colour.a << ", clip " << clip;
+        }
+}
+
 // The rasteriser gives, byte for byte, what the plain rule above gives: for small,
 // large, thin and off-image triangles, fans sharing edges, every kind of colour,
 // clipped anywhere, and for corners that are not numbers at all, infinitely or

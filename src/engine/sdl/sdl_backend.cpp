@@ -68,6 +68,9 @@ public:
     bool CapturePixels(const MeshView& drawing, const MeshView* beneath, int beneathCount, int x0,
                        int y0, int x1, int y1, const Color* background, PixelSprite& out) override;
     void DrawPixels(const PixelSprite& sprite) override;
+    // Contract: memory frames only, as DrawPixels.
+    bool FillsSpans() const override { return m_surface && m_renderer; }
+    void FillSpans(const PixelSprite::Span* spans, int count, Color color) override;
     // Contract: window surfaces only; remembered until EndFrame.
     void ShowOnly(const ClipRegion* changed) override;
     // The window surface, as ReadShownWindow gives it.
@@ -492,6 +495,12 @@ void SdlBackend::DrawPixels(const PixelSprite& sprite) {
     if (!m_surface || !m_renderer) return;
     SDL_RenderFlush(m_renderer);  // queued text first, as drawn
     DrawSprite(FrameTarget(), sprite);
+}
+
+void SdlBackend::FillSpans(const PixelSprite::Span* spans, int count, Color color) {
+    if (!m_surface || !m_renderer) return;
+    SDL_RenderFlush(m_renderer);  // queued text first, as drawn
+    Engine::FillSpans(FrameTarget(), spans, count, color);
 }
 
 void SdlBackend::DrawMesh(const Vertex* vertices, int vertexCount, const int* indices,
