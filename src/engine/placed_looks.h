@@ -8,7 +8,6 @@
 // the oldest looks are overwritten first, and once the rings are made, keeping
 // and placing looks never asks for memory (frames do it every frame).
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,16 +17,22 @@ namespace Engine {
 
 class PlacedLooks {
 public:
-    static constexpr int kSlots = 1024;
     // How far a look is searched for from its slot (and how many slots a new one
     // may take the place of).
     static constexpr int kProbe = 8;
-    static constexpr size_t kRingPixels = size_t{1} << 18;  // a megabyte
-    static constexpr size_t kRingSpans = size_t{1} << 14;
+
+    // A store of `slots` looks whose pixels share a ring of `ringPixels` and
+    // their runs one of `ringSpans` (made on first use). With no ring of pixels
+    // only where looks lie is kept (see PlaceSpans).
+    PlacedLooks(int slots, size_t ringPixels, size_t ringSpans);
 
     // The pixels kept for `key` placed with their anchor on pixel (atX, atY), into
     // `out` (its storage reused); false (and `out` untouched) when there are none.
     bool Place(uint64_t key, int atX, int atY, PixelSprite& out);
+    // Only where those pixels lie: their runs appended to `out` and their box
+    // (x0, y0, x1, y1) in `box`.
+    bool PlaceSpans(uint64_t key, int atX, int atY, std::vector<PixelSprite::Span>& out,
+                    int box[4]);
     // Keeps the pixels of `sprite`, whose anchor sat on pixel (atX, atY), under
     // `key`. Pixels that depend on what lies beneath, key 0 and looks too large
     // for the rings are not kept.
@@ -48,11 +53,16 @@ private:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     bool Whole(const Slot& s) const;
+    const Slot* Found(uint64_t key);
+    void AppendSpans(const Slot& s, int atX, int atY, std::vector<PixelSprite::Span>& out) const;
+    size_t Home(uint64_t key) const;
     // Where n entries go next in a ring of `size`, counted over every lap: the
     // rest of a lap too short for them is passed over.
     static uint64_t Claim(uint64_t& head, size_t n, size_t size);
 
-    std::array<Slot, kSlots> m_slots;
+    const int m_slotCount;
+    const size_t m_ringPixels, m_ringSpans;
+    std::vector<Slot> m_slots;
     uint64_t m_clock = 0;
     std::vector<uint32_t> m_pixels;
     std::vector<PixelSprite::Span> m_spans;

@@ -155,21 +155,25 @@ uint64_t ShapeKey(uint64_t key, float pixelsPerUnit) {
 }  // namespace
 
 bool RenderContext::EmitShape(uint64_t key, Vector2Int at, Color color) {
-    static thread_local PixelSprite placed;
-    if (!Rendering::Internal::Shapes().Place(ShapeKey(key, m_ppu), at.x, at.y, placed))
-        return false;
-    if (placed.spans.empty()) return true;
+    PlacedLooks& shapes = Rendering::Internal::Shapes();
+    int box[4];
     if (!m_capture) {
+        static thread_local std::vector<PixelSprite::Span> spans;
+        spans.clear();
+        if (!shapes.PlaceSpans(ShapeKey(key, m_ppu), at.x, at.y, spans, box)) return false;
+        if (spans.empty()) return true;
         Flush();  // what was drawn before it goes first
-        m_backend.FillSpans(placed.spans.data(), static_cast<int>(placed.spans.size()), color);
+        m_backend.FillSpans(spans.data(), static_cast<int>(spans.size()), color);
         ++m_drawCalls;
         return true;
     }
     RenderCache& c = *m_capture;
-    c.shapes.push_back({color, static_cast<uint32_t>(c.shapeSpans.size()),
-                        static_cast<uint32_t>(placed.spans.size()), placed.x0, placed.y0, placed.x1,
-                        placed.y1});
-    c.shapeSpans.insert(c.shapeSpans.end(), placed.spans.begin(), placed.spans.end());
+    const size_t first = c.shapeSpans.size();
+    if (!shapes.PlaceSpans(ShapeKey(key, m_ppu), at.x, at.y, c.shapeSpans, box)) return false;
+    const size_t count = c.shapeSpans.size() - first;
+    if (count > 0)
+        c.shapes.push_back({color, static_cast<uint32_t>(first), static_cast<uint32_t>(count),
+                            box[0], box[1], box[2], box[3]});
     return true;
 }
 

@@ -82,9 +82,12 @@ struct RenderState {
     ViewRect tileView;
     std::vector<Box> drawnBelow;
     std::vector<DrawnBox> before;  // see BeneathOf
-    PlacedLooks looks;             // for the back end drawn into last
-    PlacedLooks shapes;            // the same for any back end: only which pixels count
-    RenderCache placedAside;       // a placed look drawn for the first time
+    // Faces and sprouts, for the back end drawn into last: a couple of thousand
+    // looks in two megabytes of pixels hold a busy board's recurring ones.
+    PlacedLooks looks{2048, size_t{1} << 19, size_t{1} << 15};
+    // Splash shapes, for any back end: only which pixels they cover counts.
+    PlacedLooks shapes{2048, 0, size_t{1} << 14};
+    RenderCache placedAside;  // a placed look drawn for the first time
 };
 RenderState& S() {
     static RenderState s;

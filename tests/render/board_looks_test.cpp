@@ -18,6 +18,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/mesh.h"
 #include "engine/object_pool.h"
 #include "engine/rendering.h"
 #include "engine/runtime.h"
@@ -190,6 +191,55 @@ TEST_F(BoardLooksTest, SproutMeshesAreSharedAcrossJellies) {
         EXPECT_EQ(meshes.size(), 1u) << "sprout " << colour << " is copied per jelly";
     EXPECT_NE(*meshesByColour[1].begin(), *meshesByColour[2].begin())
         << "colours keep their own sprout shape";
+}
+
+// A sprout is a placed look: the same wherever it stands, so its key leaves out
+// where it is, and turns and sizes closer than a drawn step share one; a turn out
+// of the view's plane is drawn as any mesh, and is no placed look.
+TEST_F(BoardLooksTest, ASproutsPlacedLookIsItsTurnAndSizeNotWhereItStands) {
+    auto* leaf = GameObject::Create("leaf")->AddComponent<LeafLookRenderer>();
+    leaf->SetMesh(MakeMesh([] {
+        Mesh m;
+        MeshBuilder::Rect(m, {}, {0.2f, 0.4f}, Color::FromRGBA32(90, 190, 70));
+        return m;
+    }()));
+    auto lookOf = [&](Vector3 at, Quaternion turn, Vector3 scale) {
+        leaf->transform()->SetPosition(at);
+        leaf->transform()->SetRotation(turn);
+        leaf->transform()->SetLocalScale(scale);
+        Vector3 anchor;
+        const uint64_t look = leaf->PlacedLook(anchor);
+        if (look) {
+            EXPECT_EQ(anchor, at);
+        }
+        return look;
+    };
+    const Quaternion tilt = Quaternion::Euler(0, 0, 12.0f);
+    const uint64_t base = lookOf({1, 2, 0}, tilt, Vector3::one());
+    ASSERT_NE(base, 0u);
+    struct Case {
+        const char* what;
+        Vector3 at;
+        Quaternion turn;
+        Vector3 scale;
+        bool same;
+    };
+    const Case cases[] = {
+        {"elsewhere", {-3.7f, 0.41f, 5}, tilt, Vector3::one(), true},
+        {"a tenth of a degree further",
+         {1, 2, 0},
+         Quaternion::Euler(0, 0, 12.1f),
+         Vector3::one(),
+         true},
+        {"a degree further", {1, 2, 0}, Quaternion::Euler(0, 0, 13.0f), Vector3::one(), false},
+        {"a hair larger", {1, 2, 0}, tilt, {1.004f, 1.004f, 1}, true},
+        {"larger", {1, 2, 0}, tilt, {1.1f, 1.0f, 1}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lookOf(c.at, c.turn, c.scale) == base, c.same) << c.what;
+    EXPECT_EQ(lookOf({1, 2, 0}, Quaternion::Euler(30, 0, 12), Vector3::one()), 0u)
+        << "turned out of the view";
+    EXPECT_NE(leaf->LookKey(), 0u);
 }
 
 // The leaf of the shown colour swings when its container is jerked sideways, also

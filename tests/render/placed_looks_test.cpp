@@ -42,8 +42,12 @@ PixelSprite Look(int x, int y, int width, int rows, uint32_t look) {
 }
 }  // namespace
 
+namespace {
+constexpr size_t kRingPixels = 1000, kRingSpans = 100;
+}  // namespace
+
 TEST(PlacedLooksTest, KeptPixelsArePlacedWhereverTheAnchorGoes) {
-    PlacedLooks looks;
+    PlacedLooks looks(64, kRingPixels, kRingSpans);
     const PixelSprite kept = Look(100, 200, 5, 3, 7);
     looks.Keep(42, kept, 102, 201);         // the anchor sat on pixel (102, 201)
     PixelSprite out = Look(0, 0, 9, 9, 1);  // storage in use is replaced
@@ -63,12 +67,25 @@ TEST(PlacedLooksTest, KeptPixelsArePlacedWhereverTheAnchorGoes) {
     EXPECT_FALSE(out.overBackground);
     EXPECT_TRUE(out.settled.empty());
     EXPECT_FALSE(looks.Place(43, 0, 0, out)) << "another look";
+
+    // A store of where looks lie only: their runs and box, moved, and no pixels.
+    PlacedLooks shapes(64, 0, kRingSpans);
+    shapes.Keep(42, kept, 102, 201);
+    EXPECT_FALSE(shapes.Place(42, 12, 31, out));
+    std::vector<PixelSprite::Span> spans{{1, 1, 1, 0}};  // appended to
+    int box[4];
+    ASSERT_TRUE(shapes.PlaceSpans(42, 12, 31, spans, box));
+    ASSERT_EQ(spans.size(), 1 + kept.spans.size());
+    EXPECT_EQ(spans[1].x, kept.spans[0].x - 90);
+    EXPECT_EQ(spans[3].y, kept.spans[2].y - 170);
+    EXPECT_EQ(box[0], 10);
+    EXPECT_EQ(box[3], 33);
 }
 
 TEST(PlacedLooksTest, WhatCannotBeCopiedAnywhereIsNotKept) {
     PixelSprite blends = Look(0, 0, 4, 4, 1);
     blends.overBackground = true;
-    const PixelSprite huge = Look(0, 0, static_cast<int>(PlacedLooks::kRingPixels / 2), 1, 2);
+    const PixelSprite huge = Look(0, 0, static_cast<int>(kRingPixels / 2), 1, 2);
     struct Case {
         const char* what;
         uint64_t key;
@@ -78,7 +95,7 @@ TEST(PlacedLooksTest, WhatCannotBeCopiedAnywhereIsNotKept) {
     for (const Case& c :
          {Case{"key 0", 0, &plain}, Case{"blends with what lies beneath", 5, &blends},
           Case{"larger than a quarter of the ring", 6, &huge}}) {
-        PlacedLooks looks;
+        PlacedLooks looks(64, kRingPixels, kRingSpans);
         looks.Keep(c.key, *c.sprite, 0, 0);
         PixelSprite out;
         EXPECT_FALSE(looks.Place(c.key, 0, 0, out)) << c.what;
@@ -87,9 +104,9 @@ TEST(PlacedLooksTest, WhatCannotBeCopiedAnywhereIsNotKept) {
 }
 
 TEST(PlacedLooksTest, OverwrittenLooksAreGoneAndTheRestComeBackWhole) {
-    PlacedLooks looks;
+    PlacedLooks looks(64, kRingPixels, kRingSpans);
     // Each look takes a tenth of the pixel ring: the ring holds the last ten.
-    const int width = static_cast<int>(PlacedLooks::kRingPixels / 10);
+    const int width = static_cast<int>(kRingPixels / 10);
     constexpr int kLooks = 25;
     for (int k = 1; k <= kLooks; ++k)
         looks.Keep(static_cast<uint64_t>(k), Look(0, 0, width, 1, static_cast<uint32_t>(k)), 0, 0);

@@ -98,7 +98,22 @@ public:
     uint64_t PlacedLook(Engine::Vector3& anchor) const override;
 };
 
-class LeafLookRenderer : public Engine::MeshRenderer {};
+class LeafLookRenderer : public Engine::MeshRenderer {
+public:
+    // Contract: the mesh turned and sized by the object's world rotation (about the
+    // view axis, in whole degrees) and scale (in 1/64 steps), placed at its
+    // position. A rotation about another axis draws as a mesh renderer does.
+    void Render(Engine::RenderContext& context) override;
+    // Contract: the mesh, the colour, the turn, the scale and the position.
+    uint64_t LookKey() const override;
+    // Contract: the same but the position (its anchor).
+    uint64_t PlacedLook(Engine::Vector3& anchor) const override;
+
+private:
+    // The turn in degrees and the scale the leaf is drawn with; false when it
+    // turns about another axis than the view's.
+    bool Placement(float& degrees, Engine::Vector2& scale) const;
+};
 
 class CandyRenderer : public Engine::Renderer {
 public:

@@ -466,6 +466,53 @@ Engine::MeshPtr SharedLeafMesh(int colourValue) {
 }
 }  // namespace
 
+bool LeafLookRenderer::Placement(float& degrees, Vector2& scale) const {
+    const Engine::Quaternion q = transform()->rotation();
+    if (q.x != 0.0f || q.y != 0.0f) return false;
+    // Whole degrees move a leaf's tip by a third of a pixel at most, and a
+    // swinging leaf then passes through the turns other leaves passed through.
+    degrees = std::round(2.0f * std::atan2(q.z, q.w) * Engine::Mathf::Rad2Deg);
+    const Vector3 s = transform()->lossyScale();
+    scale = {std::round(s.x * 64.0f) / 64.0f, std::round(s.y * 64.0f) / 64.0f};
+    return true;
+}
+
+uint64_t LeafLookRenderer::PlacedLook(Vector3& anchor) const {
+    float degrees = 0.0f;
+    Vector2 scale;
+    if (!mesh() || !Placement(degrees, scale)) return 0;
+    anchor = transform()->position();
+    return Engine::LookHash()
+        .Add(static_cast<const void*>(mesh().get()))
+        .Add(color())
+        .Add(degrees)
+        .Add(scale)
+        .value();
+}
+
+uint64_t LeafLookRenderer::LookKey() const {
+    Vector3 anchor;
+    const uint64_t look = PlacedLook(anchor);
+    return look ? Engine::LookHash().Add(look).Add(anchor).value() : MeshRenderer::LookKey();
+}
+
+void LeafLookRenderer::Render(Engine::RenderContext& context) {
+    float degrees = 0.0f;
+    Vector2 scale;
+    if (!mesh() || !Placement(degrees, scale)) {
+        MeshRenderer::Render(context);
+        return;
+    }
+    static thread_local Mesh placed;
+    placed = *mesh();
+    const float r = degrees * Engine::Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+    for (Vector3& v : placed.vertices) {
+        const float x = v.x * scale.x, y = v.y * scale.y;
+        v = {x * cs - y * sn, x * sn + y * cs, 0.0f};
+    }
+    context.DrawPlacedMesh(placed, transform()->position(), color());
+}
+
 // ---- CandyRenderer ----
 
 uint64_t CandyRenderer::LookKey() const {
