@@ -300,9 +300,10 @@ void AddCheeks(Mesh& mesh, Vector2 c, float u) {
                     10);
 }
 
-// A face's animation advances in steps, about one a frame: the same step looks
-// the same on every face of its kind, so its pixels are drawn once and copied.
-constexpr float kAnimationSteps = 16.0f;
+// A face's animation advances in eight steps, as a drawn blink does (a step every
+// two or three frames): the same step looks the same on every face of its kind,
+// so its pixels are drawn once and copied, and a face redraws less often.
+constexpr float kAnimationSteps = 8.0f;
 
 // The size unit a face is drawn with, in steps of 1/64 of a world unit (a fraction
 // of a pixel): a face being scaled (a pop, a squash) passes through the sizes
