@@ -157,24 +157,40 @@ public:
 };
 }  // namespace
 
-TEST(PlacedLookDrawingTest, CopiedLooksMatchAWholeRedrawAsTheyMoveAndChange) {
-    Runtime::Reset();
-    RuntimeSettings settings;
-    settings.headless = true;
-    Runtime::Configure(settings);
-    constexpr int kSize = 160;
-    Rendering::SetBackend(Sdl::CreateOffscreenBackend(kSize, kSize));
-    WindowConfig config;
-    config.width = kSize;
-    config.height = kSize;
-    std::string error;
-    ASSERT_TRUE(Rendering::OpenWindow(config, error)) << error;
+namespace {
+// A headless frame loop drawing off-screen through a square view, with a camera
+// two world units across it.
+class PlacedLookDrawingTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 200;
+    void SetUp() override {
+        Runtime::Reset();
+        RuntimeSettings settings;
+        settings.headless = true;
+        Runtime::Configure(settings);
+        Rendering::SetBackend(Sdl::CreateOffscreenBackend(kSize, kSize));
+        m_config.width = kSize;
+        m_config.height = kSize;
+        std::string error;
+        ASSERT_TRUE(Rendering::OpenWindow(m_config, error)) << error;
+        Rendering::SetViewAspect(1.0f);
+        GameObject* camera = GameObject::Create("camera");
+        camera->transform()->SetPosition({0, 0, -10});
+        camera->AddComponent<Camera>()->SetOrthographicSize(1.0f);
+    }
+    void TearDown() override { Runtime::Reset(); }
+    // Another off-screen back end of the same size, its window open.
+    void Open(RenderBackend& backend) {
+        std::string error;
+        ASSERT_TRUE(backend.CreateWindow(m_config, error)) << error;
+    }
+    WindowConfig m_config;
+};
+}  // namespace
+
+TEST_F(PlacedLookDrawingTest, CopiedLooksMatchAWholeRedrawAsTheyMoveAndChange) {
     std::unique_ptr<RenderBackend> reference = Sdl::CreateOffscreenBackend(kSize, kSize);
-    ASSERT_TRUE(reference->CreateWindow(config, error)) << error;
-    Rendering::SetViewAspect(1.0f);
-    GameObject* camera = GameObject::Create("camera");
-    camera->transform()->SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>()->SetOrthographicSize(1.0f);
+    Open(*reference);
     // Beneath the faces, a quad of its own colour: the copies must not show it through.
     GameObject* under = GameObject::Create("under");
     auto* quad = under->AddComponent<MeshRenderer>();
@@ -206,7 +222,6 @@ TEST(PlacedLookDrawingTest, CopiedLooksMatchAWholeRedrawAsTheyMoveAndChange) {
             << "frame " << frame << ": " << where;
     }
     EXPECT_GT(copied, 60) << "most faces are drawn as the pixels of the same look elsewhere";
-    Runtime::Reset();
 }
 
 namespace {
@@ -238,22 +253,7 @@ private:
 };
 }  // namespace
 
-TEST(PlacedLookDrawingTest, SplashesDrawnAsCoveredPixelsMatchThemDrawnAsTriangles) {
-    Runtime::Reset();
-    RuntimeSettings settings;
-    settings.headless = true;
-    Runtime::Configure(settings);
-    constexpr int kSize = 200;
-    Rendering::SetBackend(Sdl::CreateOffscreenBackend(kSize, kSize));
-    WindowConfig config;
-    config.width = kSize;
-    config.height = kSize;
-    std::string error;
-    ASSERT_TRUE(Rendering::OpenWindow(config, error)) << error;
-    Rendering::SetViewAspect(1.0f);
-    GameObject* camera = GameObject::Create("camera");
-    camera->transform()->SetPosition({0, 0, -10});
-    camera->AddComponent<Camera>()->SetOrthographicSize(1.0f);
+TEST_F(PlacedLookDrawingTest, SplashesDrawnAsCoveredPixelsMatchThemDrawnAsTriangles) {
     const ParticleShape shapes[] = {ParticleShape::Circle, ParticleShape::Star,
                                     ParticleShape::Square, ParticleShape::Shard,
                                     ParticleShape::Ring};
@@ -267,8 +267,8 @@ TEST(PlacedLookDrawingTest, SplashesDrawnAsCoveredPixelsMatchThemDrawnAsTriangle
     }
     std::unique_ptr<RenderBackend> spans = Sdl::CreateOffscreenBackend(kSize, kSize);
     TrianglesOnly triangles(Sdl::CreateOffscreenBackend(kSize, kSize));
-    ASSERT_TRUE(spans->CreateWindow(config, error)) << error;
-    ASSERT_TRUE(triangles.CreateWindow(config, error)) << error;
+    Open(*spans);
+    Open(triangles);
     ASSERT_TRUE(spans->FillsSpans());
     for (int frame = 0; frame < 12; ++frame) {
         Runtime::Step();  // they burst, spin, shrink and fade
@@ -279,6 +279,5 @@ TEST(PlacedLookDrawingTest, SplashesDrawnAsCoveredPixelsMatchThemDrawnAsTriangle
         ASSERT_EQ(TestSupport::DifferingPixels(asSpans, asTriangles, "shapes", where), 0u)
             << "frame " << frame << ": " << where;
     }
-    Runtime::Reset();
 }
 #endif
