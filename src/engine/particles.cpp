@@ -166,8 +166,7 @@ void ParticleSystem::Render(RenderContext& context) {
         float t = Mathf::Clamp01(p.age / p.lifetime);
         // Sizes in steps of 1/128 of a world unit (half a pixel or less) and turns in
         // steps of a sixteenth of the shape's symmetry (a splash's few shapes then
-        // recur, and the pixels each covers are worked out once); placed on whole
-        // pixels.
+        // recur, and the pixels each covers are worked out once); centred on pixels.
         float size = p.size * Mathf::LerpUnclamped(1.0f, burst.endSizeFactor, t);
         size = std::round(size * 128.0f) / 128.0f;
         float degrees = 0.0f;

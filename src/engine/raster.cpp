@@ -119,6 +119,12 @@ inline void Store(uint8_t* px, F4 v) {
 #endif
 }
 
+// Where pixel (x, y) of the larger image lies in a target's pixels.
+inline uint8_t* PixelAt(const RasterTarget& t, int x, int y) {
+    return t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
+           static_cast<ptrdiff_t>(x - t.originX) * 4;
+}
+
 // n pixels set to one word, four per store where the machine has wide stores.
 inline void FillWords(uint8_t* px, int n, uint32_t word) {
     int x = 0;
@@ -400,8 +406,7 @@ void Triangle(const RasterTarget& t, const ClipRegion* region, int cx0, int cx1,
     if (invisible && !Track) return;
     // Pixels xs..xe of row y, whose own span starts at xsRow.
     auto Span = [&](int xs, int xe, int y, int xsRow, float py) __attribute__((always_inline)) {
-        uint8_t* row = t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
-                       static_cast<ptrdiff_t>(xs - t.originX) * 4;
+        uint8_t* row = PixelAt(t, xs, y);
         uint8_t* mask = nullptr;
         if constexpr (Track)
             mask = t.mask + static_cast<ptrdiff_t>(y - t.originY) * t.maskPitch + (xs - t.originX);
@@ -528,9 +533,7 @@ bool FillOpaqueRectangle(const RasterTarget& t, int cx0, int cy0, int cx1, int c
     const int ys = std::max(cy0, ends[2]), ye = std::min(cy1, ends[3]);
     auto fill = [&](int y, int from, int to) {
         if (from >= to) return;
-        FillWords(t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
-                      static_cast<ptrdiff_t>(from - t.originX) * 4,
-                  to - from, word);
+        FillWords(PixelAt(t, from, y), to - from, word);
     };
     if (!t.region) {
         for (int y = ys; y < ye; ++y)
@@ -748,10 +751,6 @@ void EachPiece(const RasterTarget& t, const PixelSprite::Span* begin, const Pixe
     }
 }
 
-uint8_t* PixelAt(const RasterTarget& t, int x, int y) {
-    return t.pixels + static_cast<ptrdiff_t>(y - t.originY) * t.pitch +
-           static_cast<ptrdiff_t>(x - t.originX) * 4;
-}
 }  // namespace
 
 void DrawSprite(const RasterTarget& t, const PixelSprite& sprite) {

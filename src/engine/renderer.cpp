@@ -125,30 +125,6 @@ void RenderContext::DrawPlacedMesh(const Mesh& mesh, Vector3 anchor, Color tint)
 }
 
 namespace {
-// The pixel box round some points, a pixel of margin all round (sampling at pixel
-// centres never reaches past it); not bounded when a point is not a number or
-// lies far off any image.
-struct BoxOfPixels {
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    void Add(Vector2 p) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    bool Bounded() {
-        constexpr float kFar = 1e6f;
-        if (!(minX >= -kFar && minY >= -kFar && maxX <= kFar && maxY <= kFar)) return false;
-        if (!(maxX >= minX && maxY >= minY)) return false;
-        x0 = static_cast<int>(std::floor(minX)) - 1;
-        y0 = static_cast<int>(std::floor(minY)) - 1;
-        x1 = static_cast<int>(std::ceil(maxX)) + 2;
-        y1 = static_cast<int>(std::ceil(maxY)) + 2;
-        return true;
-    }
-};
-
 uint64_t ShapeKey(uint64_t key, float pixelsPerUnit) {
     return LookHash().Add(key).Add(pixelsPerUnit).value();
 }
@@ -178,7 +154,8 @@ bool RenderContext::EmitShape(uint64_t key, Vector2Int at, Color color) {
 }
 
 bool RenderContext::DrawKeptShape(uint64_t key, Vector3 anchor, Color color) {
-    if (!m_backend.FillsSpans() || color.a <= 0.0f) return m_backend.FillsSpans();
+    if (!m_backend.FillsSpans()) return false;
+    if (color.a <= 0.0f) return true;  // nothing to draw, kept or not
     return EmitShape(key, PlacedPixel(anchor), color);
 }
 
@@ -192,17 +169,26 @@ void RenderContext::DrawShape(uint64_t key, const Mesh& mesh, Vector3 anchor, Co
         static thread_local std::vector<Vertex> vertices;
         static thread_local PixelSprite covered;
         vertices.clear();
-        BoxOfPixels box;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const Vector3 v = mesh.vertices[i];
             const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
             vertices.push_back({{centre.x + v.x * m_ppu, centre.y - v.y * m_ppu}, c});
-            box.Add(vertices.back().position);
         }
+        // Its pixel box, a pixel of margin all round (sampling at pixel centres
+        // never reaches past it); none when a corner is not a number or far off.
+        Vector2 lo, hi;
+        mesh.Bounds(lo, hi);
+        const float left = centre.x + lo.x * m_ppu, right = centre.x + hi.x * m_ppu;
+        const float top = centre.y - hi.y * m_ppu, bottom = centre.y - lo.y * m_ppu;
+        constexpr float kFar = 1e6f;
+        const bool bounded = left >= -kFar && top >= -kFar && right <= kFar && bottom <= kFar;
         const MeshView drawing{vertices.data(), static_cast<int>(vertices.size()),
                                mesh.triangles.data(), static_cast<int>(mesh.triangles.size())};
-        if (box.Bounded() && CaptureTriangles(drawing, nullptr, 0, box.x0, box.y0, box.x1, box.y1,
-                                              nullptr, covered)) {
+        if (bounded &&
+            CaptureTriangles(drawing, nullptr, 0, static_cast<int>(std::floor(left)) - 1,
+                             static_cast<int>(std::floor(top)) - 1,
+                             static_cast<int>(std::ceil(right)) + 2,
+                             static_cast<int>(std::ceil(bottom)) + 2, nullptr, covered)) {
             Rendering::Internal::Shapes().Keep(ShapeKey(key, m_ppu), covered, at.x, at.y);
             if (color.a <= 0.0f || EmitShape(key, at, color)) return;
         }

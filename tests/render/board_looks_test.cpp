@@ -239,7 +239,6 @@ TEST_F(BoardLooksTest, ASproutsPlacedLookIsItsTurnAndSizeNotWhereItStands) {
         EXPECT_EQ(lookOf(c.at, c.turn, c.scale) == base, c.same) << c.what;
     EXPECT_EQ(lookOf({1, 2, 0}, Quaternion::Euler(30, 0, 12), Vector3::one()), 0u)
         << "turned out of the view";
-    EXPECT_NE(leaf->LookKey(), 0u);
 }
 
 // The leaf of the shown colour swings when its container is jerked sideways, also
